@@ -1,0 +1,212 @@
+#include "puzzle/model/StageMapManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "puzzle/model/ContentError.h"
+#include "puzzle/model/LetterText.h"
+#include "puzzle/model/StageLevel.h"
+#include "puzzle/model/StageMapParser.h"
+
+namespace {
+
+std::vector<StageFile> ListStageFiles(const std::filesystem::path& folder) {
+    std::vector<StageFile> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.starts_with("stage_") && name.ends_with(".txt"))
+            files.push_back({name, entry.path()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const StageFile& a, const StageFile& b) { return a.name < b.name; });
+    return files;
+}
+
+std::string ReadWholeFile(const StageFile& file) {
+    std::ifstream in(file.path, std::ios::binary);
+    if (!in) throw ContentError("Stage file can't be read: " + file.path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+StageMapManager::StageMapManager(const std::filesystem::path& contentDir, LogSink log)
+    : log_(std::move(log)) {
+    const std::filesystem::path stages = contentDir / "stages";
+    stageKor = ListStageFiles(stages / CountryTypeName(CountryType::Korean));
+    stageEng = ListStageFiles(stages / CountryTypeName(CountryType::English));
+    stageJpa = ListStageFiles(stages / CountryTypeName(CountryType::Japanese));
+    stageScn = ListStageFiles(stages / CountryTypeName(CountryType::SimpleChniese));
+    stageTcn = ListStageFiles(stages / CountryTypeName(CountryType::TraditionalChniese));
+}
+
+void StageMapManager::Log(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+const std::vector<StageFile>* StageMapManager::FilesOf(CountryType ct) const {
+    switch (ct) {
+    case CountryType::Korean:
+        return &stageKor;
+    case CountryType::English:
+        return &stageEng;
+    case CountryType::Japanese:
+        return &stageJpa;
+    case CountryType::SimpleChniese:
+        return &stageScn;
+    case CountryType::TraditionalChniese:
+        return &stageTcn;
+    default:
+        return nullptr;
+    }
+}
+
+void StageMapManager::ChangeStageMap(CountryType ct) {
+    stageList.clear();
+    curStage = FilesOf(ct);
+    if (curStage == nullptr) {
+        Log("Stage can't load!!");
+        return;
+    }
+    stageList.reserve(curStage->size());
+    for (const StageFile& file : *curStage)
+        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name));
+}
+
+std::vector<LevelInfo> StageMapManager::InitLevlesWithStage(std::string_view text,
+                                                            const std::string& fileName) {
+    return StageMapParser::Parse(text, fileName);
+}
+
+int32_t StageMapManager::GetStageCnt(CountryType ct) const {
+    const std::vector<StageFile>* files = FilesOf(ct);
+    if (files == nullptr) throw ContentError("CountryType is Wrong!!!");
+    return static_cast<int32_t>(files->size());
+}
+
+int32_t StageMapManager::GetCurrStageLevelCount(int32_t currStageIdx) const {
+    return GetStageLevelCount(currStageIdx);
+}
+
+int32_t StageMapManager::GetStageLevelCount(int32_t stageIdx) const {
+    if (stageIdx < 0 || static_cast<std::size_t>(stageIdx) >= stageList.size()) {
+        Log("Not have stage" + std::to_string(stageIdx));
+        return 0;
+    }
+    return static_cast<int32_t>(stageList[stageIdx].size());
+}
+
+const LevelInfo& StageMapManager::Level(int32_t stageIdx, int32_t levelIdx) const {
+    if (stageIdx < 0 || static_cast<std::size_t>(stageIdx) >= stageList.size() || levelIdx < 0 ||
+        static_cast<std::size_t>(levelIdx) >= stageList[stageIdx].size())
+        throw std::out_of_range("No loaded level at " + StageLevel{stageIdx, levelIdx}.ToString());
+    return stageList[stageIdx][levelIdx];
+}
+
+const LevelGrid& StageMapManager::GetStageMap(int32_t stageIdx, int32_t levelIdx) const {
+    return Level(stageIdx, levelIdx).problem;
+}
+
+std::vector<std::string>& StageMapManager::GetAnswer(int32_t stageIdx, int32_t levelIdx) {
+    return const_cast<LevelInfo&>(Level(stageIdx, levelIdx)).answers;
+}
+
+bool StageMapManager::IsOverThanMyCountry(CountryType ct, int32_t stageIdx) const {
+    const int32_t count = GetStageCnt(ct);
+    Log(std::string("ct: ") + CountryTypeName(ct) + ", stageLen : " + std::to_string(count) +
+        ", stgeIDx: " + std::to_string(stageIdx));
+    return stageIdx >= count;
+}
+
+bool StageMapManager::FindMatchAnswer(const std::string& answer, const LevelGrid& problem,
+                                      std::vector<GridCell>& stack,
+                                      std::vector<std::vector<int32_t>>& useCount) {
+    // Letters are split once per top-level call; the recursion works on the split form.
+    struct Search {
+        const std::vector<std::string>& letters;
+        const LevelGrid& grid;
+        std::vector<GridCell>& path;
+        std::vector<std::vector<int32_t>>& uses;
+
+        bool Inside(GridCell c) const {
+            return c.row >= 0 && c.col >= 0 && static_cast<std::size_t>(c.row) < grid.size() &&
+                   static_cast<std::size_t>(c.col) < grid[c.row].size();
+        }
+
+        bool Run() {
+            const GridCell cur = path.back();
+            if (path.size() > letters.size() || !Inside(cur)) return false;
+            if (grid[cur.row][cur.col] != letters[path.size() - 1]) return false;
+            if (path.size() == letters.size()) return true;
+            static constexpr int kDr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+            static constexpr int kDc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+            for (int k = 0; k < 8; ++k) {
+                const GridCell next{cur.row + kDr[k], cur.col + kDc[k]};
+                if (!Inside(next) || std::find(path.begin(), path.end(), next) != path.end()) continue;
+                path.push_back(next);
+                const bool found = Run();
+                path.pop_back();
+                if (found) {
+                    ++uses[next.row][next.col];
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+    if (stack.empty() || answer.empty()) return false;
+    const std::vector<std::string> letters = LetterText::SplitLetters(answer);
+    Search search{letters, problem, stack, useCount};
+    return search.Run();
+}
+
+bool StageMapManager::IsValidStage(const std::vector<std::string>& answers, const LevelGrid& problem,
+                                   int32_t levelNum, int32_t& overlapCount) const {
+    std::vector<std::vector<int32_t>> useCount(problem.size());
+    for (std::size_t r = 0; r < problem.size(); ++r)
+        useCount[r].assign(problem[r].size(), 0);
+    for (const std::string& answer : answers) {
+        const std::vector<std::string> letters = LetterText::SplitLetters(answer);
+        bool found = false;
+        for (std::size_t r = 0; r < problem.size() && !found; ++r) {
+            for (std::size_t c = 0; c < problem[r].size() && !found; ++c) {
+                if (letters.empty() || problem[r][c] != letters[0]) continue;
+                std::vector<GridCell> stack{{static_cast<int32_t>(r), static_cast<int32_t>(c)}};
+                if (FindMatchAnswer(answer, problem, stack, useCount)) {
+                    ++useCount[r][c];
+                    found = true;
+                }
+            }
+        }
+        if (!found) return false;
+    }
+    for (const auto& row : useCount) {
+        for (int32_t uses : row) {
+            if (uses > 1) {
+                Log("OVERLAP!: " + std::to_string(levelNum));
+                ++overlapCount;
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+bool StageMapManager::IsAllIncludedAnswerInMap(const std::vector<std::string>& answers,
+                                               const std::vector<std::string>& lines) {
+    for (const std::string& answer : answers) {
+        for (const std::string& letter : LetterText::SplitLetters(answer)) {
+            const bool present = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(letter) != std::string::npos;
+            });
+            if (!present) return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stack>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/CountryType.h"
+#include "puzzle/model/GridCell.h"
+#include "puzzle/model/LevelInfo.h"
+#include "puzzle/model/StageFile.h"
+
+// Holds the stage map files of the five content languages and the parsed levels of the loaded one.
+class StageMapManager {
+public:
+    // Receives one diagnostic line.
+    using LogSink = std::function<void(std::string_view)>;
+
+    // Lists the stage files of <contentDir>/stages/<Language>/ (stage_*.txt, in name order) without reading
+    // them; a missing language folder gives that language no stages.
+    explicit StageMapManager(const std::filesystem::path& contentDir, LogSink log = {});
+
+    // Stage map files of Korean, English, Japanese, Simplified and Traditional Chinese, in stage order.
+    std::vector<StageFile> stageKor, stageEng, stageJpa, stageScn, stageTcn;
+    // The file array of the loaded language; null before the first load or after a load of no language.
+    const std::vector<StageFile>* curStage = nullptr;
+    // The parsed levels of the loaded language: stage index = outer position, level index = inner position.
+    std::vector<std::vector<LevelInfo>> stageList;
+
+    // Parses every stage file of ct into stageList, replacing what was there; logs "Stage can't load!!" and
+    // leaves no stages for a value outside the five. Raises ContentError for a malformed file, keeping the
+    // stages parsed before it.
+    void ChangeStageMap(CountryType ct);
+
+    // Parses one stage file's text; raises ContentError for a malformed line.
+    static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName);
+
+    // The number of stage files of ct, known without parsing; raises ContentError("CountryType is Wrong!!!")
+    // for a value outside the five.
+    int32_t GetStageCnt(CountryType ct) const;
+
+    // The number of levels of stage currStageIdx of the loaded language; 0 (logged) when it does not exist.
+    int32_t GetCurrStageLevelCount(int32_t currStageIdx) const;
+
+    // The number of levels of a loaded stage; logs "Not have stage" + index and returns 0 when there is none.
+    int32_t GetStageLevelCount(int32_t stageIdx) const;
+
+    // The grid of a loaded level; throws std::out_of_range for a level that is not loaded.
+    const LevelGrid& GetStageMap(int32_t stageIdx, int32_t levelIdx) const;
+
+    // The level's own answer array (not a copy: the grid sorts it in place); throws std::out_of_range for a
+    // level that is not loaded.
+    std::vector<std::string>& GetAnswer(int32_t stageIdx, int32_t levelIdx);
+
+    // Logs the stage count of ct and returns whether stageIdx lies past ct's last stage.
+    bool IsOverThanMyCountry(CountryType ct, int32_t stageIdx) const;
+
+    // Content check: every answer can be traced somewhere in the grid (each on its own, blocks may be
+    // shared). When two answers' first found paths share a cell it logs "OVERLAP!: " + levelNum and counts
+    // it.
+    bool IsValidStage(const std::vector<std::string>& answers, const LevelGrid& problem, int32_t levelNum,
+                      int32_t& overlapCount) const;
+
+    // One depth-first step of IsValidStage: extends the path on top of stack to spell answer; on success
+    // every cell of the path past the first gets one use in useCount.
+    static bool FindMatchAnswer(const std::string& answer, const LevelGrid& problem,
+                                std::vector<GridCell>& stack, std::vector<std::vector<int32_t>>& useCount);
+
+    // Content check: every letter of every answer occurs in at least one of the row strings.
+    static bool IsAllIncludedAnswerInMap(const std::vector<std::string>& answers,
+                                         const std::vector<std::string>& lines);
+
+    // The file array of ct, or null for a value outside the five.
+    const std::vector<StageFile>* FilesOf(CountryType ct) const;
+
+private:
+    void Log(const std::string& line) const;
+    const LevelInfo& Level(int32_t stageIdx, int32_t levelIdx) const;
+
+    LogSink log_;
+};

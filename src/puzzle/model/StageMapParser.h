@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/model/LevelInfo.h"
+
+// Reads the stage map text format: one level per line, "num count answers... row/row/...".
+class StageMapParser {
+public:
+    // Parses a whole stage file; the level index of a line is its position. Raises ContentError for a
+    // malformed line ("AnsCnt is Wrong!1, "/"AnsCnt is Wrong!2, " + number for the two count faults).
+    static std::vector<LevelInfo> Parse(std::string_view text, const std::string& fileName);
+
+    // Parses one level line; lineNumber (one-based) is only used in error messages.
+    static LevelInfo ParseLine(std::string_view line, const std::string& fileName, int32_t lineNumber);
+
+    // Splits text at LF, CR or CRLF; a break after the last line adds no empty line; a leading BOM is
+    // dropped.
+    static std::vector<std::string_view> SplitLines(std::string_view text);
+
+    // Splits at every single character sep; two in a row give an empty piece.
+    static std::vector<std::string_view> SplitAt(std::string_view text, char sep);
+};
