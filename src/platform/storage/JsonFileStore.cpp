@@ -1,0 +1,154 @@
+#include "platform/storage/JsonFileStore.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <openssl/evp.h>
+
+#include "platform/storage/StorageLog.h"
+
+namespace {
+constexpr const char* kCheckMember = "#sha256";
+
+std::string Canonical(const nlohmann::ordered_json& doc) {
+    return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+std::string ErrorText(int err) { return std::strerror(err); }
+
+std::string TimeStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+} // namespace
+
+JsonFileStore::JsonFileStore(FileSystem& fs, std::string dir) : fs(fs), dir(std::move(dir)) {}
+
+std::string JsonFileStore::PathOf(const std::string& name) const {
+    return dir.empty() ? name : dir + "/" + name;
+}
+
+std::string JsonFileStore::Encode(const nlohmann::ordered_json& doc) {
+    nlohmann::ordered_json body = doc.is_object() ? doc : nlohmann::ordered_json::object();
+    body.erase(kCheckMember);
+    std::string sum = Sha256Hex(Canonical(body));
+    body[kCheckMember] = sum;
+    return Canonical(body) + "\n";
+}
+
+std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& text) {
+    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto it = doc.find(kCheckMember);
+    if (it == doc.end() || !it->is_string()) return std::nullopt;
+    std::string expected = it->get<std::string>();
+    doc.erase(kCheckMember);
+    if (Sha256Hex(Canonical(doc)) != expected) return std::nullopt;
+    return doc;
+}
+
+void JsonFileStore::MoveAside(const std::string& fileName) {
+    std::string base = fileName + ".corrupt-" + TimeStamp();
+    std::string target = base;
+    for (int n = 2; fs.Exists(PathOf(target)) && n < 100; ++n)
+        target = base + "-" + std::to_string(n);
+    int rc = fs.Rename(PathOf(fileName), PathOf(target));
+    if (rc == 0) {
+        StorageLog::Write("[storage] unreadable file " + PathOf(fileName) + " moved aside as " + target);
+        fs.FsyncDir(dir);
+    } else {
+        StorageLog::Write("[storage] unreadable file " + PathOf(fileName) +
+                          " could not be moved aside: " + ErrorText(rc));
+    }
+}
+
+std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& fileName) {
+    std::string text;
+    int rc = fs.ReadWholeFile(PathOf(fileName), text, kMaxFileBytes);
+    if (rc == ENOENT) return std::nullopt;
+    if (rc != 0 && rc != EFBIG) {
+        StorageLog::Write("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
+        return std::nullopt;
+    }
+    std::optional<nlohmann::ordered_json> doc;
+    if (rc == 0) doc = Decode(text);
+    if (!doc) MoveAside(fileName);
+    return doc;
+}
+
+std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
+    if (auto doc = ReadOne(name)) return doc;
+    // The backup is one save older: the file a crash may have cut short replaced it last.
+    return ReadOne(name + ".bak");
+}
+
+bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json& doc) {
+    const std::string path = PathOf(name);
+    const std::string tmp = path + ".tmp";
+    const std::string bytes = Encode(doc);
+    auto fail = [&](const char* step, int err) {
+        StorageLog::Write("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
+        return false;
+    };
+    int handle = -1;
+    if (int rc = fs.OpenForWrite(tmp, handle)) return fail("open", rc);
+    if (int rc = fs.Write(handle, bytes)) {
+        fs.Close(handle);
+        fs.Unlink(tmp);
+        return fail("write", rc);
+    }
+    // One fsync per handle: after a failure the kernel may have dropped the dirty pages, so a second
+    // fsync could report success for data that never reached the disk.
+    if (int rc = fs.Fsync(handle)) {
+        fs.Close(handle);
+        fs.Unlink(tmp);
+        return fail("fsync", rc);
+    }
+    if (int rc = fs.Close(handle)) {
+        fs.Unlink(tmp);
+        return fail("close", rc);
+    }
+    if (fs.Exists(path)) {
+        // Keep the last good file until the new one is in place, so a rename that lands before the
+        // data still leaves a copy that verifies.
+        if (int rc = fs.Rename(path, path + ".bak")) {
+            fs.Unlink(tmp);
+            return fail("keep backup", rc);
+        }
+        if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+    }
+    if (int rc = fs.Rename(tmp, path)) return fail("rename", rc);
+    if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+    return true;
+}
+
+bool JsonFileStore::Remove(const std::string& name) {
+    bool ok = true;
+    for (const std::string& n : {name, name + ".bak"}) {
+        int rc = fs.Unlink(PathOf(n));
+        if (rc != 0 && rc != ENOENT) {
+            StorageLog::Write("[storage] cannot remove " + PathOf(n) + ": " + ErrorText(rc));
+            ok = false;
+        }
+    }
+    if (fs.FsyncDir(dir) != 0) ok = false;
+    return ok;
+}

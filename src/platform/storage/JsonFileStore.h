@@ -1,0 +1,42 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/storage/FileSystem.h"
+
+// JSON documents kept crash-safely in one folder. A write goes to "<name>.tmp", is fsynced, the current
+// file is renamed to "<name>.bak" (the folder fsynced), and the temp file is renamed over "<name>" (the
+// folder fsynced again). Each document carries a "#sha256" member over its other members, so a file torn
+// by a crash is recognised; it is moved aside as "<name>.corrupt-<time>" and the ".bak" copy is read.
+class JsonFileStore {
+public:
+    // Works on the files of `dir` through `fs`.
+    JsonFileStore(FileSystem& fs, std::string dir);
+
+    // The document of `name`, from the file or its backup; nothing when neither holds a valid one.
+    std::optional<nlohmann::ordered_json> Read(const std::string& name);
+    // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
+    bool Write(const std::string& name, const nlohmann::ordered_json& doc);
+    // Removes `name` and its backup; false when a removal failed for another reason than absence.
+    bool Remove(const std::string& name);
+    // The folder of the documents.
+    const std::string& Dir() const { return dir; }
+    // The file system underneath.
+    FileSystem& Files() { return fs; }
+
+    // The text of `doc` with its check member.
+    static std::string Encode(const nlohmann::ordered_json& doc);
+    // The document of `text` without its check member; nothing when it does not parse or verify.
+    static std::optional<nlohmann::ordered_json> Decode(const std::string& text);
+
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+
+private:
+    std::string PathOf(const std::string& name) const;
+    std::optional<nlohmann::ordered_json> ReadOne(const std::string& fileName);
+    void MoveAside(const std::string& fileName);
+
+    FileSystem& fs;
+    std::string dir;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/storage/JsonFileStore.h"
+
+// The plain key-value preference store: one JSON file in the data folder, changed in memory and written
+// crash-safely on Flush.
+class PlainPrefs {
+public:
+    // Reads "<dir>/<fileName>" (or its backup) through `fs`; a missing or unreadable file means no keys.
+    PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json");
+
+    // True when `key` holds a value of either kind.
+    bool HasKey(const std::string& key) const;
+    // True when `key` holds an integer.
+    bool HasInt(const std::string& key) const;
+    // True when `key` holds a string.
+    bool HasString(const std::string& key) const;
+    // The integer under `key`, or `def` when absent or not an integer.
+    int GetInt(const std::string& key, int def = 0) const;
+    // Stores an integer under `key` (in memory until Flush).
+    void SetInt(const std::string& key, int value);
+    // The string under `key`, or `def` when absent or not a string.
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    // Stores a string under `key` (in memory until Flush).
+    void SetString(const std::string& key, const std::string& value);
+    // Removes `key` (in memory until Flush).
+    void DeleteKey(const std::string& key);
+    // Writes the keys to disk when anything changed since the last good write; false when that failed.
+    bool Flush();
+    // Removes every key, on disk at once; false when the write failed.
+    bool DeleteAll();
+
+private:
+    JsonFileStore store;
+    std::string fileName;
+    std::map<std::string, std::variant<int, std::string>> values;
+    bool dirty = false;
+};

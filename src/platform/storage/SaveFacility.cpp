@@ -1,0 +1,28 @@
+#include "platform/storage/SaveFacility.h"
+
+SaveFacility::SaveFacility(FileSystem& fs, std::string dir) : store(fs, std::move(dir)) {}
+
+nlohmann::ordered_json& SaveFacility::Document(const std::string& file) {
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    auto doc = store.Read(file);
+    present[file] = doc.has_value();
+    return cache.emplace(file, doc ? std::move(*doc) : nlohmann::ordered_json::object()).first->second;
+}
+
+void SaveFacility::Stage(const SaveIdentifier& sid, nlohmann::ordered_json value) {
+    Document(sid.file)[sid.Member()] = std::move(value);
+}
+
+bool SaveFacility::Commit(const std::string& file) {
+    bool ok = store.Write(file, Document(file));
+    if (ok) present[file] = true;
+    return ok;
+}
+
+bool SaveFacility::Exists(std::string_view id) {
+    SaveIdentifier sid = SaveIdentifier::Parse(id);
+    const nlohmann::ordered_json& doc = Document(sid.file);
+    if (!present[sid.file]) return false;
+    return sid.tag.empty() || doc.contains(sid.tag);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Collects the storage library's log lines for the duration of a test.
+#include <string>
+#include <vector>
+
+#include "platform/storage/StorageLog.h"
+
+class LogCapture {
+public:
+    LogCapture() {
+        StorageLog::SetSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() { StorageLog::SetSink({}); }
+    bool Contains(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    void Clear() { lines.clear(); }
+    std::vector<std::string> lines;
+};

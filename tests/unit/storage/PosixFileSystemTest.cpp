@@ -1,0 +1,39 @@
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/storage/JsonFileStore.h"
+#include "platform/storage/PosixFileSystem.h"
+
+TEST(PosixFileSystemTest, SaveCycleOnARealFolder) {
+    namespace fsys = std::filesystem;
+    std::string root = (fsys::temp_directory_path() / ("bv-posix-" + std::to_string(::getpid()))).string();
+    PosixFileSystem fs;
+    std::string dir = root + "/a/b";
+    ASSERT_EQ(fs.MakeDirs(dir), 0);
+    EXPECT_EQ(fs.MakeDirs(dir), 0);
+    std::string out;
+    EXPECT_EQ(fs.ReadWholeFile(dir + "/none", out, 100), ENOENT);
+
+    JsonFileStore store(fs, dir);
+    ASSERT_TRUE(store.Write("x.txt", {{"v", 1}}));
+    ASSERT_TRUE(store.Write("x.txt", {{"v", 2}}));
+    EXPECT_EQ(store.Read("x.txt"), (nlohmann::ordered_json{{"v", 2}}));
+    std::vector<std::string> names;
+    ASSERT_EQ(fs.List(dir, names), 0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"x.txt", "x.txt.bak"}));
+    EXPECT_EQ(fs.ReadWholeFile(dir + "/x.txt", out, 3), EFBIG);
+    EXPECT_TRUE(store.Remove("x.txt"));
+    EXPECT_FALSE(fs.Exists(dir + "/x.txt"));
+
+    // A folder that cannot be written fails the save cleanly.
+    std::string blocked = root + "/file-not-folder";
+    int h;
+    ASSERT_EQ(fs.OpenForWrite(blocked, h), 0);
+    fs.Close(h);
+    JsonFileStore bad(fs, blocked);
+    EXPECT_FALSE(bad.Write("y.txt", {{"v", 1}}));
+    fsys::remove_all(root);
+}
