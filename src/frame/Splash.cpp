@@ -1,0 +1,107 @@
+#include "frame/Splash.h"
+
+#include "frame/CheckCountry.h"
+#include "frame/CountryManager.h"
+#include "frame/GameServices.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "platform/anim/TweenManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void SizeBackground(Image* bg) {
+    if (!bg) return;
+    Vec2& size = bg->rect().sizeDelta;
+    float width = static_cast<float>(GameUtil::GetNormalizedWidth());
+    if (size.x > 0) size.y *= width / size.x;
+    size.x = width;
+}
+
+void ShowLogoSprite(Image* logo, const std::vector<std::string>& sprites, CountryType ct) {
+    int idx = static_cast<int>(ct) - 1;
+    if (!logo || idx < 0 || idx >= static_cast<int>(sprites.size())) return;
+    logo->sprite = sprites[idx];
+    logo->SetNativeSize(0.66f);
+}
+
+void CheckCountry::InitCheckCountry(CountryType ct) {
+    Text* native = nullptr;
+    if (ct == CountryType::Japanese) {
+        korObj->SetActive(false);
+        japObj->SetActive(true);
+        native = japanText;
+    } else {
+        korObj->SetActive(true);
+        japObj->SetActive(false);
+        native = koreanText;
+    }
+    // The same key for both: the interface language gives the Korean or the Japanese wording.
+    native->text = GameUtil::GetTextValue("choiceTextKorean", native);
+    titleText->text = GameUtil::GetTextValue("choiceTextTitle", titleText);
+    englishText->text = GameUtil::GetTextValue("choiceTextEnglish", englishText);
+}
+
+void Splash::ApplyInPlace(CountryType ct) { CountryManager::Instance()->ApplyCountryType(ct, false); }
+
+void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage, splash, ct); }
+
+void Splash::Start() {
+    Runtime& rt = runtime();
+    if (GlobalValue::isFirstAccess) {
+        rt.time.targetFrameRate = 60; // one pointer only: the input layer tracks a single pointer
+        Log::SetEnabled(false);
+        rt.tweens->Init(true, true, true);
+        GameServices::Get().StartNotifications();
+        GameServices::Get().StartCloud();
+    }
+    GameServices::Get().ResetCoinAdButtons();
+    CountryManager* cm = CountryManager::Instance();
+    cm->SetLanguage();
+    if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    CountryType stored = GameServices::Get().StoredCountry();
+    CountryType suggested = cm->GetCountryBySystemLanguage();
+    ShowLogo(stored != CountryType::None ? stored : suggested);
+    SizeBackground(bgImage);
+    isWaitingSplash = false;
+    if (stored != CountryType::None) {
+        GlobalValue::isFirstStartApp = false;
+        ApplyInPlace(stored);
+    } else {
+        GlobalValue::isFirstStartApp = true;
+        if (GameUtil::IsSelectLanguegePackCountry(suggested)) {
+            isWaitingSplash = true;
+            checkCountry->InitCheckCountry(suggested);
+        } else if (suggested == CountryType::TraditionalChniese) {
+            ApplyInPlace(CountryType::TraditionalChniese);
+        } else if (suggested == CountryType::SimpleChniese) {
+            ApplyInPlace(CountryType::SimpleChniese);
+        } else {
+            ApplyInPlace(CountryType::English);
+        }
+    }
+    checkCountry->gameObject()->SetActive(isWaitingSplash);
+    StartRoutine(CheckLogoEnd());
+}
+
+Routine Splash::CheckLogoEnd() {
+    Runtime& rt = runtime();
+    while (rt.platformSplashShowing)
+        co_await NextFrame{};
+    while (isWaitingSplash)
+        co_await NextFrame{};
+    GlobalValue::nextScene = SceneTypeName(SceneType::SelectStage);
+    rt.screens.LoadScreen(SceneTypeName(SceneType::Loading));
+}
+
+void Splash::OnPressedCountry(int countryIdx) {
+    auto ct = static_cast<CountryType>(countryIdx);
+    ApplyInPlace(ct);
+    ShowLogo(ct);
+    checkCountry->gameObject()->SetActive(false);
+    isWaitingSplash = false;
+}

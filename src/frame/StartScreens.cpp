@@ -1,0 +1,123 @@
+#include "frame/StartScreens.h"
+
+#include "frame/CheckCountry.h"
+#include "frame/CountryType.h"
+#include "frame/GlobalValue.h"
+#include "frame/Loading.h"
+#include "frame/SceneType.h"
+#include "frame/Splash.h"
+#include "frame/UiBuild.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace UiBuild;
+
+namespace {
+// Orange theme, the first screens' colours.
+const Color kBg = Hex("ffb41d");
+const Color kButton = Hex("ff850b");
+const Color kDark = Hex("5a3306");
+
+std::vector<std::string> LogoSprites() {
+    std::vector<std::string> s;
+    for (CountryType ct : kContentLanguages)
+        s.push_back(std::string("art/logo_") + CountryTypeName(ct) + ".svg");
+    return s;
+}
+
+Object* BuildSplash(Object*) {
+    Object* root = CanvasRoot(SceneTypeName(SceneType::Splash));
+    FullImage(root, "Backdrop", kBg)->raycastTarget = false;
+    Image* bg = ImageAt(root, "Background", "art/background.svg", Color::White(), {720, 1280});
+    bg->raycastTarget = false;
+    Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 250});
+    logo->raycastTarget = false;
+
+    // The chooser: a card with a title and two choices.
+    Image* card =
+        ImageAt(root, "CheckCountry", "art/chooser_panel.svg", Color::White(), {560, 520}, {0, -200});
+    auto* chooser = card->gameObject()->AddComponent<CheckCountry>();
+    Object* c = card->gameObject();
+    chooser->titleText = TextAt(c, "Title", "", 38, kDark, {480, 110}, {0, 160});
+    auto* splash = root->AddComponent<Splash>();
+    Button* english =
+        RoundButton(c, "EnglishButton", "", kButton, Color::White(), {440, 110}, {0, 25},
+                    [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::English)); });
+    chooser->englishText = english->gameObject()->Find("Title")->GetComponent<Text>();
+    Button* korean =
+        RoundButton(c, "KoreanButton", "", Hex("e05328"), Color::White(), {440, 110}, {0, -125},
+                    [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::Korean)); });
+    chooser->korObj = korean->gameObject();
+    chooser->koreanText = korean->gameObject()->Find("Title")->GetComponent<Text>();
+    Button* japanese =
+        RoundButton(c, "JapaneseButton", "", Hex("e05328"), Color::White(), {440, 110}, {0, -125},
+                    [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::Japanese)); });
+    chooser->japObj = japanese->gameObject();
+    chooser->japanText = japanese->gameObject()->Find("Title")->GetComponent<Text>();
+
+    splash->bgImage = bg;
+    splash->logoImage = logo;
+    splash->checkCountry = chooser;
+    splash->splash = LogoSprites();
+    splash->scaler = root->GetComponent<CanvasScaler>();
+    return root;
+}
+
+Object* BuildLoading(Object*) {
+    Object* root = CanvasRoot(SceneTypeName(SceneType::Loading));
+    FullImage(root, "Backdrop", kBg)->raycastTarget = false;
+    Image* bg = ImageAt(root, "Background", "art/background_loading.svg", Color::White(), {720, 1280});
+    Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 120});
+    // Three bouncing blocks under the logo while the next screen loads.
+    for (int i = 0; i < 3; ++i) {
+        Image* dot =
+            ImageAt(root, "Dot" + std::to_string(i), "", Color::White(), {34, 34}, {-60.f + 60.f * i, -220});
+        dot->rounded = 8;
+        dot->raycastTarget = false;
+    }
+    auto* loading = root->AddComponent<Loading>();
+    loading->minDelay = 1.2f;
+    loading->bgImage = bg;
+    loading->logoImg = logo;
+    loading->splash = LogoSprites();
+    loading->scaler = root->GetComponent<CanvasScaler>();
+    return root;
+}
+
+// A plain first version of a play screen: its name, the theme background, and the buttons
+// that walk the flow.
+Object* BuildPlain(SceneType type, const char* title, std::vector<std::pair<const char*, SceneType>> links) {
+    Object* root = CanvasRoot(SceneTypeName(type));
+    root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+    FullImage(root, "Backdrop", kBg);
+    TextAt(root, "Title", title, 56, Color::White(), {640, 120}, {0, 420});
+    float y = 0;
+    for (auto& [label, to] : links) {
+        std::string target = SceneTypeName(to);
+        RoundButton(root, std::string(label) + "Button", label, kButton, Color::White(), {420, 110}, {0, y},
+                    [target] { Runtime::Current().screens.LoadScreen(target); });
+        y -= 150;
+    }
+    return root;
+}
+} // namespace
+
+void RegisterStartScreens(Resources& r) {
+    r.Register(SceneTypeName(SceneType::Splash), BuildSplash);
+    r.Register(SceneTypeName(SceneType::Loading), BuildLoading);
+    r.Register(SceneTypeName(SceneType::SelectStage), [](Object*) {
+        return BuildPlain(SceneType::SelectStage, "Stages", {{"Play", SceneType::SelectLevel}});
+    });
+    r.Register(SceneTypeName(SceneType::SelectLevel), [](Object*) {
+        return BuildPlain(SceneType::SelectLevel, "Stage 1",
+                          {{"Level 1", SceneType::InGame}, {"Back", SceneType::SelectStage}});
+    });
+    r.Register(SceneTypeName(SceneType::InGame), [](Object*) {
+        return BuildPlain(SceneType::InGame, "Level 1", {{"Back", SceneType::SelectLevel}});
+    });
+}

@@ -1,0 +1,332 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "platform/anim/TweenManager.h"
+#include "platform/core/Log.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiRender.h"
+
+namespace {
+Runtime* gCurrent = nullptr;
+}
+
+Runtime::Runtime()
+    : tweens(std::make_unique<TweenManager>(*this)), events(std::make_unique<EventSystem>(*this)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    for (auto& e : routines_)
+        KillEntry(*e);
+    routines_.clear();
+    for (auto& r : roots_)
+        if (!r->destroying_) MarkDestroying(r.get());
+    std::fill(components_.begin(), components_.end(), nullptr);
+    roots_.clear();
+    tweens.reset();
+    gCurrent = previous_;
+}
+
+Runtime& Runtime::Current() {
+    assert(gCurrent && "no running game: construct a Runtime first");
+    return *gCurrent;
+}
+Runtime* Runtime::TryCurrent() { return gCurrent; }
+
+Object* Runtime::CreateObject(std::string name, Object* parent) {
+    auto obj = std::unique_ptr<Object>(new Object(this, std::move(name)));
+    Object* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        raw->screenId_ = screenId_;
+        roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+void Runtime::Register(Component* c) {
+    c->order_ = nextOrder_++;
+    components_.push_back(c);
+    if (buildDepth_ > 0)
+        pendingWake_.push_back(c);
+    else if (c->object_->activeInHierarchy() && !c->object_->destroying_)
+        Wake(c);
+}
+
+void Runtime::Wake(Component* c) {
+    if (c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->destroying_ || c->object_->destroying_) return;
+    if (c->enabled_ && !c->enableCalled_ && c->object_->activeInHierarchy()) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Runtime::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    auto pending = std::move(pendingWake_);
+    pendingWake_.clear();
+    std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (c && !c->object_->destroying_ && c->object_->activeInHierarchy()) Wake(c);
+    }
+}
+
+void Runtime::MarkDestroying(Object* obj) {
+    obj->destroying_ = true;
+    for (auto& c : obj->components_) {
+        if (c->destroying_) continue;
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+        StopRoutinesOf(c.get());
+        c->destroying_ = true;
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (size_t i = 0; i < obj->children_.size(); ++i)
+        if (!obj->children_[i]->destroying_) MarkDestroying(obj->children_[i].get());
+}
+
+void Runtime::Destroy(Object* obj) {
+    if (!obj || obj->destroying_) return;
+    MarkDestroying(obj);
+    pendingDestroy_.push_back(obj);
+}
+
+void Runtime::Destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    StopRoutinesOf(c);
+    c->destroying_ = true;
+    if (c->awoken_) c->OnDestroy();
+    pendingComponentDestroy_.push_back(c);
+}
+
+void Runtime::DontDestroyOnLoad(Object* obj) {
+    while (obj && obj->parent_)
+        obj = obj->parent_;
+    if (obj) obj->persistent_ = true;
+}
+
+void Runtime::DestroyScreenObjects() {
+    for (auto& r : roots_)
+        if (!r->persistent_) Destroy(r.get());
+    CollectDestroyed();
+}
+
+void Runtime::CollectDestroyed() {
+    if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
+    // Null the Update list entries of everything that goes, then free the trees.
+    std::vector<Ref<Object>> objs(pendingDestroy_.begin(), pendingDestroy_.end());
+    pendingDestroy_.clear();
+    auto comps = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (Component*& c : components_)
+        if (c && c->destroying_) c = nullptr;
+    for (Component* c : comps) {
+        Object* o = c->object_;
+        auto& list = o->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                   list.end());
+    }
+    for (auto& ref : objs) {
+        Object* obj = ref.get();
+        if (!obj) continue; // went with an ancestor
+        auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; });
+        if (it != list.end()) list.erase(it);
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+Object* Runtime::FindObject(std::string_view nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        auto head = nameOrPath.substr(0, slash);
+        for (auto& r : roots_)
+            if (!r->destroying_ && r->name == head)
+                if (Object* o = r->Find(nameOrPath.substr(slash + 1)); o && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
+    std::function<Object*(Object*)> walk = [&](Object* o) -> Object* {
+        if (o->destroying_ || !o->activeSelf_) return nullptr;
+        if (o->name == nameOrPath) return o;
+        for (auto& ch : o->children_)
+            if (Object* f = walk(ch.get())) return f;
+        return nullptr;
+    };
+    for (auto& r : roots_)
+        if (Object* f = walk(r.get())) return f;
+    return nullptr;
+}
+
+void Runtime::UpdateComponents() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroying_ || !c->enabled_ || !c->awoken_ || !c->object_->activeInHierarchy()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (c->destroying_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        }
+        c->Update();
+    }
+}
+
+void Runtime::KillEntry(RoutineEntry& e) {
+    e.killed = true;
+    e.state->done = true;
+    if (!e.running && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
+    auto h = routine.Release();
+    auto state = std::make_shared<RoutineState>();
+    if (!h) {
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    if (!owner || !owner->isActiveAndEnabled()) {
+        Log::Warn("a routine could not start: its owner is inactive");
+        h.destroy();
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    auto e = std::make_unique<RoutineEntry>(RoutineEntry{h, Ref<Component>(owner), owner, state});
+    RoutineEntry* raw = e.get();
+    routines_.push_back(std::move(e));
+    raw->running = true;
+    h.resume();
+    raw->running = false;
+    auto& p = h.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("routine failed: ") + ex.what());
+        } catch (...) {
+            Log::Error("routine failed");
+        }
+    }
+    if (p.finished || raw->killed) {
+        raw->running = false;
+        KillEntry(*raw);
+    }
+    return RoutineHandle(state);
+}
+
+void Runtime::StopRoutine(const RoutineHandle& h) {
+    for (auto& e : routines_)
+        if (e->state == h.state() && !e->killed) KillEntry(*e);
+}
+
+void Runtime::StopRoutinesOf(const Component* owner) {
+    for (auto& e : routines_)
+        if (e->ownerKey == owner && !e->killed) KillEntry(*e);
+}
+
+size_t Runtime::RunningRoutineCount() const {
+    return std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->killed; });
+}
+
+void Runtime::ResumeRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->killed) continue;
+        Component* owner = e->owner.get();
+        if (!owner || !owner->isActiveAndEnabled()) {
+            KillEntry(*e);
+            continue;
+        }
+        auto& p = e->handle.promise();
+        if (p.ready && !p.ready()) continue;
+        p.ready = nullptr;
+        e->running = true;
+        e->handle.resume();
+        e->running = false;
+        if (p.error) {
+            try {
+                std::rethrow_exception(p.error);
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("routine failed: ") + ex.what());
+            } catch (...) {
+                Log::Error("routine failed");
+            }
+        }
+        if (p.finished || e->killed) KillEntry(*e);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->killed; }),
+                    routines_.end());
+}
+
+void Runtime::DelayedCall(float delay, std::function<void()> fn, Component* owner) {
+    delayed_.push_back({time.time + delay, std::move(fn), Ref<Component>(owner), owner != nullptr});
+}
+
+void Runtime::FireDelayedCalls() {
+    std::vector<Delayed> due;
+    for (size_t i = 0; i < delayed_.size();) {
+        if (time.time >= delayed_[i].due - 1e-6) {
+            due.push_back(std::move(delayed_[i]));
+            delayed_.erase(delayed_.begin() + i);
+        } else {
+            ++i;
+        }
+    }
+    for (auto& d : due) {
+        if (d.hasOwner) {
+            Component* c = d.owner.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+        }
+        d.fn();
+    }
+}
+
+void Runtime::AddLateTicker(Component* c, std::function<void(float)> tick) {
+    lateTickers_.push_back({Ref<Component>(c), std::move(tick)});
+}
+
+void Runtime::Frame(float dt) {
+    time.deltaTime = dt;
+    time.time += dt;
+    ++time.frameCount;
+    events->Process();
+    UpdateComponents();
+    ResumeRoutines();
+    tweens->Update(dt);
+    lateTickers_.erase(
+        std::remove_if(lateTickers_.begin(), lateTickers_.end(), [](auto& t) { return !t.owner; }),
+        lateTickers_.end());
+    for (size_t i = 0; i < lateTickers_.size(); ++i) {
+        Component* c = lateTickers_[i].owner.get();
+        if (c && c->isActiveAndEnabled()) lateTickers_[i].tick(dt);
+    }
+    FireDelayedCalls();
+    Render();
+    CollectDestroyed();
+    screens.EndOfFrame();
+}
+
+void Runtime::Render() {
+    if (renderer) UiRender::DrawAll(*this, *renderer);
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Routine.h"
+#include "platform/core/ScreenManager.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+
+class Renderer;
+class TweenManager;
+class EventSystem;
+class AudioDevice;
+class FontLibrary;
+class Graphic;
+class SpriteCache;
+class TextRenderer;
+
+// The running game: the scene, the clock, input, device facts and the per-frame machinery.
+// One runtime is current at a time (the one constructed last and not yet destroyed); the
+// single-instance registry lives here, so a test can start, stop and start the game again.
+//
+// A frame: (1) the host fills `input`; (2) the event system sends pointer events; (3) Start and
+// Update of every active component in creation order; (4) routines resume; (5) tweens and
+// animators advance and delayed calls fire; (6) render; then pending destroys and screen loads.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current runtime; it must exist.
+    static Runtime& Current();
+    // The current runtime or nullptr.
+    static Runtime* TryCurrent();
+
+    Time time;
+    Random random;
+    Input input;
+    Device device;
+    Resources resources{*this};
+    ScreenManager screens{*this};
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<EventSystem> events;
+    Renderer* renderer = nullptr;   // owned by the host; nullptr renders nothing
+    AudioDevice* audio = nullptr;   // owned by the host
+    FontLibrary* fonts = nullptr;   // owned by the host
+    SpriteCache* sprites = nullptr; // owned by the host
+    TextRenderer* text = nullptr;   // owned by the host
+    // True until the host's own start-up splash has finished.
+    bool platformSplashShowing = false;
+
+    // Creates an object under `parent`, or as a root of the current screen.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // Destroys the object and its subtree at the end of the frame (OnDisable / OnDestroy now).
+    void Destroy(Object* obj);
+    // Destroys one component at the end of the frame.
+    void Destroy(Component* c);
+    // Keeps a root object (and its subtree) alive across screen loads.
+    void DontDestroyOnLoad(Object* obj);
+    // Destroys every root that is not persistent (a screen change).
+    void DestroyScreenObjects();
+
+    // The first active object with this name, or a path "A/B/C" from a root, over all roots.
+    Object* FindObject(std::string_view nameOrPath) const;
+    // The first component of type T on any root tree (active objects only unless asked).
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : roots_) {
+            if (r->IsDestroying()) continue;
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    // Every component of type T on any root tree.
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : roots_)
+            if (!r->IsDestroying()) r->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+
+    // Runs one frame of `dt` seconds (steps 2 to 6 and the end of the frame).
+    void Frame(float dt);
+    // Step 6 alone: draws the active tree into the renderer (nothing without one).
+    void Render();
+
+    // Routine machinery used by Component.
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& h);
+    void StopRoutinesOf(const Component* owner);
+    // Calls `fn` after `delay` seconds; with an owner, only while the owner lives and is active.
+    void DelayedCall(float delay, std::function<void()> fn, Component* owner = nullptr);
+    // Number of routines still running (for tests).
+    size_t RunningRoutineCount() const;
+
+    // Template building: components added while a build is open wake up when it closes.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // Single-instance registry of the running game, keyed by type.
+    std::unordered_map<std::type_index, Ref<Component>> singletons;
+
+    // Objects that follow frame step 5 (animators, particles): called after the tweens.
+    void AddLateTicker(Component* c, std::function<void(float)> tick);
+
+private:
+    friend class Object;
+    friend class Component;
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        const Component* ownerKey;
+        std::shared_ptr<RoutineState> state;
+        bool running = false;
+        bool killed = false;
+    };
+    struct Delayed {
+        double due;
+        std::function<void()> fn;
+        Ref<Component> owner;
+        bool hasOwner;
+    };
+    struct LateTicker {
+        Ref<Component> owner;
+        std::function<void(float)> tick;
+    };
+
+    void Register(Component* c);
+    void Wake(Component* c);
+    void ResumeRoutines();
+    void FireDelayedCalls();
+    void UpdateComponents();
+    void DestroyNow(Object* obj);
+    void MarkDestroying(Object* obj);
+    void CollectDestroyed();
+    static void KillEntry(RoutineEntry& e);
+
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Component*> components_; // creation order; nullptr once gone
+    std::vector<Component*> pendingWake_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Delayed> delayed_;
+    std::vector<LateTicker> lateTickers_;
+    uint64_t nextOrder_ = 1;
+    int buildDepth_ = 0;
+    int screenId_ = 1;
+    Runtime* previous_ = nullptr;
+
+    friend class ScreenManager;
+};

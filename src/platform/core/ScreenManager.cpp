@@ -1,0 +1,45 @@
+#include "platform/core/ScreenManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+void ScreenManager::LoadScreen(const std::string& name) { pending_ = name; }
+
+std::shared_ptr<AsyncOperation> ScreenManager::LoadScreenAsync(const std::string& name) {
+    async_ = std::make_shared<AsyncOperation>();
+    async_->screen = name;
+    async_->framesLeft = asyncLoadFrames;
+    return async_;
+}
+
+void ScreenManager::EndOfFrame() {
+    if (async_) {
+        if (async_->framesLeft > 0 && --async_->framesLeft == 0)
+            async_->progress = 0.9f;
+        else if (async_->framesLeft > 0)
+            async_->progress = 0.9f * (1.f - float(async_->framesLeft) / float(asyncLoadFrames + 1));
+        if (async_->framesLeft == 0 && async_->allowSceneActivation && pending_.empty()) {
+            auto op = std::move(async_);
+            Activate(op->screen);
+            op->progress = 1;
+            op->isDone = true;
+        }
+    }
+    if (!pending_.empty()) {
+        std::string name = std::move(pending_);
+        pending_.clear();
+        Activate(name);
+    }
+}
+
+void ScreenManager::Activate(const std::string& name) {
+    if (!runtime_.resources.Has(name)) {
+        Log::Error("no screen named " + name);
+        return;
+    }
+    runtime_.DestroyScreenObjects();
+    ++runtime_.screenId_;
+    current_ = name;
+    history_.push_back(name);
+    runtime_.resources.Instantiate(name, nullptr);
+}

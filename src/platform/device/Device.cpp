@@ -1,0 +1,44 @@
+#include "platform/device/Device.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Log.h"
+
+SystemLanguage SystemLanguageFromTag(const std::string& rawTag) {
+    std::string tag;
+    for (char ch : rawTag) {
+        if (ch == '.' || ch == '@') break; // POSIX locale suffixes: ".UTF-8", "@euro"
+        tag += ch == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    auto lang = tag.substr(0, tag.find('-'));
+    auto has = [&](const char* part) { return tag.find(part) != std::string::npos; };
+    if (lang == "zh") {
+        if (has("hant") || has("-tw") || has("-hk") || has("-mo")) return SystemLanguage::ChineseTraditional;
+        if (has("hans") || has("-cn") || has("-sg")) return SystemLanguage::ChineseSimplified;
+        return SystemLanguage::Chinese;
+    }
+    static const std::pair<const char*, SystemLanguage> table[] = {
+        {"en", SystemLanguage::English},    {"ko", SystemLanguage::Korean},
+        {"ja", SystemLanguage::Japanese},   {"ar", SystemLanguage::Arabic},
+        {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
+        {"id", SystemLanguage::Indonesian}, {"in", SystemLanguage::Indonesian},
+        {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},
+        {"es", SystemLanguage::Spanish},    {"th", SystemLanguage::Thai},
+        {"tr", SystemLanguage::Turkish},    {"vi", SystemLanguage::Vietnamese},
+    };
+    for (auto& [code, value] : table)
+        if (lang == code) return value;
+    if (lang.empty() || lang == "c" || lang == "posix") return SystemLanguage::English;
+    return SystemLanguage::Other;
+}
+
+void Device::OpenURL(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(starts("https://") || starts("http://") || starts("mailto:"))) {
+        Log::Warn("refused to open a non-web address: " + url);
+        return;
+    }
+    openedUrls.push_back(url);
+    if (openUrl) openUrl(url);
+}

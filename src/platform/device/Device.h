@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+// The system languages the game distinguishes (the phone platform's list, trimmed to what we read).
+enum class SystemLanguage {
+    Unknown,
+    English,
+    Korean,
+    Japanese,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Arabic,
+    French,
+    German,
+    Indonesian,
+    Portuguese,
+    Russian,
+    Spanish,
+    Thai,
+    Turkish,
+    Vietnamese,
+    Other
+};
+
+enum class DevicePlatform { Android, IPhonePlayer, Desktop };
+
+// Maps a language tag ("ko-KR", "zh-Hant", "zh_TW.UTF-8", "fr") to a system language.
+SystemLanguage SystemLanguageFromTag(const std::string& tag);
+
+// Facts about the device the game runs on; filled by the host.
+struct Device {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    Rect safeArea{0, 0, 1080, 1920}; // pixels, y up
+    std::string languageTag = "en-US";
+    SystemLanguage systemLanguage = SystemLanguage::English;
+    DevicePlatform platform = DevicePlatform::Desktop;
+    std::string productName = "Brimvale";
+    std::string version = "0.1.0";
+    std::string persistentDataPath;
+    std::string contentPath;
+    // Opens a web or mail address with the system's handler; the headless host records it.
+    std::function<void(const std::string&)> openUrl;
+    std::vector<std::string> openedUrls;
+
+    // Opens `url` (only http, https and mailto addresses are handed on).
+    void OpenURL(const std::string& url);
+};

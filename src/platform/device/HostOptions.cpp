@@ -1,0 +1,91 @@
+#include "platform/device/HostOptions.h"
+
+#include <cstdlib>
+
+const char* HostOptions::Usage() {
+    return "usage: brimvale [options]\n"
+           "  --screen WxH           screen size in pixels (default 540x960 window; 1080x1920 headless)\n"
+           "  --lang TAG             system language, e.g. ko-KR, ja, zh-Hant, zh-Hans, zh, fr\n"
+           "  --platform NAME        android | ios | desktop\n"
+           "  --data-dir DIR         where saves live (default: $XDG_DATA_HOME/brimvale)\n"
+           "  --content DIR          content folder (default: the one built in)\n"
+           "  --log                  keep diagnostic lines on stderr\n"
+           "  --headless             run without a window (fixed 1/60 s frames)\n"
+           "  --run-seconds S        headless: game seconds to run (default 3)\n"
+           "  --screenshot FILE.png  headless: write the last frame to FILE.png\n"
+           "  --seed N               random seed\n";
+}
+
+std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    HostOptions o;
+    bool screenSet = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--screen") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--screen wants WxH, e.g. 1080x1920";
+                return std::nullopt;
+            }
+            o.screenWidth = w, o.screenHeight = h, screenSet = true;
+        } else if (a == "--lang") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.lang = *v;
+        } else if (a == "--platform") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "android" && *v != "ios" && *v != "desktop") {
+                error = "--platform wants android, ios or desktop";
+                return std::nullopt;
+            }
+            o.platform = *v;
+        } else if (a == "--data-dir") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--content") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--run-seconds") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            o.runSeconds = std::strtof(v->c_str(), &end);
+            if (*end || o.runSeconds < 0 || o.runSeconds > 36000) {
+                error = "--run-seconds wants a number of seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--seed") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.seed = static_cast<unsigned>(std::strtoul(v->c_str(), nullptr, 10));
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.headless && !screenSet) o.screenWidth = 1080, o.screenHeight = 1920;
+    o.screenGiven = screenSet;
+    return o;
+}

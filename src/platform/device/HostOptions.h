@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command-line options shared by both hosts.
+struct HostOptions {
+    int screenWidth = 540;
+    int screenHeight = 960;
+    bool screenGiven = false;
+    std::string lang;                 // system-language tag; empty = the machine's own
+    std::string platform = "desktop"; // android | ios | desktop
+    std::string dataDir;              // empty = XDG data folder (desktop) or a temporary one (headless)
+    std::string contentDir;           // empty = the built-in content folder
+    bool log = false;
+    bool headless = false;
+    float runSeconds = 3;
+    std::string screenshot;
+    unsigned seed = 12345;
+    float platformSplashSeconds = 0;
+
+    // Parses argv; on a bad option returns nothing and fills `error`.
+    static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    // The text of --help.
+    static const char* Usage();
+};

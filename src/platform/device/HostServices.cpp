@@ -1,0 +1,54 @@
+#include "platform/device/HostServices.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/TextRenderer.h"
+
+#ifndef BV_CONTENT_DIR
+#define BV_CONTENT_DIR "content"
+#endif
+
+std::string DefaultContentDir() {
+    if (const char* env = std::getenv("BRIMVALE_CONTENT")) return env;
+    return BV_CONTENT_DIR;
+}
+
+HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir)
+    : runtime_(rt), renderer_(renderer) {
+    Log::SetForced(o.log);
+    Device& d = rt.device;
+    d.screenWidth = o.screenWidth;
+    d.screenHeight = o.screenHeight;
+    d.safeArea = {0, 0, float(o.screenWidth), float(o.screenHeight)};
+    if (!o.lang.empty()) d.languageTag = o.lang;
+    d.systemLanguage = SystemLanguageFromTag(d.languageTag);
+    d.platform = o.platform == "android" ? DevicePlatform::Android
+                 : o.platform == "ios"   ? DevicePlatform::IPhonePlayer
+                                         : DevicePlatform::Desktop;
+    d.persistentDataPath = dataDir;
+    d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+    rt.resources.contentDir = d.contentPath;
+    rt.random.Seed(o.seed);
+    rt.renderer = &renderer;
+    fonts_ = std::make_unique<FontLibrary>();
+    rt.fonts = fonts_.get();
+    ResetCaches();
+}
+
+void HostServices::ResetCaches() {
+    text_.reset();
+    sprites_.reset();
+    sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
+    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_);
+    runtime_.sprites = sprites_.get();
+    runtime_.text = text_.get();
+}
+
+HostServices::~HostServices() {
+    runtime_.text = nullptr;
+    runtime_.sprites = nullptr;
+    runtime_.fonts = nullptr;
+    runtime_.renderer = nullptr;
+}

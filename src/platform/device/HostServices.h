@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "platform/device/HostOptions.h"
+
+class Runtime;
+class Renderer;
+class FontLibrary;
+class SpriteCache;
+class TextRenderer;
+
+// What both hosts set up the same way: device facts from the options, and the font, sprite and
+// text caches over the host's renderer.
+class HostServices {
+public:
+    HostServices(Runtime& rt, Renderer& renderer, const HostOptions& options, const std::string& dataDir);
+    ~HostServices();
+    // Rebuilds the caches after the renderer changed (headless resize).
+    void ResetCaches();
+
+private:
+    Runtime& runtime_;
+    Renderer& renderer_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextRenderer> text_;
+};
+
+// The built-in content folder (the source tree's content/ for builds run in place).
+std::string DefaultContentDir();

@@ -1,0 +1,128 @@
+#include "platform/headless/HeadlessHost.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/device/HostServices.h"
+#include "platform/render/SdlRenderer.h"
+
+HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(Runtime&)>& boot)
+    : options_(options) {
+    renderer_ = std::make_unique<SdlRenderer>(options.screenWidth, options.screenHeight);
+    runtime_ = std::make_unique<Runtime>();
+    if (options.dataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "brimvale-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made, tempDir_ = true;
+    } else {
+        dataDir_ = options.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir_, ec);
+    }
+    services_ = std::make_unique<HostServices>(*runtime_, *renderer_, options, dataDir_);
+    runtime_->audio = &audio_;
+    runtime_->device.openUrl = nullptr; // recorded in openedUrls only
+    runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
+    if (boot) boot(*runtime_);
+}
+
+HeadlessHost::~HeadlessHost() {
+    runtime_->audio = nullptr;
+    services_.reset();
+    runtime_.reset();
+    renderer_.reset();
+    if (tempDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void HeadlessHost::Step(int frames) {
+    const float dt = 1.f / 60.f;
+    for (int i = 0; i < frames; ++i) {
+        Input& in = runtime_->input;
+        bool wasHeld = in.pointerHeld;
+        in.BeginFrame();
+        in.pointerPosition = pointer_;
+        in.pointerHeld = held_;
+        in.pointerDown = held_ && !wasHeld;
+        in.pointerUp = !held_ && wasHeld;
+        in.backKeyDown = pendingBack_;
+        pendingBack_ = false;
+        if (runtime_->platformSplashShowing && runtime_->time.time + dt >= options_.platformSplashSeconds)
+            runtime_->platformSplashShowing = false;
+        audio_.now = runtime_->time.time;
+        runtime_->Frame(dt);
+    }
+}
+
+void HeadlessHost::StepSeconds(float seconds) {
+    int frames = static_cast<int>(seconds * 60.f + 0.5f);
+    Step(std::max(1, frames));
+}
+
+bool HeadlessHost::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    int frames = static_cast<int>(maxSeconds * 60);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void HeadlessHost::SetPointer(Vec2 pixel, bool held) {
+    pointer_ = pixel;
+    held_ = held;
+}
+
+Vec2 HeadlessHost::CenterOf(Object* obj) {
+    Rect r = obj->rect().PixelRect();
+    return r.Center();
+}
+
+void HeadlessHost::Tap(Object* obj) {
+    if (!obj) return;
+    Vec2 c = CenterOf(obj);
+    SetPointer(c, false);
+    Step();
+    SetPointer(c, true);
+    Step();
+    SetPointer(c, false);
+    Step();
+}
+
+void HeadlessHost::Trace(const std::vector<Object*>& path) {
+    if (path.empty()) return;
+    SetPointer(CenterOf(path.front()), true);
+    Step();
+    for (size_t i = 1; i < path.size(); ++i) {
+        Vec2 a = CenterOf(path[i - 1]), b = CenterOf(path[i]);
+        // Pass through the midpoint too, as a finger would.
+        SetPointer(Lerp(a, b, 0.5f), true);
+        Step();
+        SetPointer(b, true);
+        Step();
+    }
+    SetPointer(CenterOf(path.back()), false);
+    Step();
+}
+
+void HeadlessHost::Drag(Vec2 from, Vec2 to, int frames) {
+    SetPointer(from, true);
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+        SetPointer(Lerp(from, to, float(i) / frames), true);
+        Step();
+    }
+    SetPointer(to, false);
+    Step();
+}
+
+void HeadlessHost::PressBack() { pendingBack_ = true; }
+
+bool HeadlessHost::Screenshot(const std::string& path) {
+    runtime_->Render();
+    renderer_->Present();
+    return renderer_->SavePng(path);
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/HostOptions.h"
+
+class SdlRenderer;
+class HostServices;
+
+// The test host: fixed 1/60 s frames, a scripted pointer, offscreen rendering (software renderer)
+// with PNG capture, a temporary data folder unless one is given, device facts from the options.
+class HeadlessHost {
+public:
+    // Sets the host up and calls `boot` to register and start the game.
+    HeadlessHost(const HostOptions& options, const std::function<void(Runtime&)>& boot);
+    ~HeadlessHost();
+
+    Runtime& runtime() { return *runtime_; }
+    RecordingAudio& audio() { return audio_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Runs frames of 1/60 s.
+    void Step(int frames = 1);
+    // Runs whole frames until at least `seconds` of game time have passed.
+    void StepSeconds(float seconds);
+    // Runs frames until `done` holds or `maxSeconds` pass; true when it held.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds = 10);
+
+    // Moves the pointer (screen pixels, y up) and holds or releases it for the next frame.
+    void SetPointer(Vec2 pixel, bool held);
+    // Presses and releases on an object's centre (two frames).
+    void Tap(Object* obj);
+    // Presses on the first object, moves across the others frame by frame, releases on the last.
+    void Trace(const std::vector<Object*>& path);
+    // Drags from one pixel to another over `frames` frames and releases.
+    void Drag(Vec2 from, Vec2 to, int frames = 12);
+    // Sends the back key in the next frame.
+    void PressBack();
+    // The centre of an object in screen pixels (y up).
+    static Vec2 CenterOf(Object* obj);
+
+    // Renders the current tree and writes it to a PNG file.
+    bool Screenshot(const std::string& path);
+
+private:
+    HostOptions options_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Runtime> runtime_;
+    RecordingAudio audio_;
+    std::unique_ptr<HostServices> services_;
+    std::string dataDir_;
+    bool tempDir_ = false;
+    bool held_ = false;
+    bool pendingBack_ = false;
+    Vec2 pointer_{-1, -1};
+};

@@ -1,0 +1,89 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (const Object* o = gameObject(); o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+    Retint(true);
+}
+
+Color Selectable::TargetColor() const {
+    if (!IsInteractable()) return colors.disabledColor;
+    if (down_) return colors.pressedColor;
+    if (inside_) return colors.highlightedColor;
+    return colors.normalColor;
+}
+
+void Selectable::Retint(bool instant) {
+    Color target = TargetColor();
+    if (target == to_ && !instant) return;
+    from_ = current_;
+    to_ = target;
+    fadeT_ = instant || colors.fadeDuration <= 0 ? 1 : 0;
+    if (fadeT_ >= 1) current_ = to_;
+}
+
+void Selectable::Update() {
+    Retint();
+    if (fadeT_ < 1) {
+        fadeT_ = std::min(1.f, fadeT_ + runtime().time.deltaTime / colors.fadeDuration);
+        current_ = Lerp(from_, to_, fadeT_);
+    }
+    if (targetGraphic) targetGraphic->tint = current_;
+}
+
+bool Selectable::OnPointerDown(PointerEvent&) {
+    if (!IsInteractable()) return false;
+    down_ = true;
+    Retint();
+    return true;
+}
+bool Selectable::OnPointerUp(PointerEvent&) {
+    down_ = false;
+    Retint();
+    return true;
+}
+bool Selectable::OnPointerEnter(PointerEvent&) {
+    inside_ = true;
+    Retint();
+    return false; // let parents hear of it too
+}
+bool Selectable::OnPointerExit(PointerEvent&) {
+    inside_ = false;
+    Retint();
+    return false;
+}
+
+bool Button::OnPointerClick(PointerEvent&) {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    if (graphic) graphic->gameObject()->SetActive(isOn_);
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (graphic) graphic->gameObject()->SetActive(on);
+    if (notify) onValueChanged.Invoke(on);
+}
+
+bool Toggle::OnPointerClick(PointerEvent&) {
+    if (!IsInteractable()) return false;
+    SetIsOn(!isOn_);
+    return true;
+}

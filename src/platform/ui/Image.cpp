@@ -1,0 +1,53 @@
+#include "platform/ui/Image.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/TextRenderer.h"
+
+void Image::SetNativeSize(float scale) {
+    Runtime* rt = Runtime::TryCurrent();
+    Vec2 n{100, 100};
+    if (rt && rt->sprites) n = rt->sprites->NaturalSize(sprite);
+    rect().sizeDelta = {n.x * scale, n.y * scale};
+}
+
+void Image::Draw(DrawContext& ctx) {
+    Color c = color * tint;
+    c.a *= ctx.alpha;
+    if (c.a <= 0.002f) return;
+    Rect r = ScreenRect(ctx);
+    if (r.w < 0.5f || r.h < 0.5f) return;
+    if (type == Type::Filled) r.w *= std::clamp(fillAmount, 0.f, 1.f);
+    float angle = 0;
+    for (const Object* o = gameObject(); o; o = o->parent())
+        angle += o->rect().localRotation;
+    std::string id = sprite;
+    float scale = rect().WorldMatrix().ScaleY();
+    if (id.empty() && rounded > 0) {
+        char buf[48];
+        float ratio = std::min(0.5f, rounded * scale / std::max(1.f, std::min(r.w, r.h)));
+        std::snprintf(buf, sizeof buf, "shape:rrect:%.3f", ratio);
+        id = buf;
+    }
+    if (id.empty()) {
+        ctx.renderer->FillRect(r, c);
+        return;
+    }
+    if (preserveAspect) {
+        Vec2 n = ctx.sprites->NaturalSize(id);
+        float k = std::min(r.w / n.x, r.h / n.y);
+        Rect fit{r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
+        r = fit;
+    }
+    Texture* t = ctx.sprites->Get(id, int(std::lround(r.w)), int(std::lround(r.h)));
+    if (!t) {
+        ctx.renderer->FillRect(r, c);
+        return;
+    }
+    ctx.renderer->DrawTexture(*t, r, c, angle);
+}

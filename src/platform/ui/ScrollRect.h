@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Button.h"
+
+class Object;
+
+// A scroll area: drags move `content` inside `viewport`, with inertia after release and elastic
+// ends that pull back when dragged past the content's edges. The normalised position (0 … 1 per
+// axis; x 0 = left end, y 0 = bottom end) is reported on every change.
+class ScrollRect : public Component {
+public:
+    Object* content = nullptr;
+    Object* viewport = nullptr; // its own object when not set
+    bool horizontal = true;
+    bool vertical = true;
+    bool inertia = true;
+    float elasticity = 0.1f;
+    float decelerationRate = 0.135f;
+    UnityEvent<Vec2> onValueChanged;
+
+    Vec2 velocity{};
+    bool isDragging() const { return dragging_; }
+    // Current normalised position.
+    Vec2 normalizedPosition() const;
+    // Moves the content to a normalised position (reported like a drag).
+    void SetNormalizedPosition(Vec2 p);
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+    void SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+    // Stops any glide.
+    void StopMovement() { velocity = {}; }
+
+    void Update() override;
+    bool OnBeginDrag(PointerEvent& e) override;
+    bool OnDrag(PointerEvent& e) override;
+    bool OnEndDrag(PointerEvent& e) override;
+
+private:
+    Object* View() const;
+    Rect ContentBounds() const; // in the viewport's units, relative to its pivot
+    Rect ViewBounds() const;
+    Vec2 Offset(Vec2 delta) const;
+    void SetContentPosition(Vec2 p);
+    float UnitsPerPixel() const;
+    bool dragging_ = false;
+    Vec2 pointerStart_{};
+    Vec2 contentStart_{};
+    Vec2 prevPosition_{};
+    bool hasPrev_ = false;
+};

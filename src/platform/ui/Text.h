@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/Graphic.h"
+
+// A text element: font asset, size in canvas units, colour, alignment in its rectangle, wrapping,
+// rich-text tags (<color=#RRGGBBAA>, <size=N>). `bestFit` shrinks the size (down to
+// `minSize`) until the text fits its rectangle.
+class Text : public Graphic {
+public:
+    Text() {
+        raycastTarget = false;
+        color = Color::Black();
+    }
+    std::string text;
+    std::string font = "englishFont";
+    float fontSize = 30;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    bool richText = true;
+    float lineSpacing = 1.0f;
+    bool bestFit = false;
+    float minSize = 24;
+    // Size in canvas units the text needs at its font size (for layouts that follow the text).
+    Vec2 PreferredSize() const;
+    void Draw(DrawContext& ctx) override;
+};
