@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "platform/storage/PlainPrefs.h"
+#include "platform/storage/SaveFacility.h"
+#include "playerdata/records/AdVideoInfo.h"
+#include "playerdata/records/Category.h"
+#include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/UserInfo.h"
+
+class PlayerPrefsManager;
+
+// Holds the in-memory copies of the file-kept player data (records, collection, counters), loads them at
+// start-up (or migrates the legacy files) and writes every change straight back.
+class NewPlayerPrefsManager {
+public:
+    // Works through `save` and `prefs`; `owner` supplies the legacy data while starting.
+    NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, PlainPrefs& prefs,
+                          const PlayerPrefsEnv& env);
+
+    const std::string userInfoName = "userInfo.txt";
+    const std::string collectionName = "collection.txt";
+    const std::string adinfoName = "adInfoName.txt";
+    const std::string migrateDoneName = "migrateDone";
+
+    UserInfoDic userDicCache;
+    CollectionDic collectDicCache;
+    AdVideoInfo adVideoCache;
+    bool isInit = false;
+
+    // Start-up: the normal load when the store is complete and migrated, else the migration; then ready.
+    void InitNewPlayerPrefsManager();
+    // The normal load, with defaults for missing entries written back.
+    void LoadCaches();
+    // Carries the legacy data over into whichever current files are missing, then sets "migrateDone".
+    void MigratePlayerPrefs();
+
+    // Makes `dic` the live records, writes every language's tag, hands the cloud a copy, flushes the
+    // preferences; false when the file could not be written.
+    bool SaveUserInfoDic(const UserInfoDic& dic);
+    // Makes `dic` the live collection, writes every non-empty language list, hands the cloud a copy,
+    // flushes the preferences; false when the file could not be written.
+    bool SaveCollectionDic(const CollectionDic& dic);
+    // Writes the counters file; false when it could not be written.
+    bool SaveAdVideoInfo(const AdVideoInfo& info);
+
+    // Five fresh default records (200 coins, level (0, 0), no hints).
+    static UserInfoDic DefaultUserInfoDic();
+    // Every language's catalogue categories with no words.
+    CollectionDic DefaultCollectionDic() const;
+
+    // The save tag of a language's record.
+    static std::string UserInfoTag(CountryType ct);
+    // The save tag of a language's collection list.
+    static std::string CollectionTag(CountryType ct);
+
+private:
+    bool LoadUserInfoFromFile();   // true when a default was used
+    bool LoadCollectionFromFile(); // true when a default was used
+    void LoadAdVideoInfoFromFile();
+    void CloudSave(std::string_view key, const std::string& json) const;
+
+    PlayerPrefsManager& owner;
+    SaveFacility& save;
+    PlainPrefs& prefs;
+    const PlayerPrefsEnv& env;
+};

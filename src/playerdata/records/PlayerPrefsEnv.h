@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/CountryType.h"
+#include "platform/storage/DateTime.h"
+#include "playerdata/records/Category.h"
+
+// What the player store needs from the rest of the game, passed in so that tests can drive it. Any
+// member left empty gets a harmless stand-in (English, no stages limit, empty catalogue, the system
+// clock, "en_US", no cloud, no reminders).
+struct PlayerPrefsEnv {
+    // The content language the language manager has selected.
+    std::function<CountryType()> currentCountry;
+    // The number of stages of a content language (the shared-record repair limits progress by it).
+    std::function<int(CountryType)> stageCount;
+    // The catalogue of a content language: its categories in order, each with all its words.
+    std::function<std::vector<Category>(CountryType)> catalogue;
+    // The current local time.
+    std::function<DateTime()> now;
+    // The device culture as an ICU locale id, for the culture-written time stamps of older versions.
+    std::function<std::string()> culture;
+    // Receives a JSON copy of saved data under "UserInfo", "UserMiscInfo" or "Collection".
+    std::function<void(std::string_view key, std::string_view json)> cloudSave;
+    // Called when the app loses focus or quits: schedule the reminder notifications.
+    std::function<void()> scheduleReminders;
+    // Called when the app regains focus: cancel pending reminders.
+    std::function<void()> cancelReminders;
+};

@@ -1,0 +1,452 @@
+#include "playerdata/records/PlayerPrefsManager.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/StorageLog.h"
+#include "playerdata/records/CultureDateTime.h"
+#include "playerdata/records/LegacyRecordReader.h"
+#include "playerdata/records/RecordJson.h"
+#include "playerdata/records/RecordLayouts.h"
+
+namespace {
+const std::string kTutorial = "Tutorial";
+const std::string kSound = "Sound";
+const std::string kCountryType = "CountryType";
+const std::string kVisited = "canShowCoinAdPopup";
+const std::string kKoreanTuto = "KoreanSpecialTuto";
+const std::string kChineseTuto = "ChineseSpectialTuto";
+const std::string kCoinAdTime = "coinAdTime";
+constexpr size_t kMaxLegacyBytes = 16u << 20;
+constexpr int kNoneIdx = 99;
+
+// The catalogue category holding `word`, first in catalogue order; empty when none does.
+std::string FindCategory(const std::vector<Category>& catalogue, const std::string& word) {
+    for (const Category& c : catalogue)
+        for (const std::string& w : c.elementList)
+            if (w == word) return c.name;
+    return {};
+}
+} // namespace
+
+PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings,
+                                       PlayerPrefsEnv env)
+    : fs(fs), env(std::move(env)) {
+    // Step 2: the data folder and the legacy paths.
+    baseFilePath = std::move(dataDir);
+    userInfoFilePath = baseFilePath + "/userInfo.bin";
+    collectingFilePath = baseFilePath + "/collecting.bin";
+    adInfoFilePath = baseFilePath + "/adInfo.bin";
+    userInfoDicCache.reset();
+    collectingDicCache.reset();
+    if (int rc = fs.MakeDirs(baseFilePath))
+        StorageLog::Write("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
+
+    plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath);
+    securePrefs = std::make_unique<SecurePrefs>(*plainPrefs, settings.SecurePrivateKey());
+    saveFacility = std::make_unique<SaveFacility>(fs, baseFilePath);
+    RegisterRecordLayouts(*saveFacility);
+
+    // Step 3: the five secret keys.
+    if (!settings.HasValidSecureKeys()) StorageLog::Write("[QZ] settings lack five 8-character secure keys");
+    securePrefs->SetSecretKeys(settings.SecureKeys());
+
+    // Step 4.
+    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*this, *saveFacility, *plainPrefs, this->env);
+
+    // Step 5: the settings record from the preferences.
+    _userMiscInfo.tutoStep = securePrefs->GetInt(kTutorial, 0);
+    _userMiscInfo.sound = securePrefs->GetInt(kSound, 1) == 1;
+    _userMiscInfo.countryType = static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
+    _userMiscInfo.visitedSelectLevel = securePrefs->GetInt(kVisited, 0);
+    _userMiscInfo.koreanSpecialTuto = securePrefs->GetInt(kKoreanTuto, 1) != 1;
+    _userMiscInfo.chineseSpecialTuto = securePrefs->GetInt(kChineseTuto, 1) != 1;
+
+    // Step 6: load or migrate.
+    newPrefsMgr->InitNewPlayerPrefsManager();
+    userInfoDicCache.reset();
+    collectingDicCache.reset();
+
+    // Step 7: records that an earlier version left sharing one object.
+    auto& dic = newPrefsMgr->userDicCache;
+    auto en = dic.find(CountryType::English);
+    auto ko = dic.find(CountryType::Korean);
+    if (en != dic.end() && ko != dic.end() && en->second && en->second == ko->second) {
+        StorageLog::Write("OMG!!!");
+        RepairSharedRecords();
+    }
+}
+
+PlayerPrefsManager::~PlayerPrefsManager() = default;
+
+CountryType PlayerPrefsManager::Current() const {
+    return env.currentCountry ? env.currentCountry() : CountryType::English;
+}
+
+DateTime PlayerPrefsManager::Now() const { return env.now ? env.now() : DateTime::NowLocal(); }
+
+void PlayerPrefsManager::RepairSharedRecords() {
+    UserInfoDic& dic = newPrefsMgr->userDicCache;
+    const std::shared_ptr<UserInfo> shared = dic[CountryType::English];
+    auto limited = [&](CountryType ct) {
+        auto copy = std::make_shared<UserInfo>(*shared);
+        if (env.stageCount) {
+            int count = env.stageCount(ct);
+            if (copy->lastSL.stageIdx >= count) copy->lastSL = StageLevel{count, 0};
+        }
+        return copy;
+    };
+    dic[CountryType::Korean] = std::make_shared<UserInfo>(*shared);
+    dic[CountryType::English] = limited(CountryType::English);
+    // Japanese takes the shared values only when it was part of the sharing; its own record is its own
+    // progress and stays.
+    auto ja = dic.find(CountryType::Japanese);
+    if (ja == dic.end() || !ja->second || ja->second == shared)
+        dic[CountryType::Japanese] = limited(CountryType::Japanese);
+    for (CountryType ct : {CountryType::SimpleChniese, CountryType::TraditionalChniese}) {
+        auto it = dic.find(ct);
+        if (it == dic.end() || !it->second || it->second == shared) dic[ct] = std::make_shared<UserInfo>();
+    }
+    newPrefsMgr->SaveUserInfoDic(dic);
+}
+
+// ---- legacy data ----
+
+UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
+    if (userInfoDicCache) return *userInfoDicCache;
+    UserInfoDic dic;
+    std::string bytes;
+    int rc = fs.ReadWholeFile(userInfoFilePath, bytes, kMaxLegacyBytes);
+    if (rc == ENOENT) {
+        dic = NewPlayerPrefsManager::DefaultUserInfoDic();
+    } else {
+        std::string error = rc ? std::strerror(rc) : "";
+        std::optional<UserInfoDic> read;
+        if (rc == 0) read = LegacyRecordReader::ReadUserInfoDic(bytes, &error);
+        if (read) {
+            dic = std::move(*read);
+        } else {
+            // An unreadable old file still had progress in it: make up for it generously.
+            StorageLog::Write("[QZ] legacy records unreadable (" + error + "), using compensation records");
+            for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
+                auto u = std::make_shared<UserInfo>();
+                u->coin = 3000;
+                u->lastSL = StageLevel{10, 0};
+                dic[ct] = u;
+            }
+            dic[CountryType::SimpleChniese] = std::make_shared<UserInfo>();
+            dic[CountryType::TraditionalChniese] = std::make_shared<UserInfo>();
+        }
+    }
+    for (CountryType ct : kContentLanguages)
+        if (!dic[ct]) dic[ct] = std::make_shared<UserInfo>();
+    userInfoDicCache = std::move(dic);
+    return *userInfoDicCache;
+}
+
+CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
+    if (collectingDicCache) return *collectingDicCache;
+    CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
+    CollectionDic dic;
+    std::string bytes;
+    int rc = fs.ReadWholeFile(collectingFilePath, bytes, kMaxLegacyBytes);
+    if (rc == ENOENT) {
+        dic = defaults;
+    } else {
+        std::string error = rc ? std::strerror(rc) : "";
+        std::optional<CollectionDic> read;
+        if (rc == 0) read = LegacyRecordReader::ReadCollectionDic(bytes, &error);
+        if (read) {
+            dic = std::move(*read);
+        } else {
+            StorageLog::Write("[QZ] legacy collection unreadable (" + error + "), using the default");
+            dic = defaults;
+        }
+    }
+    for (CountryType ct : kContentLanguages)
+        if (!dic.count(ct)) dic[ct] = defaults[ct];
+    collectingDicCache = std::move(dic);
+    return *collectingDicCache;
+}
+
+AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
+    std::string bytes;
+    int rc = fs.ReadWholeFile(adInfoFilePath, bytes, kMaxLegacyBytes);
+    if (rc == 0) {
+        std::string error;
+        if (auto info = LegacyRecordReader::ReadAdVideoInfo(bytes, &error)) return *info;
+        StorageLog::Write("[QZ] legacy counters unreadable (" + error + "), using fresh ones");
+    } else if (rc != ENOENT) {
+        StorageLog::Write(std::string("[QZ] legacy counters unreadable (") + std::strerror(rc) + ")");
+    }
+    return InitAdVideoInfo();
+}
+
+// ---- records ----
+
+UserInfoDic& PlayerPrefsManager::GetUserInfoDic() {
+    if (!newPrefsMgr || !newPrefsMgr->isInit) return GetLegacyUserInfoDic();
+    return newPrefsMgr->userDicCache;
+}
+
+std::shared_ptr<UserInfo> PlayerPrefsManager::GetUserInfoByCurrCountry() {
+    auto& dic = GetUserInfoDic();
+    auto it = dic.find(Current());
+    if (it == dic.end()) return nullptr;
+    return it->second;
+}
+
+int PlayerPrefsManager::GetCoin() {
+    auto u = GetUserInfoByCurrCountry();
+    return u ? u->coin : 0;
+}
+
+bool PlayerPrefsManager::SetCoin(int coin) {
+    auto u = GetUserInfoByCurrCountry();
+    if (!u) return false;
+    u->coin = coin;
+    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+}
+
+StageLevel PlayerPrefsManager::GetLastStageLevel() {
+    auto u = GetUserInfoByCurrCountry();
+    return u ? u->lastSL : StageLevel{};
+}
+
+bool PlayerPrefsManager::SetLastStageLevel(int lastStage, int lastLevel) {
+    auto u = GetUserInfoByCurrCountry();
+    if (!u) return false;
+    u->lastSL = StageLevel{lastStage, lastLevel};
+    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+}
+
+std::vector<int32_t> PlayerPrefsManager::GetHint() {
+    auto u = GetUserInfoByCurrCountry();
+    return u && u->hintInfo ? *u->hintInfo : std::vector<int32_t>{};
+}
+
+bool PlayerPrefsManager::SetHint(int ansCnt, int idx, int add) {
+    auto u = GetUserInfoByCurrCountry();
+    if (!u) return false;
+    std::vector<int32_t> hints = u->hintInfo ? *u->hintInfo : std::vector<int32_t>{};
+    if (hints.empty()) hints.assign(ansCnt > 0 ? ansCnt : 0, 0);
+    if (idx < 0 || static_cast<size_t>(idx) >= hints.size()) {
+        StorageLog::Write("[QZ] SetHint index " + std::to_string(idx) + " outside " +
+                          std::to_string(hints.size()) + " answers; nothing stored");
+        return false;
+    }
+    hints[idx] += add;
+    u->hintInfo = std::move(hints);
+    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+}
+
+bool PlayerPrefsManager::ClearHint() {
+    auto u = GetUserInfoByCurrCountry();
+    if (!u) return false;
+    u->hintInfo = std::vector<int32_t>{};
+    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+}
+
+bool PlayerPrefsManager::GetAllClear() {
+    auto u = GetUserInfoByCurrCountry();
+    return u && u->isAllClear;
+}
+
+bool PlayerPrefsManager::SetAllClear(bool isAllClear) {
+    auto u = GetUserInfoByCurrCountry();
+    if (!u) return false;
+    u->isAllClear = isAllClear;
+    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+}
+
+bool PlayerPrefsManager::SaveUserInfo(const UserInfoDic& saveDic) {
+    return newPrefsMgr->SaveUserInfoDic(saveDic);
+}
+
+bool PlayerPrefsManager::SaveUserInfoToCloud() { return SaveUserInfo(newPrefsMgr->userDicCache); }
+
+// ---- collection ----
+
+CollectionDic& PlayerPrefsManager::GetCollectingDic() {
+    if (!newPrefsMgr || !newPrefsMgr->isInit) return GetLegacyCollectingDic();
+    return newPrefsMgr->collectDicCache;
+}
+
+std::vector<Category>& PlayerPrefsManager::GetCollecting() { return GetCollectingDic()[Current()]; }
+
+bool PlayerPrefsManager::IsAlreadyWord(const std::string& word) {
+    for (const Category& c : GetCollecting())
+        for (const std::string& w : c.elementList)
+            if (w == word) return true;
+    return false;
+}
+
+bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
+    std::string name =
+        FindCategory(env.catalogue ? env.catalogue(Current()) : std::vector<Category>{}, newWord);
+    if (!name.empty()) {
+        for (Category& c : GetCollecting()) {
+            if (c.name == name) {
+                c.elementList.push_back(newWord);
+                break;
+            }
+        }
+    }
+    return newPrefsMgr->SaveCollectionDic(newPrefsMgr->collectDicCache);
+}
+
+int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
+    std::vector<Category> catalogue = env.catalogue ? env.catalogue(Current()) : std::vector<Category>{};
+    std::string name = FindCategory(catalogue, word);
+    const std::vector<Category>& stored = GetCollecting();
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].name != name) continue;
+        if (i < catalogue.size() && stored[i].elementList.size() == catalogue[i].elementList.size())
+            return static_cast<int>(i);
+    }
+    return kNoneIdx;
+}
+
+bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {
+    return newPrefsMgr->SaveCollectionDic(newColl);
+}
+
+// ---- counters ----
+
+AdVideoInfo& PlayerPrefsManager::GetAdVideoInfo() {
+    if (!newPrefsMgr || !newPrefsMgr->isInit) {
+        startingAdInfo = GetLegacyAdVideoInfo();
+        return startingAdInfo;
+    }
+    return newPrefsMgr->adVideoCache;
+}
+
+bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
+    bool ok = newPrefsMgr->SaveAdVideoInfo(adInfo);
+    FlushPrefs();
+    return ok;
+}
+
+AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(Now(), 24); }
+
+// ---- settings ----
+
+void PlayerPrefsManager::FlushPrefs() {
+    if (!plainPrefs->Flush()) StorageLog::Write("[QZ] preferences not written");
+}
+
+void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {
+    if (isSaveWithCloud && env.cloudSave)
+        env.cloudSave("UserMiscInfo", RecordJson::UserMiscInfoToJson(_userMiscInfo));
+}
+
+int PlayerPrefsManager::GetTutorialStep() { return securePrefs->GetInt(kTutorial, 0); }
+
+void PlayerPrefsManager::SetTutorialStep(int tutoStep, bool isSaveWithCloud) {
+    securePrefs->SetInt(kTutorial, tutoStep);
+    FlushPrefs();
+    _userMiscInfo.tutoStep = tutoStep;
+    MiscToCloud(isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetSoundSetting() { return securePrefs->GetInt(kSound, 1) == 1; }
+
+void PlayerPrefsManager::SetSoundSetting(bool isOn, bool isSaveWithCloud) {
+    securePrefs->SetInt(kSound, isOn ? 1 : 0);
+    FlushPrefs();
+    _userMiscInfo.sound = isOn;
+    MiscToCloud(isSaveWithCloud);
+}
+
+CountryType PlayerPrefsManager::GetCountryType() {
+    return static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
+}
+
+void PlayerPrefsManager::SetCountryType(CountryType ct, bool isSaveWithCloud) {
+    securePrefs->SetInt(kCountryType, static_cast<int>(ct));
+    FlushPrefs();
+    _userMiscInfo.countryType = ct;
+    MiscToCloud(isSaveWithCloud);
+}
+
+int PlayerPrefsManager::GetVisitedSelectLevel() { return securePrefs->GetInt(kVisited, 0); }
+
+void PlayerPrefsManager::AddVisitedSelectLevel(int add, bool isSaveWithCloud) {
+    SetVisitedSelectLevel(GetVisitedSelectLevel() + add, isSaveWithCloud);
+}
+
+void PlayerPrefsManager::SetVisitedSelectLevel(int set, bool isSaveWithCloud) {
+    securePrefs->SetInt(kVisited, set);
+    FlushPrefs();
+    _userMiscInfo.visitedSelectLevel = set;
+    MiscToCloud(isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return securePrefs->GetInt(kKoreanTuto, 1) == 1; }
+
+void PlayerPrefsManager::SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud) {
+    securePrefs->SetInt(kKoreanTuto, isDone ? 0 : 1);
+    FlushPrefs();
+    _userMiscInfo.koreanSpecialTuto = isDone;
+    MiscToCloud(isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return securePrefs->GetInt(kChineseTuto, 1) == 1; }
+
+void PlayerPrefsManager::SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud) {
+    securePrefs->SetInt(kChineseTuto, isDone ? 0 : 1);
+    FlushPrefs();
+    _userMiscInfo.chineseSpecialTuto = isDone;
+    MiscToCloud(isSaveWithCloud);
+}
+
+DateTime PlayerPrefsManager::GetCoinAdDateTime() {
+    std::string text = securePrefs->GetString(kCoinAdTime, "");
+    if (text.empty()) return Now();
+    if (auto iso = DateTime::ParseIso8601(text)) return *iso;
+    // Older versions wrote the phone culture's own form; that breaks when the phone's language changes,
+    // so it is only a fallback.
+    if (auto old = CultureDateTime::ParseGeneral(text, env.culture ? env.culture() : std::string("en_US")))
+        return *old;
+    return Now();
+}
+
+void PlayerPrefsManager::SetCoinAdDateTime(const DateTime& dateTime) {
+    DateTime local = dateTime;
+    if (local.kind == DateTimeKind::Unspecified) local.kind = DateTimeKind::Local;
+    securePrefs->SetString(kCoinAdTime, local.ToIso8601());
+    FlushPrefs();
+}
+
+void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
+    _userMiscInfo = info;
+    SetTutorialStep(info.tutoStep, false);
+    SetSoundSetting(info.sound, false);
+    SetCountryType(info.countryType, false);
+    SetCanKoreanSpecialTuto(info.koreanSpecialTuto, false);
+    SetCanChineseSpecialTuto(info.chineseSpecialTuto, false);
+    SetVisitedSelectLevel(info.visitedSelectLevel, true);
+}
+
+// ---- maintenance ----
+
+void PlayerPrefsManager::DeleteAllData() {
+    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath}) {
+        if (!fs.Exists(path)) continue;
+        if (int rc = fs.Unlink(path))
+            StorageLog::Write("[QZ] cannot delete " + path + ": " + std::strerror(rc));
+    }
+    if (!plainPrefs->DeleteAll()) StorageLog::Write("[QZ] preferences not cleared on disk");
+}
+
+void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        if (env.cancelReminders) env.cancelReminders();
+    } else if (env.scheduleReminders) {
+        env.scheduleReminders();
+    }
+}
+
+void PlayerPrefsManager::OnApplicationQuit() {
+    if (env.scheduleReminders) env.scheduleReminders();
+}

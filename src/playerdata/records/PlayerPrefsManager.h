@@ -1,0 +1,162 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/PlainPrefs.h"
+#include "platform/storage/SaveFacility.h"
+#include "platform/storage/SecurePrefs.h"
+#include "platform/storage/Settings.h"
+#include "playerdata/records/NewPlayerPrefsManager.h"
+#include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/UserMiscInfo.h"
+
+// The local player store: every read and write of player data, for the current content language.
+// Records, collection and counters live in files (through NewPlayerPrefsManager), settings in the
+// tamper-evident preferences; every change is written at once. Constructing it runs the whole start-up
+// (load or migration, then the shared-record repair).
+class PlayerPrefsManager {
+public:
+    // Starts the store on the data folder `dataDir`; secret keys come from `settings`.
+    PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings, PlayerPrefsEnv env);
+    ~PlayerPrefsManager();
+    PlayerPrefsManager(const PlayerPrefsManager&) = delete;
+    PlayerPrefsManager& operator=(const PlayerPrefsManager&) = delete;
+
+    // ---- records of the current language; setters return false when the file write failed ----
+    // The live records (the legacy ones while starting).
+    UserInfoDic& GetUserInfoDic();
+    // The record of the current language; nullptr when that language has none.
+    std::shared_ptr<UserInfo> GetUserInfoByCurrCountry();
+    // Coins of the current language.
+    int GetCoin();
+    // Sets the current language's coins and saves the records.
+    bool SetCoin(int coin);
+    // The challenging level of the current language.
+    StageLevel GetLastStageLevel();
+    // Sets the challenging level and saves the records.
+    bool SetLastStageLevel(int lastStage, int lastLevel);
+    // The hint counters of the current language (empty when none).
+    std::vector<int32_t> GetHint();
+    // Adds `add` to counter `idx`, creating `ansCnt` zero counters first when there are none; saves.
+    // An `idx` outside the counters is a caller error: logged, nothing changed.
+    bool SetHint(int ansCnt, int idx, int add);
+    // Empties the hint counters and saves.
+    bool ClearHint();
+    // The all-clear mark of the current language.
+    bool GetAllClear();
+    // Sets the all-clear mark and saves.
+    bool SetAllClear(bool isAllClear);
+    // Makes `saveDic` the live records and saves them.
+    bool SaveUserInfo(const UserInfoDic& saveDic);
+    // Saves the live records again (files and cloud copy).
+    bool SaveUserInfoToCloud();
+
+    // ---- collection ----
+    // The whole collection (the legacy one while starting).
+    CollectionDic& GetCollectingDic();
+    // The current language's collected categories.
+    std::vector<Category>& GetCollecting();
+    // True when a category of the current language already holds exactly `word`.
+    bool IsAlreadyWord(const std::string& word);
+    // Appends `newWord` to its catalogue category and saves the collection (saved even when not found).
+    bool SetCollecting(const std::string& newWord);
+    // The index of the category `word` has just completed, or 99.
+    int GetCollectingDoneIdx(const std::string& word);
+    // Makes `newColl` the live collection and saves it.
+    bool SaveColletingDic(const CollectionDic& newColl);
+
+    // ---- rewarded-video counters ----
+    // The live counters (callers change them in place and pass them back to SetAdVideoInfo).
+    AdVideoInfo& GetAdVideoInfo();
+    // Writes the counters file and flushes the preferences.
+    bool SetAdVideoInfo(const AdVideoInfo& adInfo);
+    // A fresh default counters record.
+    AdVideoInfo InitAdVideoInfo();
+
+    // ---- settings (tamper-evident preferences); `isSaveWithCloud` hands the cloud a copy ----
+    // "Tutorial".
+    int GetTutorialStep();
+    // Stores "Tutorial".
+    void SetTutorialStep(int tutoStep, bool isSaveWithCloud);
+    // "Sound": on only when the stored value is 1.
+    bool GetSoundSetting();
+    // Stores 1 for on, 0 for off.
+    void SetSoundSetting(bool isOn, bool isSaveWithCloud);
+    // "CountryType" (None when nothing is stored).
+    CountryType GetCountryType();
+    // Stores the chosen content language.
+    void SetCountryType(CountryType ct, bool isSaveWithCloud);
+    // "canShowCoinAdPopup", the level-selection visit counter.
+    int GetVisitedSelectLevel();
+    // Stores the counter plus `add`.
+    void AddVisitedSelectLevel(int add, bool isSaveWithCloud);
+    // Stores `set` as the counter.
+    void SetVisitedSelectLevel(int set, bool isSaveWithCloud);
+    // True while the Korean special tutorial may still be shown.
+    bool GetCanKoreanSpecialTuto();
+    // Marks the Korean special tutorial shown (`isDone`) or due again.
+    void SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud);
+    // True while the Chinese special tutorial may still be shown.
+    bool GetCanChineseSpecialTuto();
+    // Marks the Chinese special tutorial shown (`isDone`) or due again.
+    void SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud);
+    // "coinAdTime": ISO 8601 first, then the culture's own form of older versions, else now.
+    DateTime GetCoinAdDateTime();
+    // Stores "coinAdTime" as ISO 8601 with the local offset (no cloud copy).
+    void SetCoinAdDateTime(const DateTime& dateTime);
+    // The settings record mirrored from the preferences.
+    const UserMiscInfo& GetUserMiscInfo() const { return _userMiscInfo; }
+    // Applies a settings record (cloud recovery) through the setters.
+    void SetUserMiscInfo(const UserMiscInfo& newUserMiscInfo);
+
+    // ---- maintenance and lifecycle ----
+    // Deletes the legacy files and every preference key; the save files stay.
+    void DeleteAllData();
+    // Focus lost: reminders scheduled; focus regained: pending reminders cancelled.
+    void OnApplicationFocus(bool hasFocus);
+    // Quitting: reminders scheduled.
+    void OnApplicationQuit();
+
+    // ---- used while starting ----
+    // The legacy records (read once per start; compensation records when the file is unreadable).
+    UserInfoDic& GetLegacyUserInfoDic();
+    // The legacy collection (read once per start; defaults when missing or unreadable).
+    CollectionDic& GetLegacyCollectingDic();
+    // The legacy counters, read anew (fresh defaults when missing or unreadable).
+    AdVideoInfo GetLegacyAdVideoInfo();
+
+    // The file-kept data.
+    NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
+    // The plain preference store (cloud login flag, flushing).
+    PlainPrefs& Prefs() { return *plainPrefs; }
+    // The tamper-evident preference store.
+    SecurePrefs& Secure() { return *securePrefs; }
+    // The save facility.
+    SaveFacility& Save() { return *saveFacility; }
+
+    std::string baseFilePath;
+    std::string userInfoFilePath;
+    std::string collectingFilePath;
+    std::string adInfoFilePath;
+
+private:
+    CountryType Current() const;
+    DateTime Now() const;
+    void MiscToCloud(bool isSaveWithCloud);
+    void FlushPrefs();
+    void RepairSharedRecords();
+
+    FileSystem& fs;
+    PlayerPrefsEnv env;
+    std::unique_ptr<PlainPrefs> plainPrefs;
+    std::unique_ptr<SecurePrefs> securePrefs;
+    std::unique_ptr<SaveFacility> saveFacility;
+    std::optional<UserInfoDic> userInfoDicCache;
+    std::optional<CollectionDic> collectingDicCache;
+    UserMiscInfo _userMiscInfo;
+    std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
+    AdVideoInfo startingAdInfo;
+};

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include "StoreTestSupport.h"
+#include "playerdata/records/RecordJson.h"
+
+namespace {
+class StoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PlayerPrefsManager> Start() { return StartStore(fs, game); }
+    LogCapture log;
+    MemoryFileSystem fs;
+    TestGame game;
+};
+} // namespace
+
+TEST_F(StoreTest, FirstStartWithNoFilesGivesDefaultsAndWritesEveryFile) {
+    auto store = Start();
+    EXPECT_TRUE(log.Contains("[QZ] MIGRATE~~"));
+    for (CountryType ct : kContentLanguages) {
+        const auto& u = store->GetUserInfoDic().at(ct);
+        EXPECT_EQ(u->coin, 200);
+        EXPECT_EQ(u->lastSL, (StageLevel{0, 0}));
+        EXPECT_TRUE(u->hintInfo && u->hintInfo->empty());
+        EXPECT_FALSE(u->isAllClear);
+        const auto& list = store->GetCollectingDic().at(ct);
+        auto cat = TestCatalogue(ct);
+        ASSERT_EQ(list.size(), cat.size());
+        for (size_t i = 0; i < cat.size(); ++i) {
+            EXPECT_EQ(list[i].name, cat[i].name);
+            EXPECT_TRUE(list[i].elementList.empty());
+        }
+    }
+    EXPECT_EQ(store->GetAdVideoInfo(), AdVideoInfo::Fresh(game.now));
+    for (const char* f : {"userInfo.txt", "collection.txt", "adInfoName.txt", "migrateDone"})
+        EXPECT_TRUE(fs.Exists(std::string("/data/") + f)) << f;
+    EXPECT_EQ(store->Save().Load<bool>("migrateDone"), true);
+    store.reset();
+
+    log.Clear();
+    store = Start();
+    EXPECT_TRUE(log.Contains("LOAD CACHES~~"));
+    EXPECT_FALSE(log.Contains("MIGRATE"));
+    EXPECT_EQ(store->GetCoin(), 200);
+}
+
+TEST_F(StoreTest, DeletedKoreanTagGetsADefaultAndOthersKeepTheirRecords) {
+    auto store = Start();
+    store->SetCoin(555);
+    game.current = CountryType::Korean;
+    store->SetCoin(777);
+    game.current = CountryType::Japanese;
+    store->SetLastStageLevel(1, 2);
+    store.reset();
+
+    JsonFileStore files(fs, "/data");
+    auto doc = files.Read("userInfo.txt");
+    ASSERT_TRUE(doc && doc->contains("Korean"));
+    doc->erase("Korean");
+    ASSERT_TRUE(files.Write("userInfo.txt", *doc));
+
+    store = Start();
+    const auto& dic = store->GetUserInfoDic();
+    EXPECT_EQ(dic.at(CountryType::Korean)->coin, 200);
+    EXPECT_EQ(dic.at(CountryType::English)->coin, 555);
+    EXPECT_EQ(dic.at(CountryType::Japanese)->lastSL, (StageLevel{1, 2}));
+    EXPECT_TRUE(files.Read("userInfo.txt")->contains("Korean"));
+}
+
+TEST_F(StoreTest, HintsGrowFromZerosAndClearToEmpty) {
+    auto store = Start();
+    store->SetHint(4, 2, 1);
+    EXPECT_EQ(store->GetHint(), (std::vector<int32_t>{0, 0, 1, 0}));
+    store->SetHint(4, 2, 1);
+    EXPECT_EQ(store->GetHint(), (std::vector<int32_t>{0, 0, 2, 0}));
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetHint(), (std::vector<int32_t>{0, 0, 2, 0}));
+    store->ClearHint();
+    EXPECT_TRUE(store->GetHint().empty());
+    store.reset();
+    store = Start();
+    EXPECT_TRUE(store->GetHint().empty());
+    ASSERT_TRUE(store->GetUserInfoByCurrCountry()->hintInfo.has_value());
+}
+
+TEST_F(StoreTest, HintIndexOutsideTheAnswersChangesNothing) {
+    auto store = Start();
+    store->SetHint(3, 1, 1);
+    EXPECT_FALSE(store->SetHint(3, 3, 1));
+    EXPECT_FALSE(store->SetHint(3, -1, 1));
+    EXPECT_EQ(store->GetHint(), (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_TRUE(log.Contains("SetHint index 3"));
+}
+
+TEST_F(StoreTest, SoundIsOnOnlyForTheValueOne) {
+    auto store = Start();
+    EXPECT_TRUE(store->GetSoundSetting());
+    store->SetSoundSetting(false, false);
+    EXPECT_FALSE(store->GetSoundSetting());
+    EXPECT_FALSE(store->GetUserMiscInfo().sound);
+    store->Secure().SetInt("Sound", 2);
+    store->Prefs().Flush();
+    EXPECT_FALSE(store->GetSoundSetting());
+    store.reset();
+    store = Start();
+    EXPECT_FALSE(store->GetSoundSetting());
+    EXPECT_FALSE(store->GetUserMiscInfo().sound);
+}
+
+TEST_F(StoreTest, SpecialTutorialFlagsSurviveARestart) {
+    auto store = Start();
+    EXPECT_TRUE(store->GetCanKoreanSpecialTuto());
+    EXPECT_FALSE(store->GetUserMiscInfo().koreanSpecialTuto);
+    store->SetCanKoreanSpecialTuto(true, false);
+    EXPECT_FALSE(store->GetCanKoreanSpecialTuto());
+    EXPECT_TRUE(store->GetUserMiscInfo().koreanSpecialTuto);
+    store.reset();
+    store = Start();
+    EXPECT_TRUE(store->GetUserMiscInfo().koreanSpecialTuto);
+    EXPECT_FALSE(store->GetCanKoreanSpecialTuto());
+    EXPECT_FALSE(store->GetUserMiscInfo().chineseSpecialTuto);
+    EXPECT_TRUE(store->GetCanChineseSpecialTuto());
+}
+
+TEST_F(StoreTest, TamperedPreferencesReadAsDefaults) {
+    auto store = Start();
+    store->SetTutorialStep(7, false);
+    store->SetCountryType(CountryType::Japanese, false);
+    store->SetVisitedSelectLevel(3, false);
+    store->SetCanChineseSpecialTuto(true, false);
+    store.reset();
+
+    PlainPrefs plain(fs, "/data");
+    plain.SetInt("Tutorial", 99);                                                   // value edited
+    plain.DeleteKey("CountryType.check");                                           // check removed
+    plain.SetString("canShowCoinAdPopup.check", plain.GetString("Tutorial.check")); // check of another key
+    plain.SetInt("ChineseSpectialTuto", 1); // edited to "may show again"
+    ASSERT_TRUE(plain.Flush());
+
+    store = Start();
+    EXPECT_EQ(store->GetTutorialStep(), 0);
+    EXPECT_EQ(store->GetCountryType(), CountryType::None);
+    EXPECT_EQ(store->GetVisitedSelectLevel(), 0);
+    EXPECT_TRUE(store->GetCanChineseSpecialTuto());
+    EXPECT_EQ(store->GetUserMiscInfo(), UserMiscInfo{});
+    // The next set stores a fresh check.
+    store->SetTutorialStep(8, false);
+    EXPECT_EQ(store->GetTutorialStep(), 8);
+}
+
+TEST_F(StoreTest, AlreadyCollectedWordsCompareCaseSensitively) {
+    auto store = Start();
+    EXPECT_FALSE(store->IsAlreadyWord("CAT"));
+    store->SetCollecting("CAT");
+    EXPECT_TRUE(store->IsAlreadyWord("CAT"));
+    EXPECT_FALSE(store->IsAlreadyWord("cat"));
+    EXPECT_FALSE(store->IsAlreadyWord("Cat"));
+}
+
+TEST_F(StoreTest, DoneIndexNamesTheCategoryTheLastMissingWordCompleted) {
+    auto store = Start();
+    EXPECT_EQ(store->GetCollectingDoneIdx("APPLE"), 99);
+    store->SetCollecting("APPLE");
+    EXPECT_EQ(store->GetCollectingDoneIdx("APPLE"), 99); // PEAR still missing
+    store->SetCollecting("PEAR");
+    EXPECT_EQ(store->GetCollectingDoneIdx("PEAR"), 1);
+    store->SetCollecting("RED");
+    EXPECT_EQ(store->GetCollectingDoneIdx("RED"), 2);
+    EXPECT_EQ(store->GetCollectingDoneIdx("NOTAWORD"), 99);
+    // A word of no category is not stored, but the collection is saved all the same.
+    size_t saves = game.cloud.size();
+    store->SetCollecting("NOTAWORD");
+    EXPECT_EQ(game.cloud.size(), saves + 1);
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetCollecting()[1].elementList, (std::vector<std::string>{"APPLE", "PEAR"}));
+    // A language with an empty stored list.
+    game.current = CountryType::Korean;
+    store->GetCollectingDic()[CountryType::Korean].clear();
+    EXPECT_EQ(store->GetCollectingDoneIdx("개"), 99);
+}
+
+TEST_F(StoreTest, SavesHandTheCloudCompactJsonAndSettingsOnlyWhenAsked) {
+    auto store = Start();
+    game.cloud.clear();
+    store->SetCoin(321);
+    ASSERT_EQ(game.cloud.size(), 1u);
+    EXPECT_EQ(game.cloud[0].first, "UserInfo");
+    EXPECT_EQ(game.cloud[0].second.rfind(
+                  R"({"English":{"coin":321,"lastSL":{"stageIdx":0,"levelIdx":0},"hintInfo":[],)"
+                  R"("isAllClear":false},"Korean":)",
+                  0),
+              0u);
+    store->SetTutorialStep(3, false);
+    EXPECT_EQ(game.cloud.size(), 1u);
+    store->SetTutorialStep(4, true);
+    ASSERT_EQ(game.cloud.size(), 2u);
+    EXPECT_EQ(game.cloud[1].first, "UserMiscInfo");
+    EXPECT_EQ(game.cloud[1].second,
+              R"({"tutoStep":4,"sound":true,"countryType":"None","koreanSpecialTuto":false,)"
+              R"("chineseSpecialTuto":false,"visitedSelectLevel":0})");
+    store->SetCoinAdDateTime(game.now);
+    EXPECT_EQ(game.cloud.size(), 2u);
+}
+
+TEST_F(StoreTest, CloudRecoveryAppliesTheSettingsRecord) {
+    auto store = Start();
+    UserMiscInfo m{5, false, CountryType::Korean, true, true, 9};
+    game.cloud.clear();
+    store->SetUserMiscInfo(m);
+    EXPECT_EQ(game.cloud.size(), 1u); // only the visit counter hands a copy
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetUserMiscInfo(), m);
+}
+
+TEST_F(StoreTest, CountersAreWrittenAndReadBack) {
+    auto store = Start();
+    AdVideoInfo& info = store->GetAdVideoInfo();
+    info.todayAdCount = 2;
+    info.isFirstShowAd = false;
+    store->SetAdVideoInfo(info);
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetAdVideoInfo().todayAdCount, 2);
+    EXPECT_FALSE(store->GetAdVideoInfo().isFirstShowAd);
+    EXPECT_EQ(store->GetAdVideoInfo().resetTime, game.now.AddHours(24));
+}
+
+TEST_F(StoreTest, UnreadableCountersFallBackToTheLegacyOnesAndAreRewritten) {
+    auto store = Start();
+    store.reset();
+    fs.Put("/data/adInfo.bin", ReadFixtureFile("full/adInfo.bin"));
+    // A file that verifies but holds no counters: the normal load falls back.
+    JsonFileStore files(fs, "/data");
+    ASSERT_TRUE(files.Write("adInfoName.txt", {{"value", "garbage"}}));
+    store = Start();
+    EXPECT_TRUE(log.Contains("LOAD CACHES~~"));
+    EXPECT_TRUE(log.Contains("[QZ] LOAD FAIL AD VIDEO INFO.."));
+    EXPECT_EQ(store->GetAdVideoInfo().todayAdCount, 3);
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetAdVideoInfo().todayAdCount, 3);
+
+    // A torn file with no backup counts as missing: the start migrates the counters again.
+    fs.Put("/data/adInfoName.txt", "{\"value\":{\"isFirst");
+    fs.Remove("/data/adInfoName.txt.bak");
+    log.Clear();
+    store = Start();
+    EXPECT_TRUE(log.Contains("[QZ] MIGRATE~~"));
+    EXPECT_EQ(store->GetAdVideoInfo().todayAdCount, 3);
+    EXPECT_EQ(store->GetCoin(), 200); // records kept from their own file
+    EXPECT_TRUE(store->Save().Exists("adInfoName.txt"));
+}
+
+TEST_F(StoreTest, FocusAndQuitHandOverToTheReminders) {
+    auto store = Start();
+    store->OnApplicationFocus(false);
+    store->OnApplicationQuit();
+    store->OnApplicationFocus(true);
+    EXPECT_EQ(game.scheduled, 2);
+    EXPECT_EQ(game.cancelled, 1);
+}
+
+TEST_F(StoreTest, DeleteAllDataRemovesLegacyFilesAndPreferencesOnly) {
+    fs.Put("/data/userInfo.bin", ReadFixtureFile("full/userInfo.bin"));
+    auto store = Start();
+    store->SetTutorialStep(3, false);
+    store->DeleteAllData();
+    EXPECT_FALSE(fs.Exists("/data/userInfo.bin"));
+    EXPECT_EQ(store->GetTutorialStep(), 0);
+    EXPECT_TRUE(fs.Exists("/data/userInfo.txt"));
+    store.reset();
+    store = Start();
+    EXPECT_EQ(store->GetTutorialStep(), 0);
+    EXPECT_EQ(store->GetCoin(), 345); // migrated before the legacy file went
+}
+
+TEST_F(StoreTest, CoinAdTimeIsWrittenAsIsoAndOlderCultureTextIsStillRead) {
+    auto store = Start();
+    // Nothing stored: now.
+    EXPECT_EQ(store->GetCoinAdDateTime(), game.now);
+    DateTime t = *DateTime::FromCivil(2024, 3, 9, 18, 45, 30, 0, DateTimeKind::Local);
+    store->SetCoinAdDateTime(t);
+    EXPECT_EQ(store->Prefs().GetString("coinAdTime").substr(0, 27), "2024-03-09T18:45:30.0000000");
+    EXPECT_EQ(store->GetCoinAdDateTime(), t);
+    // A phone whose language changed since still reads the ISO text.
+    game.culture = "ko_KR";
+    EXPECT_EQ(store->GetCoinAdDateTime(), t);
+
+    struct Old {
+        const char* culture;
+        const char* text;
+    };
+    for (Old old : {Old{"en_US", "3/9/2024 6:45:30 PM"}, Old{"de_DE", "09.03.2024 18:45:30"},
+                    Old{"ja_JP", "2024/03/09 18:45:30"}, Old{"en_GB", "09/03/2024 18:45:30"}}) {
+        game.culture = old.culture;
+        store->Secure().SetString("coinAdTime", old.text);
+        EXPECT_EQ(store->GetCoinAdDateTime(), t) << old.culture << " " << old.text;
+    }
+    store->Secure().SetString("coinAdTime", "not a time");
+    EXPECT_EQ(store->GetCoinAdDateTime(), game.now);
+}
