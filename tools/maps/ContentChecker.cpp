@@ -1,0 +1,253 @@
+#include "ContentChecker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+#include "StagePlan.h"
+#include "WordList.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentError.h"
+#include "puzzle/model/LetterText.h"
+#include "puzzle/model/LevelSolver.h"
+#include "puzzle/model/StageLevel.h"
+#include "puzzle/model/StageMapManager.h"
+
+namespace {
+
+// The levels at which the result view asks for a store review; they must exist in every language.
+constexpr StageLevel kReviewPoints[] = {{0, 30}, {4, 0}, {10, 6}};
+
+bool IsCell(const std::string& cell) {
+    return cell == "0" || (LetterText::IsBmpOnly(cell) && LetterText::Utf16Length(cell) == 1 && cell != "/");
+}
+
+} // namespace
+
+ContentChecker::ContentChecker(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+
+bool ContentChecker::Run() {
+    errors.clear();
+    warnings.clear();
+    reports.clear();
+    for (CountryType ct : kContentLanguages)
+        CheckLanguage(ct);
+    return errors.empty();
+}
+
+void ContentChecker::CheckLanguage(CountryType ct) {
+    const std::string lang = CountryTypeName(ct);
+    const std::string stagesRel = "stages/" + lang + "/";
+    LanguageReport report;
+    report.ct = ct;
+
+    std::vector<std::string> logs;
+    StageMapManager manager(dir_, [&](std::string_view line) { logs.emplace_back(line); });
+    try {
+        manager.ChangeStageMap(ct);
+    } catch (const ContentError& e) {
+        errors.push_back(stagesRel + e.Describe());
+    }
+    const std::vector<StageFile>& files = *manager.FilesOf(ct);
+    if (files.empty()) errors.push_back(stagesRel + ": no stage files");
+
+    std::set<std::string> allAnswers;
+    for (std::size_t s = 0; s < manager.stageList.size(); ++s) {
+        StageStats stats;
+        stats.file = files[s].name;
+        const std::vector<LevelInfo>& levels = manager.stageList[s];
+        stats.levels = static_cast<int32_t>(levels.size());
+        if (levels.empty()) errors.push_back(stagesRel + files[s].name + ": no levels");
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const LevelInfo& level = levels[l];
+            const std::string where = stagesRel + files[s].name + " line " + std::to_string(l + 1) +
+                                      " (level " + std::to_string(level.levelNum) + "): ";
+            const int32_t size = static_cast<int32_t>(level.problem.size());
+            ++stats.sizes[size];
+            if (size < 2 || size > 6)
+                errors.push_back(where + "grid size " + std::to_string(size) + " outside 2..6");
+            bool holes = false;
+            bool cellsOk = true;
+            std::vector<std::string> lines;
+            for (const auto& row : level.problem) {
+                std::string line;
+                for (const std::string& cell : row) {
+                    if (!IsCell(cell)) cellsOk = false;
+                    if (cell == "0")
+                        holes = true;
+                    else
+                        ++stats.letters;
+                    line += (line.empty() ? "" : "/") + cell;
+                }
+                lines.push_back(line);
+            }
+            if (!cellsOk) errors.push_back(where + "a cell is not one BMP character or \"0\"");
+            stats.holeLevels += holes;
+            const int32_t count = static_cast<int32_t>(level.answers.size());
+            stats.minAnswers = l == 0 ? count : std::min(stats.minAnswers, count);
+            stats.maxAnswers = std::max(stats.maxAnswers, count);
+            stats.answers += count;
+            std::set<std::string> distinct;
+            for (const std::string& answer : level.answers) {
+                const auto length = static_cast<int32_t>(LetterText::Utf16Length(answer));
+                stats.minLength = stats.minLength == 0 ? length : std::min(stats.minLength, length);
+                stats.maxLength = std::max(stats.maxLength, length);
+                if (answer.empty() || !LetterText::IsBmpOnly(answer))
+                    errors.push_back(where + "answer \"" + answer + "\" is empty or not BMP-only UTF-8");
+                if (!distinct.insert(answer).second)
+                    errors.push_back(where + "answer \"" + answer +
+                                     "\" is listed twice and could never be found");
+                allAnswers.insert(answer);
+            }
+            if (!StageMapManager::IsAllIncludedAnswerInMap(level.answers, lines))
+                errors.push_back(where + "an answer uses a letter the grid does not have");
+            if (!manager.IsValidStage(level.answers, level.problem, level.levelNum, stats.overlaps))
+                errors.push_back(where + "an answer can't be traced in the grid");
+            LevelSolver solver(level.answers, level.problem);
+            switch (solver.Solve().status) {
+            case SolveStatus::Solved:
+                break;
+            case SolveStatus::NoSolution:
+                errors.push_back(where + "can't be cleared: no way to trace every answer on its own blocks "
+                                         "using every block");
+                break;
+            case SolveStatus::Undecided:
+                errors.push_back(where + "the solver could not decide it");
+                break;
+            }
+        }
+        report.stages.push_back(stats);
+    }
+    report.distinctAnswers = static_cast<int32_t>(allAnswers.size());
+
+    auto levelAt = [&](StageLevel sl) -> const LevelInfo* {
+        if (sl.stageIdx < 0 || static_cast<std::size_t>(sl.stageIdx) >= manager.stageList.size())
+            return nullptr;
+        const auto& stage = manager.stageList[sl.stageIdx];
+        return sl.levelIdx >= 0 && static_cast<std::size_t>(sl.levelIdx) < stage.size() ? &stage[sl.levelIdx]
+                                                                                        : nullptr;
+    };
+    if (!manager.stageList.empty()) {
+        for (StageLevel sl : kReviewPoints)
+            if (!levelAt(sl))
+                errors.push_back(stagesRel + ": the review point " + sl.ToString() + " does not exist");
+    }
+
+    // Tutorial levels must fit their pages: one word, two words, and a level a wrong trace can jam.
+    const std::filesystem::path planPath = dir_ / "stages" / "plan.json";
+    if (std::filesystem::exists(planPath) && !manager.stageList.empty()) {
+        try {
+            const StagePlan plan = StagePlan::Load(planPath);
+            const auto found = plan.tutorials.find(ct);
+            if (found != plan.tutorials.end()) {
+                for (int32_t t = 0; t < 3; ++t) {
+                    const StageLevel sl{0, found->second[t]};
+                    const LevelInfo* level = levelAt(sl);
+                    const std::string where =
+                        stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
+                    if (!level) {
+                        errors.push_back(where + ": no such level");
+                        continue;
+                    }
+                    if (t == 0 && level->answers.size() != 1)
+                        errors.push_back(where + ": should have one answer");
+                    if (t == 1 && level->answers.size() != 2)
+                        errors.push_back(where + ": should have two answers");
+                    if (t == 2 && !LevelSolver(level->answers, level->problem).FindDeadEndTrace())
+                        errors.push_back(where + ": no wrong trace leaves the grid stuck");
+                }
+            }
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+    }
+
+    const std::string collectionRel = "collection/" + lang + ".txt";
+    std::ifstream in(dir_ / "collection" / (lang + ".txt"), std::ios::binary);
+    std::set<std::string> catalogueWords;
+    if (!in) {
+        errors.push_back(collectionRel + ": missing");
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            const auto categories = CollectingManager::InitCollectingSource(text.str(), collectionRel);
+            report.categories = static_cast<int32_t>(categories.size());
+            for (const CatalogueCategory& category : categories) {
+                if (category.categoryName.empty() || !LetterText::IsBmpOnly(category.categoryName))
+                    errors.push_back(collectionRel + ": category name \"" + category.categoryName +
+                                     "\" is empty or not BMP-only UTF-8");
+                if (category.words.empty())
+                    warnings.push_back(collectionRel + ": category \"" + category.categoryName +
+                                       "\" has no words");
+                for (const std::string& word : category.words) {
+                    ++report.catalogueWords;
+                    catalogueWords.insert(word);
+                    if (!LetterText::IsBmpOnly(word))
+                        errors.push_back(collectionRel + ": \"" + word + "\" is not BMP-only UTF-8");
+                    if (!allAnswers.count(word))
+                        errors.push_back(collectionRel + ": \"" + word + "\" (" + category.categoryName +
+                                         ") is not an answer of any " + lang + " level");
+                }
+            }
+        } catch (const ContentError& e) {
+            errors.push_back(e.Describe());
+        }
+    }
+
+    const std::filesystem::path listPath = dir_ / "words" / (lang + ".txt");
+    if (std::filesystem::exists(listPath)) {
+        const WordList list = WordList::Load(listPath);
+        report.listWords = static_cast<int32_t>(list.words.size());
+        for (const std::string& problem : list.problems)
+            warnings.push_back("words/" + problem);
+        const std::set<std::string> listed(list.words.begin(), list.words.end());
+        for (const std::string& word : catalogueWords)
+            if (!listed.count(word))
+                warnings.push_back(collectionRel + ": \"" + word + "\" is not in the word list");
+    }
+    reports.push_back(report);
+}
+
+void ContentChecker::Print(std::ostream& out) const {
+    for (const LanguageReport& r : reports) {
+        int32_t levels = 0, answers = 0;
+        std::map<int32_t, int32_t> sizes;
+        for (const StageStats& s : r.stages) {
+            levels += s.levels;
+            answers += s.answers;
+            for (const auto& [size, n] : s.sizes)
+                sizes[size] += n;
+        }
+        out << CountryTypeName(r.ct) << ": " << r.stages.size() << " stages, " << levels << " levels, "
+            << answers << " answers (" << r.distinctAnswers << " distinct words), catalogue " << r.categories
+            << " categories / " << r.catalogueWords << " words, word list " << r.listWords << "\n  grids:";
+        for (const auto& [size, n] : sizes)
+            out << " " << size << "x" << size << "=" << n;
+        out << "\n  stage file          levels  grids                         answers/level  word len  "
+               "letters  "
+               "holes  overlaps\n";
+        for (const StageStats& s : r.stages) {
+            std::ostringstream grids;
+            for (const auto& [size, n] : s.sizes)
+                grids << size << "x" << size << ":" << n << " ";
+            std::ostringstream ans;
+            ans << s.minAnswers << "-" << s.maxAnswers << " (" << std::fixed << std::setprecision(1)
+                << (s.levels ? double(s.answers) / s.levels : 0.0) << ")";
+            std::ostringstream len;
+            len << s.minLength << "-" << s.maxLength;
+            out << "  " << std::left << std::setw(18) << s.file << std::right << std::setw(8) << s.levels
+                << "  " << std::left << std::setw(30) << grids.str() << std::setw(15) << ans.str()
+                << std::setw(10) << len.str() << std::right << std::setw(7) << s.letters << std::setw(7)
+                << s.holeLevels << std::setw(10) << s.overlaps << "\n";
+        }
+    }
+    for (const std::string& w : warnings)
+        out << "warning: " << w << "\n";
+    for (const std::string& e : errors)
+        out << "error: " << e << "\n";
+    out << (errors.empty() ? "content check passed" : "content check FAILED") << " (" << errors.size()
+        << " errors, " << warnings.size() << " warnings)\n";
+}

@@ -1,0 +1,44 @@
+#include "WordList.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#include "puzzle/model/CultureCase.h"
+#include "puzzle/model/LetterText.h"
+#include "puzzle/model/StageMapParser.h"
+
+WordList WordList::Parse(std::string_view text, const std::string& sourceName) {
+    WordList list;
+    std::unordered_set<std::string> seen;
+    int32_t lineNumber = 0;
+    for (std::string_view line : StageMapParser::SplitLines(text)) {
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = sourceName + " line " + std::to_string(lineNumber) + ": ";
+        const std::string word = CultureUpper(line);
+        const std::size_t length = LetterText::Utf16Length(word);
+        if (!LetterText::IsBmpOnly(word)) {
+            list.problems.push_back(where + "\"" + word + "\" is not BMP-only UTF-8");
+        } else if (word.find_first_of(" /\t") != std::string::npos) {
+            list.problems.push_back(where + "\"" + word + "\" holds a blank or a slash");
+        } else if (length < 2 || length > 8) {
+            list.problems.push_back(where + "\"" + word + "\" has " + std::to_string(length) + " letters");
+        } else if (seen.insert(word).second) {
+            list.words.push_back(word);
+        }
+    }
+    return list;
+}
+
+WordList WordList::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        WordList list;
+        list.problems.push_back(path.string() + ": can't be read");
+        return list;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path.filename().string());
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A language's generator word list: one word per line, '#' comments and blank lines skipped, easiest first.
+class WordList {
+public:
+    // Parses the text; words are upper-cased, later duplicates dropped; a line that is not a usable word
+    // (not 2 to 8 letters, outside the BMP, a blank inside) is skipped and described in problems.
+    static WordList Parse(std::string_view text, const std::string& sourceName);
+
+    // Reads and parses a file; a missing file gives an empty list with one problem.
+    static WordList Load(const std::filesystem::path& path);
+
+    // The words, in list order.
+    std::vector<std::string> words;
+    // One line per skipped entry, "file line N: why".
+    std::vector<std::string> problems;
+};

@@ -1,0 +1,145 @@
+// brimvale-maps: checks shipped stage maps and catalogues, and generates stage maps from word lists.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "ContentChecker.h"
+#include "StageGenerator.h"
+#include "StagePlan.h"
+#include "WordList.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentError.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  brimvale-maps check [CONTENT_DIR]\n"
+                 "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]...\n"
+                 "CONTENT_DIR defaults to " BV_CONTENT_DIR "\n";
+    return 2;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("can't read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Check(const std::vector<std::string>& args) {
+    if (args.size() > 1) return Usage();
+    ContentChecker checker(args.empty() ? std::filesystem::path(BV_CONTENT_DIR)
+                                        : std::filesystem::path(args[0]));
+    const bool ok = checker.Run();
+    checker.Print(std::cout);
+    return ok ? 0 : 1;
+}
+
+int Generate(const std::vector<std::string>& args) {
+    std::filesystem::path dir = BV_CONTENT_DIR;
+    std::filesystem::path planPath;
+    std::optional<uint64_t> seed;
+    std::vector<CountryType> languages;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) return Usage();
+        const std::string& value = args[++i];
+        if (a == "--content") {
+            dir = value;
+        } else if (a == "--plan") {
+            planPath = value;
+        } else if (a == "--seed") {
+            seed = std::stoull(value);
+        } else if (a == "--lang") {
+            const auto ct = CountryTypeFromName(value);
+            if (!ct || !IsContentLanguage(*ct)) {
+                std::cerr << "unknown language " << value << "\n";
+                return 2;
+            }
+            languages.push_back(*ct);
+        } else {
+            return Usage();
+        }
+    }
+    if (planPath.empty()) planPath = dir / "stages" / "plan.json";
+    if (languages.empty()) languages.assign(kContentLanguages.begin(), kContentLanguages.end());
+    const StagePlan plan = StagePlan::Load(planPath);
+    int failures = 0;
+    for (CountryType ct : languages) {
+        const std::string lang = CountryTypeName(ct);
+        const std::filesystem::path listPath = dir / "words" / (lang + ".txt");
+        const std::filesystem::path cataloguePath = dir / "collection" / (lang + ".txt");
+        if (!std::filesystem::exists(listPath) || !std::filesystem::exists(cataloguePath)) {
+            std::cerr << lang << ": skipped, no word list or catalogue yet\n";
+            ++failures;
+            continue;
+        }
+        try {
+            const WordList list = WordList::Load(listPath);
+            for (const std::string& p : list.problems)
+                std::cerr << "warning: words/" << p << "\n";
+            const auto catalogue = CollectingManager::InitCollectingSource(ReadText(cataloguePath),
+                                                                           "collection/" + lang + ".txt");
+            const auto start = std::chrono::steady_clock::now();
+            StageGenerator generator(plan, ct, list.words, catalogue, seed.value_or(plan.seed));
+            const auto stages = generator.Generate();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+            const std::filesystem::path out = dir / "stages" / lang;
+            std::filesystem::create_directories(out);
+            std::size_t levels = 0;
+            for (std::size_t s = 0; s < stages.size(); ++s) {
+                std::string text;
+                for (const LevelInfo& level : stages[s])
+                    text += StageGenerator::FormatLine(level) + "\n";
+                levels += stages[s].size();
+                char name[32];
+                std::snprintf(name, sizeof name, "stage_%02zu.txt", s);
+                AtomicFile::Write(out / name, text);
+            }
+            // Stage files past the plan would still be loaded by the game: take them away.
+            for (const auto& entry : std::filesystem::directory_iterator(out)) {
+                const std::string name = entry.path().filename().string();
+                if (!name.starts_with("stage_") || !name.ends_with(".txt")) continue;
+                const std::string digits = name.substr(6, name.size() - 10);
+                if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stoul(digits) >= stages.size() || digits.size() != 2)
+                    std::filesystem::remove(entry.path());
+            }
+            std::cout << lang << ": " << stages.size() << " stages, " << levels << " levels in " << seconds
+                      << " s (" << static_cast<int>(levels / std::max(seconds, 1e-9)) << " levels/s)\n";
+        } catch (const ContentError& e) {
+            std::cerr << lang << ": " << e.Describe() << "\n";
+            ++failures;
+        } catch (const std::exception& e) {
+            std::cerr << lang << ": " << e.what() << "\n";
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        if (command == "check") return Check(args);
+        if (command == "generate") return Generate(args);
+    } catch (const std::exception& e) {
+        std::cerr << "brimvale-maps: " << e.what() << "\n";
+        return 1;
+    }
+    return Usage();
+}
