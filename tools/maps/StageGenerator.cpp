@@ -40,8 +40,9 @@ StageGenerator::StageGenerator(const StagePlan& plan, CountryType ct, std::vecto
             const bool known = std::any_of(pending_.begin(), pending_.end(),
                                            [&](const Pending& p) { return p.text == list[j]; });
             if (known) continue;
-            pending_.push_back(
-                {list[j], length, first + static_cast<int32_t>(j) % (last - first + 1), false, 0});
+            // Spread backwards from `last` so the category's final word lands there.
+            const auto fromEnd = static_cast<int32_t>(list.size() - 1 - j);
+            pending_.push_back({list[j], length, last - fromEnd % (last - first + 1), false, 0});
             pending_.back().index = WordIndex(list[j]);
         }
     }

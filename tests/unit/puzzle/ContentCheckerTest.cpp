@@ -1,0 +1,91 @@
+#include "ContentChecker.h"
+
+#include <gtest/gtest.h>
+
+#include "TempContent.h"
+
+namespace {
+
+// The smallest content that passes: every language with the stages the review points need.
+void WriteMinimalContent(const TempContent& content) {
+    for (CountryType ct : kContentLanguages) {
+        const std::string lang = CountryTypeName(ct);
+        for (int s = 0; s < 11; ++s) {
+            std::string text;
+            const int levels = s == 0 ? 31 : 7;
+            for (int l = 0; l < levels; ++l)
+                text += std::to_string(l + 1) + " 2 AB CD A/B C/D\n";
+            content.Write("stages/" + lang + "/stage_" + (s < 10 ? "0" : "") + std::to_string(s) + ".txt",
+                          text);
+        }
+        content.Write("collection/" + lang + ".txt", "*Letters\nab\ncd\n");
+    }
+}
+
+bool HasError(const ContentChecker& checker, const std::string& part) {
+    for (const std::string& e : checker.errors)
+        if (e.find(part) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ContentChecker, MinimalContentPasses) {
+    TempContent content;
+    WriteMinimalContent(content);
+    ContentChecker checker(content.Root());
+    EXPECT_TRUE(checker.Run()) << (checker.errors.empty() ? "" : checker.errors.front());
+    ASSERT_EQ(checker.reports.size(), 5u);
+    EXPECT_EQ(checker.reports[0].stages.size(), 11u);
+}
+
+TEST(ContentChecker, FlagsEachKindOfFault) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"stages/English/stage_03.txt", "1 1 AB A/B 0/0\n7 3 CAT DOG C/A/T D/O/G X/Y/Z\n",
+         "stages/English/stage_03.txt line 2: AnsCnt is Wrong!1, 7"},
+        {"stages/English/stage_03.txt", "1 1 AB A/B 0/0\r\n\r\n", "stage_03.txt line 2: the level number"},
+        {"stages/English/stage_03.txt", "5 1 AB A/B C/0\n", "line 1 (level 5): can't be cleared"},
+        {"stages/English/stage_03.txt", "5 2 AB AB A/B A/B\n", "listed twice"},
+        {"stages/English/stage_03.txt", "5 1 AZ A/B 0/0\n", "letter the grid does not have"},
+        {"stages/English/stage_03.txt", "5 1 AC A/0/0 0/0/0 0/0/C\n", "(level 5): an answer can't be traced"},
+        {"stages/English/stage_03.txt", "5 1 AXB A/XX/B 0/0/0 0/0/0\n", "not one BMP character"},
+        {"stages/English/stage_03.txt",
+         "5 1 AB A/B/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 "
+         "0/0/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0\n",
+         "grid size 7 outside 2..6"},
+        {"stages/English/stage_10.txt", "1 2 AB CD A/B C/D\n",
+         "review point (STAGE Idx): 10 / (LEVEL Idx): 6"},
+        {"collection/English.txt", "*Letters\nab\n\ncd\n", "collection/English.txt line 3: empty line"},
+        {"collection/English.txt", "*Letters\nab\nzz\n", "\"ZZ\" (Letters) is not an answer"},
+        {"collection/Korean.txt", "*Letters\nab\n\xF0\x9F\x98\x80\n", "is not BMP-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        TempContent content;
+        WriteMinimalContent(content);
+        content.Write(c.file, c.text);
+        ContentChecker checker(content.Root());
+        EXPECT_FALSE(checker.Run());
+        EXPECT_TRUE(HasError(checker, c.error)) << (checker.errors.empty() ? "" : checker.errors.front());
+    }
+}
+
+TEST(ContentChecker, TutorialLevelsMustSuitTheirPages) {
+    TempContent content;
+    WriteMinimalContent(content);
+    content.Write("stages/plan.json", R"({"tutorials": {"English": [0, 1, 2]}, "stages": []})");
+    std::string stage0 = "1 1 AB A/B 0/0\n2 1 AB A/B 0/0\n3 2 AB CD A/B C/D\n";
+    for (int l = 3; l < 31; ++l)
+        stage0 += "9 2 AB CD A/B C/D\n";
+    content.Write("stages/English/stage_00.txt", stage0);
+    ContentChecker checker(content.Root());
+    EXPECT_FALSE(checker.Run());
+    EXPECT_FALSE(HasError(checker, "tutorial 1"));
+    EXPECT_TRUE(HasError(checker, "tutorial 2 at (STAGE Idx): 0 / (LEVEL Idx): 1: should have two answers"));
+    EXPECT_TRUE(HasError(checker, "tutorial 3 at (STAGE Idx): 0 / (LEVEL Idx): 2: no wrong trace"));
+}
