@@ -20,13 +20,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brimvale: %s\n%s", error.c_str(), HostOptions::Usage());
         return 2;
     }
-    if (!options->headless) return RunDesktop(*options, BootGame);
-
-    HeadlessHost host(*options, BootGame);
-    host.StepSeconds(options->runSeconds);
-    if (!options->screenshot.empty() && !host.Screenshot(options->screenshot)) {
-        std::fprintf(stderr, "brimvale: could not write %s\n", options->screenshot.c_str());
+    try {
+        if (!options->headless) return RunDesktop(*options, BootGame);
+        HeadlessHost host(*options, BootGame);
+        host.StepSeconds(options->runSeconds);
+        if (!options->screenshot.empty() && !host.Screenshot(options->screenshot)) {
+            std::fprintf(stderr, "brimvale: could not write %s\n", options->screenshot.c_str());
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        // Broken content stops the start with the file and line named.
+        std::fprintf(stderr, "brimvale: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -15,6 +15,8 @@ template <class T> std::string TypeName() {
     char* d = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && d ? d : typeid(T).name();
     std::free(d);
+    // Plain name only: managers are named after their class, not its namespace.
+    if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
     return name;
 }
 

@@ -1,0 +1,51 @@
+#include "app/BrimvaleServices.h"
+
+#include "frame/CountryManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/Localization.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/StageMapManager.h"
+
+namespace {
+void ToLog(std::string_view line) { Log::Info(line); }
+} // namespace
+
+BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
+    const std::string content = rt.device.contentPath;
+    fs_ = std::make_unique<PosixFileSystem>();
+    settings_ =
+        std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
+    localization_ =
+        std::make_unique<Localization>(Localization::LoadFolder(content + "/localization", ToLog));
+    stageMaps_ = std::make_unique<StageMapManager>(content, ToLog);
+    collection_ = std::make_unique<CollectingManager>(content, ToLog);
+
+    PlayerPrefsEnv env;
+    env.currentCountry = [] { return CountryManager::Instance()->currCountryType(); };
+    env.stageCount = [this](CountryType ct) { return stageMaps_->GetStageCnt(ct); };
+    env.catalogue = [this](CountryType ct) {
+        std::vector<Category> out;
+        auto it = collection_->collectDic.find(ct);
+        if (it != collection_->collectDic.end())
+            for (auto& c : it->second)
+                out.push_back({c.categoryName, c.words});
+        return out;
+    };
+    env.culture = [&rt] { return rt.device.languageTag; };
+    store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
+}
+
+BrimvaleServices::~BrimvaleServices() = default;
+
+void BrimvaleServices::StoreCountry(CountryType ct, bool isSaveWithCloud) {
+    store_->SetCountryType(ct, isSaveWithCloud);
+}
+CountryType BrimvaleServices::StoredCountry() { return store_->GetCountryType(); }
+void BrimvaleServices::SwitchCollection(CountryType ct) { collection_->ChangeCurrCountryCollectList(ct); }
+void BrimvaleServices::SwitchStageMaps(CountryType ct) { stageMaps_->ChangeStageMap(ct); }
+void BrimvaleServices::SetInterfaceLanguage(const std::string& code) { localization_->SetLanguage(code); }
+std::string BrimvaleServices::LookUp(const std::string& key) { return localization_->Get(key); }

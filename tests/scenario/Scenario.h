@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Boot.h"
+#include "platform/core/Object.h"
+#include "platform/headless/HeadlessHost.h"
+
+// Starts the whole game on the headless host with the device facts of a phone.
+inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const std::string& dataDir = "",
+                                                int w = 1080, int h = 1920) {
+    HostOptions o;
+    o.headless = true;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    o.lang = lang;
+    o.platform = "android";
+    o.dataDir = dataDir;
+    o.contentDir = BV_SOURCE_DIR "/content";
+    return std::make_unique<HeadlessHost>(o, BootGame);
+}
+
+// A fresh, empty data folder for one test, removed with it.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string t = "/tmp/brimvale-test-XXXXXX";
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};

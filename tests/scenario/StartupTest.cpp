@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "Scenario.h"
+#include "frame/CheckCountry.h"
+#include "frame/CountryManager.h"
+#include "frame/GameServices.h"
+#include "frame/GlobalValue.h"
+#include "frame/Loading.h"
+#include "frame/Splash.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+std::string LogoOf(HeadlessHost& host) {
+    auto* s = host.runtime().FindObjectOfType<Splash>();
+    return s ? s->logoImage->sprite : "";
+}
+const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
+} // namespace
+
+TEST(Startup, KoreanPhoneWaitsForTheChoice) {
+    TempDir dir;
+    auto host = StartPhone("ko-KR", dir.path);
+    host->Step(2);
+    auto* chooser = host->runtime().FindObjectOfType<CheckCountry>();
+    ASSERT_NE(chooser, nullptr) << "the chooser shows on a first start on a Korean phone";
+    EXPECT_TRUE(chooser->korObj->activeInHierarchy());
+    EXPECT_FALSE(chooser->japObj->activeInHierarchy());
+    EXPECT_EQ(LogoOf(*host), "art/logo_Korean.svg");
+    EXPECT_FALSE(chooser->koreanText->text.empty());
+    host->StepSeconds(5);
+    EXPECT_EQ(Screen(*host), "Splash") << "nothing proceeds until a choice";
+
+    host->Tap(host->runtime().FindObject("EnglishButton"));
+    EXPECT_EQ(LogoOf(*host), "art/logo_English.svg");
+    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::English);
+    EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
+    EXPECT_TRUE(GlobalValue::isFirstStartApp);
+    EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
+}
+
+TEST(Startup, JapanesePhoneOffersJapanese) {
+    TempDir dir;
+    auto host = StartPhone("ja-JP", dir.path);
+    host->Step(2);
+    auto* chooser = host->runtime().FindObjectOfType<CheckCountry>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->japObj->activeInHierarchy());
+    EXPECT_FALSE(chooser->korObj->activeInHierarchy());
+    host->Tap(host->runtime().FindObject("JapaneseButton"));
+    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
+    EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
+}
+
+TEST(Startup, OtherPhonesSettleWithoutAsking) {
+    struct Case {
+        const char* lang;
+        CountryType stored;
+    };
+    const Case cases[] = {
+        {"fr-FR", CountryType::English},
+        {"zh-Hant", CountryType::TraditionalChniese},
+        {"zh-TW", CountryType::TraditionalChniese},
+        {"zh", CountryType::SimpleChniese},
+        {"zh-Hans-CN", CountryType::SimpleChniese},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto host = StartPhone(c.lang, dir.path);
+        host->Step(2);
+        EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr) << c.lang;
+        EXPECT_EQ(GameServices::Get().StoredCountry(), c.stored) << c.lang;
+        EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.stored) << c.lang;
+        EXPECT_TRUE(GlobalValue::isFirstStartApp) << c.lang;
+        EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f)) << c.lang;
+    }
+}
+
+TEST(Startup, LaterStartSkipsTheChooser) {
+    TempDir dir;
+    {
+        auto host = StartPhone("ko-KR", dir.path);
+        host->Step(2);
+        host->Tap(host->runtime().FindObject("KoreanButton"));
+        host->StepSeconds(3);
+        ASSERT_EQ(Screen(*host), "SelectStage");
+    }
+    auto host = StartPhone("ko-KR", dir.path);
+    host->Step(1);
+    EXPECT_EQ(LogoOf(*host), "art/logo_Korean.svg") << "the stored language's logo at once";
+    EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr);
+    EXPECT_FALSE(GlobalValue::isFirstStartApp);
+    EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
+    EXPECT_EQ(host->runtime().screens.history(),
+              (std::vector<std::string>{"Splash", "Loading", "SelectStage"}))
+        << "the start-up loads Splash once";
+}
+
+TEST(Startup, LoadingWithNoMinimumDelay) {
+    TempDir dir;
+    auto host = StartPhone("fr-FR", dir.path);
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
+    auto* loading = host->runtime().FindObjectOfType<Loading>();
+    ASSERT_NE(loading, nullptr);
+    loading->minDelay = 0; // before its first frame
+    host->runtime().screens.asyncLoadFrames = 3;
+    host->Step(1);
+    ASSERT_TRUE(loading->asyncOp);
+    EXPECT_TRUE(loading->asyncOp->allowSceneActivation) << "activation is allowed on the first frame";
+    EXPECT_EQ(Screen(*host), "Loading") << "but the next screen waits for its loading to finish";
+    host->Step(3);
+    EXPECT_EQ(Screen(*host), "SelectStage");
+}
