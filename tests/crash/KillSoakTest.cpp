@@ -1,0 +1,89 @@
+// A child process saves coin counts in a loop on a real folder and reports each acknowledged one; the
+// parent kills it at random moments and starts the store on what is left.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/StorageLog.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+
+namespace {
+Settings SoakSettings() {
+    return Settings::FromJson({{"storage",
+                                {{"secureKeys", {"Key1abcd", "Key2abcd", "Key3abcd", "Key4abcd", "Key5abcd"}},
+                                 {"securePrivateKey", "soak-private-key"}}}});
+}
+
+PlayerPrefsEnv SoakEnv() {
+    PlayerPrefsEnv env;
+    env.currentCountry = [] { return CountryType::English; };
+    env.catalogue = [](CountryType) { return std::vector<Category>{{"Animals", {"CAT"}}}; };
+    return env;
+}
+
+// The child: start the store, then save coin counts from `first` on, reporting each after it returned.
+[[noreturn]] void SaveForever(const std::string& dir, int first, int reportFd) {
+    PosixFileSystem fs;
+    PlayerPrefsManager store(fs, dir, SoakSettings(), SoakEnv());
+    for (int coin = first;; ++coin) {
+        if (!store.SetCoin(coin)) _exit(3);
+        if (coin % 3 == 0) store.SetTutorialStep(coin, false);
+        if (write(reportFd, &coin, sizeof coin) != sizeof coin) _exit(4);
+    }
+}
+} // namespace
+
+TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
+    namespace fsys = std::filesystem;
+    std::string dir = (fsys::temp_directory_path() / ("bv-soak-" + std::to_string(::getpid()))).string();
+    fsys::remove_all(dir);
+    std::mt19937 rng(20240309);
+    std::uniform_int_distribution<int> pause(0, 6000); // microseconds
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    int acked = 0, kills = 0, inFlightSeen = 0;
+    PosixFileSystem fs;
+    for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            SaveForever(dir, acked + 1, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + pause(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+        int value;
+        while (read(fds[0], &value, sizeof value) == sizeof value)
+            acked = value;
+        close(fds[0]);
+        ++kills;
+
+        std::vector<std::string> lines;
+        StorageLog::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+        PlayerPrefsManager store(fs, dir, SoakSettings(), SoakEnv());
+        StorageLog::SetSink({});
+        int coin = store.GetCoin();
+        ASSERT_TRUE(coin == acked || coin == acked + 1 || (acked == 0 && coin == 200))
+            << "round " << round << ": coin " << coin << ", last acknowledged " << acked;
+        for (const auto& l : lines)
+            ASSERT_EQ(l.find("MIGRATE"), std::string::npos) << "round " << round;
+        if (coin == acked + 1) ++inFlightSeen;
+        acked = coin == 200 && acked == 0 ? 0 : coin;
+    }
+    std::printf("kill soak: %d kills, last coin %d, %d times the save in flight had landed\n", kills, acked,
+                inFlightSeen);
+    EXPECT_GE(kills, 100);
+    fsys::remove_all(dir);
+}

@@ -1,0 +1,226 @@
+// brimvale-save: shows what the player store holds, or runs the legacy migration into a data folder,
+// through the same library code the game uses.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/StorageLog.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "playerdata/records/RecordJson.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/StageMapManager.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+int Usage() {
+    std::fprintf(stderr, "usage: brimvale-save dump [DATA_DIR]\n"
+                         "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
+                         "options: --content DIR (default: the shipped content), --settings FILE (default: "
+                         "DIR/settings.json),\n"
+                         "         --verbose (log lines to stderr)\n");
+    return 2;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brimvale";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/brimvale";
+    return ".";
+}
+
+std::string DefaultContentDir() {
+    if (const char* c = std::getenv("BRIMVALE_CONTENT"); c && *c) return c;
+    return BV_CONTENT_DIR;
+}
+
+// The game's catalogue and stage counts, so defaults and the shared-record repair come out as in the game.
+struct GameContent {
+    std::unique_ptr<CollectingManager> collecting;
+    std::unique_ptr<StageMapManager> stages;
+
+    explicit GameContent(const std::string& contentDir) {
+        try {
+            collecting = std::make_unique<CollectingManager>(contentDir);
+            stages = std::make_unique<StageMapManager>(contentDir);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brimvale-save: content at %s unreadable: %s\n", contentDir.c_str(),
+                         e.what());
+        }
+    }
+
+    PlayerPrefsEnv Env() const {
+        PlayerPrefsEnv env;
+        env.currentCountry = [] { return CountryType::English; };
+        if (collecting) {
+            env.catalogue = [this](CountryType ct) {
+                std::vector<Category> out;
+                auto it = collecting->collectDic.find(ct);
+                if (it != collecting->collectDic.end())
+                    for (const auto& c : it->second)
+                        out.push_back(Category{c.categoryName, c.words});
+                return out;
+            };
+        }
+        if (stages)
+            env.stageCount = [this](CountryType ct) { return static_cast<int>(stages->GetStageCnt(ct)); };
+        return env;
+    }
+};
+
+Json Dump(PlayerPrefsManager& store) {
+    Json out = Json::object();
+    out["dataDir"] = store.baseFilePath;
+    out["userInfo"] = Json::parse(RecordJson::UserInfoDicToJson(store.GetUserInfoDic()));
+    out["collection"] = Json::parse(RecordJson::CollectionToJson(store.GetCollectingDic()));
+    const AdVideoInfo& ad = store.GetAdVideoInfo();
+    out["adVideoInfo"] = {{"isFirstShowAd", ad.isFirstShowAd},
+                          {"todayAdCount", ad.todayAdCount},
+                          {"resetTime", ad.resetTime.ToIso8601()}};
+    Json settings = Json::object();
+    settings["Tutorial"] = store.GetTutorialStep();
+    settings["Sound"] = store.Secure().GetInt("Sound", 1);
+    settings["CountryType"] = CountryTypeName(store.GetCountryType());
+    settings["canShowCoinAdPopup"] = store.GetVisitedSelectLevel();
+    settings["KoreanSpecialTuto"] = store.Secure().GetInt("KoreanSpecialTuto", 1);
+    settings["ChineseSpectialTuto"] = store.Secure().GetInt("ChineseSpectialTuto", 1);
+    settings["coinAdTime"] =
+        store.Secure().HasKey("coinAdTime") ? Json(store.GetCoinAdDateTime().ToIso8601()) : Json(nullptr);
+    out["settings"] = settings;
+    out["userMiscInfo"] = Json::parse(RecordJson::UserMiscInfoToJson(store.GetUserMiscInfo()));
+    out["plain"] = {{"GooglePlayFailLogin", store.Prefs().HasKey("GooglePlayFailLogin")
+                                                ? Json(store.Prefs().GetInt("GooglePlayFailLogin", 0))
+                                                : Json(nullptr)}};
+    out["migrateDone"] = store.Save().Load<bool>("migrateDone").value_or(false);
+    return out;
+}
+
+// The data folder must exist (or be creatable) and take a file.
+bool Writable(const std::string& dir, std::string& why) {
+    PosixFileSystem fs;
+    if (int rc = fs.MakeDirs(dir)) {
+        why = std::strerror(rc);
+        return false;
+    }
+    std::string probe = dir + "/.brimvale-write-probe";
+    int h = -1;
+    if (int rc = fs.OpenForWrite(probe, h)) {
+        why = std::strerror(rc);
+        return false;
+    }
+    int rc = fs.Write(h, "x");
+    if (rc == 0) rc = fs.Fsync(h);
+    fs.Close(h);
+    fs.Unlink(probe);
+    if (rc) why = std::strerror(rc);
+    return rc == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string& why) {
+    PosixFileSystem fs;
+    std::string bytes;
+    int rc = fs.ReadWholeFile(from, bytes, 64u << 20);
+    if (rc == ENOENT) return true;
+    int h = -1;
+    if (rc == 0) rc = fs.OpenForWrite(to + ".tmp", h);
+    if (rc == 0) {
+        rc = fs.Write(h, bytes);
+        if (rc == 0) rc = fs.Fsync(h);
+        int c = fs.Close(h);
+        if (rc == 0) rc = c;
+    }
+    if (rc == 0) rc = fs.Rename(to + ".tmp", to);
+    if (rc) why = from + ": " + std::strerror(rc);
+    return rc == 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string contentDir = DefaultContentDir();
+    std::string settingsPath;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--settings" && i + 1 < argc)
+            settingsPath = argv[++i];
+        else if (a == "--content" && i + 1 < argc)
+            contentDir = argv[++i];
+        else if (a == "--verbose")
+            verbose = true;
+        else if (a == "-h" || a == "--help")
+            return Usage();
+        else
+            args.push_back(a);
+    }
+    if (args.empty()) return Usage();
+    StorageLog::SetSink([verbose](std::string_view line) {
+        if (verbose) std::cerr << line << "\n";
+    });
+    if (settingsPath.empty()) settingsPath = contentDir + "/settings.json";
+    Settings settings = Settings::Load(settingsPath, Settings::UserSettingsPath());
+    if (!settings.HasValidSecureKeys()) {
+        std::fprintf(stderr, "brimvale-save: no valid secure keys in %s\n", settingsPath.c_str());
+        return 1;
+    }
+    PosixFileSystem fs;
+    GameContent content(contentDir);
+    if (args[0] == "dump" && args.size() <= 2) {
+        std::string dir = args.size() == 2 ? args[1] : DefaultDataDir();
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "brimvale-save: no data folder at %s\n", dir.c_str());
+            return 1;
+        }
+        // Starting the store is what the game does; on a folder of an older version it migrates.
+        PlayerPrefsManager store(fs, dir, settings, content.Env());
+        std::cout << Dump(store).dump(2) << "\n";
+        return 0;
+    }
+    if (args[0] == "migrate" && args.size() == 3) {
+        const std::string& legacy = args[1];
+        const std::string& dir = args[2];
+        std::string why;
+        if (!Writable(dir, why)) {
+            std::fprintf(stderr, "brimvale-save: cannot write to data folder %s: %s\n", dir.c_str(),
+                         why.c_str());
+            return 1;
+        }
+        // The game finds its legacy files in its data folder: put copies there (the originals stay as they
+        // are), unless the folder already has legacy files of its own.
+        bool hasOwn = false;
+        for (const char* f : {"userInfo.bin", "collecting.bin", "adInfo.bin"})
+            hasOwn |= fs.Exists(dir + "/" + f);
+        if (hasOwn)
+            std::fprintf(stderr, "brimvale-save: %s already holds legacy files; using those\n", dir.c_str());
+        for (const char* f : {"userInfo.bin", "collecting.bin", "adInfo.bin"}) {
+            if (hasOwn) break;
+            if (!CopyFile(legacy + "/" + f, dir + "/" + f, why)) {
+                std::fprintf(stderr, "brimvale-save: cannot copy legacy file %s\n", why.c_str());
+                return 1;
+            }
+        }
+        std::vector<std::string> failures;
+        StorageLog::SetSink([&](std::string_view line) {
+            if (verbose) std::cerr << line << "\n";
+            if (line.find("SAVE FAIL") != std::string_view::npos) failures.emplace_back(line);
+        });
+        PlayerPrefsManager store(fs, dir, settings, content.Env());
+        if (!failures.empty() || !store.Save().Load<bool>("migrateDone").value_or(false)) {
+            std::fprintf(stderr, "brimvale-save: migration into %s did not complete\n", dir.c_str());
+            for (const auto& f : failures)
+                std::fprintf(stderr, "  %s\n", f.c_str());
+            return 1;
+        }
+        std::cout << Dump(store).dump(2) << "\n";
+        return 0;
+    }
+    return Usage();
+}
