@@ -1,0 +1,59 @@
+#include "platform/text/CultureCase.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct UpperCase {
+    const char* culture;
+    const char* text;
+    const char* upper;
+};
+
+class CultureCaseTableTest : public testing::TestWithParam<UpperCase> {};
+
+TEST_P(CultureCaseTableTest, UpperCasesPerCharacter) {
+    const UpperCase& c = GetParam();
+    EXPECT_EQ(CultureCase::ToUpperUtf8(c.text, c.culture), c.upper) << c.culture << " " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cultures, CultureCaseTableTest,
+    testing::Values(UpperCase{"en-US", "level 12", "LEVEL 12"},
+                    UpperCase{"en-US", "istanbul ılık", "ISTANBUL ILIK"},
+                    UpperCase{"tr-TR", "istanbul ılık", "İSTANBUL ILIK"}, UpperCase{"tr", "seviye", "SEVİYE"},
+                    UpperCase{"az", "iqlim", "İQLİM"}, UpperCase{"az-Latn-AZ", "ıi", "Iİ"},
+                    UpperCase{"de-DE", "straße", "STRAßE"}, UpperCase{"en-US", "ŉ ǰ ﬁ", "ŉ ǰ ﬁ"},
+                    UpperCase{"fr-FR", "étape", "ÉTAPE"}, UpperCase{"ru-RU", "уровень", "УРОВЕНЬ"},
+                    UpperCase{"vi-VN", "màn chơi", "MÀN CHƠI"}, UpperCase{"ko-KR", "레벨 한글", "레벨 한글"},
+                    UpperCase{"ja-JP", "ひらがな カタカナ ｶﾀｶﾅ", "ひらがな カタカナ ｶﾀｶﾅ"},
+                    UpperCase{"zh-CN", "第5关", "第5关"}, UpperCase{"", "mixed ß", "MIXED ß"}));
+
+TEST(CultureCaseTest, SingleCharacters) {
+    EXPECT_EQ(CultureCase::ToUpper(U'i', "tr-TR"), U'\u0130');
+    EXPECT_EQ(CultureCase::ToUpper(U'\u0131', "tr-TR"), U'I');
+    EXPECT_EQ(CultureCase::ToUpper(U'i', "en-US"), U'I');
+    EXPECT_EQ(CultureCase::ToUpper(U'\u00DF', "de"), U'\u00DF');
+    EXPECT_EQ(CultureCase::ToUpper(U'\u01C6', "en"), U'\u01C4') << "dž has the one-letter capital DŽ";
+    EXPECT_EQ(CultureCase::ToUpper(U'\U00010428', "en"), U'\U00010400') << "Deseret, outside the BMP";
+    EXPECT_EQ(CultureCase::ToUpper(U'\xD800', "en"), U'\xD800');
+    EXPECT_EQ(CultureCase::ToUpper(0x110000, "en"), char32_t{0x110000});
+}
+
+TEST(CultureCaseTest, Utf16KeepsItsLengthAndLoneSurrogates) {
+    const std::u16string text = u"iß\U00010428\xDC00ǰ";
+    const std::u16string upper = CultureCase::ToUpper(text, "tr-TR");
+    EXPECT_EQ(upper.size(), text.size());
+    EXPECT_EQ(upper, u"İß\U00010400\xDC00ǰ");
+}
+
+TEST(CultureCaseTest, Utf8KeepsIllFormedBytes) {
+    EXPECT_EQ(CultureCase::ToUpperUtf8("a\xFF"
+                                       "b",
+                                       "en"),
+              "A\xFF"
+              "B");
+}
+
+} // namespace

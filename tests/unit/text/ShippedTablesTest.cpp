@@ -1,0 +1,156 @@
+#include "platform/text/Localization.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+// Checks the tables the game ships, the way a translator's edit could break them.
+namespace {
+
+const std::string kTables = std::string(BV_SOURCE_DIR) + "/content/localization/";
+
+const Localization& Shipped() {
+    static const Localization loc = Localization::LoadFolder(kTables);
+    return loc;
+}
+
+// Every key the screens, popups, toasts, notifications and dialogs look up.
+const std::vector<std::string> kTextKeys = {"gameRule1",
+                                            "gameRule2",
+                                            "watch",
+                                            "hint",
+                                            "levelButton",
+                                            "stageTitle",
+                                            "big",
+                                            "play",
+                                            "next",
+                                            "nextLevel",
+                                            "reward",
+                                            "unlock",
+                                            "coin",
+                                            "close",
+                                            "useHintDesc",
+                                            "storeTitle",
+                                            "lackCoinTitle",
+                                            "freeCoin",
+                                            "showAdDesc",
+                                            "coinAdDesc",
+                                            "seeMore",
+                                            "collectingReward",
+                                            "gameLanguage",
+                                            "credit",
+                                            "creditPeople",
+                                            "tutorial1",
+                                            "tutorial2",
+                                            "tutorial3",
+                                            "push1",
+                                            "push2",
+                                            "reviewTitle",
+                                            "reviewDesc",
+                                            "reviewFeedback",
+                                            "reviewRate",
+                                            "reviewClose",
+                                            "choiceTextTitle",
+                                            "choiceTextEnglish",
+                                            "choiceTextKorean",
+                                            "hintTitle",
+                                            "collectionTitle",
+                                            "tutorialTitle",
+                                            "settingTitle",
+                                            "freeCoinTitle",
+                                            "coinAdTitle",
+                                            "stageClearTitle",
+                                            "cloudTitle",
+                                            "yes",
+                                            "no",
+                                            "signIn",
+                                            "comingSoon"};
+
+const std::vector<std::string> kCloudTerms = {
+    "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
+    "activationCloudDesc_And", "deativationCloudDesc_And", "gameDataSyncDesc_iOS",
+    "gameDataSyncDesc_And",    "checkCloudActivation_iOS", "checkCloudActivation_And"};
+
+// Keys whose text gets a number put in place of "XX".
+const std::vector<std::string> kNumberKeys = {"levelButton", "stageTitle", "coin",      "useHintDesc",
+                                              "freeCoin",    "showAdDesc", "coinAdDesc"};
+
+void ExpectComplete(const LocalizationTable& table, const std::vector<std::string>& keys, const char* name) {
+    EXPECT_EQ(table.Codes(), LocalizationTable::KnownCodes()) << name << ": all fifteen codes, English first";
+    EXPECT_EQ(std::set<std::string>(table.Keys().begin(), table.Keys().end()),
+              std::set<std::string>(keys.begin(), keys.end()))
+        << name << ": exactly the keys the game looks up";
+    for (const std::string& key : keys)
+        for (int i = 0; i < static_cast<int>(table.Codes().size()); ++i)
+            EXPECT_NE(table.Find(key, i), nullptr)
+                << name << ": \"" << key << "\" has no " << table.Codes()[i];
+}
+
+TEST(ShippedTablesTest, EveryKeyHasATextInAllFifteenLanguages) {
+    ExpectComplete(Shipped().Texts(), kTextKeys, "texts.tsv");
+    ExpectComplete(Shipped().Terms(), kCloudTerms, "cloudTerms.tsv");
+}
+
+TEST(ShippedTablesTest, NumberTextsKeepTheirPlaceholder) {
+    const LocalizationTable& texts = Shipped().Texts();
+    for (const std::string& key : kNumberKeys)
+        for (int i = 0; i < static_cast<int>(texts.Codes().size()); ++i) {
+            const std::string* text = texts.Find(key, i);
+            ASSERT_NE(text, nullptr) << key;
+            EXPECT_NE(text->find("XX"), std::string::npos)
+                << key << " in " << texts.Codes()[i] << ": " << *text;
+        }
+    // No other text may hold it, or a plain lookup would show "XX" on screen.
+    for (const std::string& key : texts.Keys()) {
+        if (std::find(kNumberKeys.begin(), kNumberKeys.end(), key) != kNumberKeys.end()) continue;
+        for (int i = 0; i < static_cast<int>(texts.Codes().size()); ++i)
+            EXPECT_EQ(texts.Find(key, i)->find("XX"), std::string::npos) << key << " in " << texts.Codes()[i];
+    }
+}
+
+TEST(ShippedTablesTest, EnglishLightTextsAreExact) {
+    Localization loc = Localization::LoadFolder(kTables);
+    EXPECT_EQ(loc.Get("reward"), "Reward");
+    EXPECT_EQ(loc.Get("nextLevel"), "Next Level");
+    EXPECT_EQ(loc.Get("collectingReward"), "Collecting reward");
+    EXPECT_EQ(loc.Get("levelButton"), "Level XX");
+    EXPECT_EQ(loc.Get("stageTitle"), "Stage XX");
+}
+
+TEST(ShippedTablesTest, ChineseStageTitleEndsInOneCharacterForTheBigBadge) {
+    // In Chinese the "big" text goes just before the title's last character: 第3章 becomes 第3大章.
+    Localization loc = Localization::LoadFolder(kTables);
+    for (const char* code : {"zh-CN", "zh-TW"}) {
+        loc.SetLanguage(code);
+        const std::string& title = loc.Get("stageTitle");
+        const std::size_t xx = title.find("XX");
+        ASSERT_NE(xx, std::string::npos);
+        EXPECT_EQ(title.size() - (xx + 2), 3u) << code << ": one CJK character after the number";
+        EXPECT_EQ(loc.Get("big"), "大") << code;
+    }
+}
+
+TEST(ShippedTablesTest, NativeChoiceCaptionFollowsThePhoneLanguage) {
+    Localization loc = Localization::LoadFolder(kTables);
+    loc.SetLanguage("ko");
+    EXPECT_EQ(loc.Get("choiceTextKorean"), "한국어");
+    loc.SetLanguage("ja");
+    EXPECT_EQ(loc.Get("choiceTextKorean"), "日本語");
+}
+
+TEST(ShippedTablesTest, TranslationsAreNotEnglishCopies) {
+    // Where the same text is right on purpose: language names, "Level" as German and Indonesian players
+    // say it, and the Spanish "No".
+    const std::set<std::string> sameOnPurpose = {"choiceTextEnglish", "choiceTextKorean", "levelButton",
+                                                 "no"};
+    const LocalizationTable& texts = Shipped().Texts();
+    for (const std::string& key : texts.Keys()) {
+        if (sameOnPurpose.contains(key)) continue;
+        const std::string& english = *texts.Find(key, 0);
+        for (int i = 1; i < static_cast<int>(texts.Codes().size()); ++i)
+            EXPECT_NE(*texts.Find(key, i), english) << key << " in " << texts.Codes()[i];
+    }
+}
+
+} // namespace
