@@ -49,3 +49,4 @@ void BrimvaleServices::SwitchCollection(CountryType ct) { collection_->ChangeCur
 void BrimvaleServices::SwitchStageMaps(CountryType ct) { stageMaps_->ChangeStageMap(ct); }
 void BrimvaleServices::SetInterfaceLanguage(const std::string& code) { localization_->SetLanguage(code); }
 std::string BrimvaleServices::LookUp(const std::string& key) { return localization_->Get(key); }
+bool BrimvaleServices::SoundSetting() { return store_->GetSoundSetting(); }

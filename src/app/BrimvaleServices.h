@@ -27,6 +27,7 @@ public:
     void SwitchStageMaps(CountryType ct) override;
     void SetInterfaceLanguage(const std::string& code) override;
     std::string LookUp(const std::string& key) override;
+    bool SoundSetting() override;
 
     PlayerPrefsManager& store() { return *store_; }
     StageMapManager& stageMaps() { return *stageMaps_; }

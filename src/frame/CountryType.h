@@ -5,22 +5,35 @@
 #include <string_view>
 
 // The content language: which puzzles, stage maps, collection and progress the player is on.
-enum class CountryType : int32_t { None = 0, English = 1, Korean = 2, Japanese = 3, SimpleChniese = 4, TraditionalChniese = 5 };
+enum class CountryType : int32_t {
+    None = 0,
+    English = 1,
+    Korean = 2,
+    Japanese = 3,
+    SimpleChniese = 4,
+    TraditionalChniese = 5
+};
 
 // The five content languages in value order (arrays per language are indexed by value - 1).
-inline constexpr std::array<CountryType, 5> kContentLanguages = {CountryType::English, CountryType::Korean,
-                                                                 CountryType::Japanese, CountryType::SimpleChniese,
-                                                                 CountryType::TraditionalChniese};
+inline constexpr std::array<CountryType, 5> kContentLanguages = {
+    CountryType::English, CountryType::Korean, CountryType::Japanese, CountryType::SimpleChniese,
+    CountryType::TraditionalChniese};
 
 // The enumeration name of a value ("English", "SimpleChniese"); "None" for anything outside the five.
 inline const char* CountryTypeName(CountryType ct) {
     switch (ct) {
-    case CountryType::English: return "English";
-    case CountryType::Korean: return "Korean";
-    case CountryType::Japanese: return "Japanese";
-    case CountryType::SimpleChniese: return "SimpleChniese";
-    case CountryType::TraditionalChniese: return "TraditionalChniese";
-    default: return "None";
+    case CountryType::English:
+        return "English";
+    case CountryType::Korean:
+        return "Korean";
+    case CountryType::Japanese:
+        return "Japanese";
+    case CountryType::SimpleChniese:
+        return "SimpleChniese";
+    case CountryType::TraditionalChniese:
+        return "TraditionalChniese";
+    default:
+        return "None";
     }
 }
 

@@ -27,6 +27,11 @@ public:
     virtual void StartCloud() {}
     virtual void ResetCoinAdButtons() {}
     virtual void StartCrossPromotion() {}
+    // The stored sound setting.
+    virtual bool SoundSetting() { return true; }
+    // The back key's first steps: the setting tutorial, the cross-promotion views, the popups.
+    // True when one of them took the key.
+    virtual bool CloseOverlayByBack() { return false; }
 
     // The installed services (the plain ones when none was installed).
     static GameServices& Get();

@@ -7,11 +7,16 @@ enum class SceneType : int32_t { Splash = 0, SelectStage = 1, SelectLevel = 2, I
 // The screen resource name of a value.
 inline const char* SceneTypeName(SceneType s) {
     switch (s) {
-    case SceneType::Splash: return "Splash";
-    case SceneType::SelectStage: return "SelectStage";
-    case SceneType::SelectLevel: return "SelectLevel";
-    case SceneType::InGame: return "InGame";
-    case SceneType::Loading: return "Loading";
+    case SceneType::Splash:
+        return "Splash";
+    case SceneType::SelectStage:
+        return "SelectStage";
+    case SceneType::SelectLevel:
+        return "SelectLevel";
+    case SceneType::InGame:
+        return "InGame";
+    case SceneType::Loading:
+        return "Loading";
     }
     return "Splash";
 }
