@@ -49,6 +49,11 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     int acked = 0, kills = 0, inFlightSeen = 0;
     PosixFileSystem fs;
+    {
+        // The first start is done before the soak, so every later start must take the normal load.
+        PlayerPrefsManager first(fs, dir, SoakSettings(), SoakEnv());
+        ASSERT_TRUE(first.SetCoin(0));
+    }
     for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -75,12 +80,12 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
         PlayerPrefsManager store(fs, dir, SoakSettings(), SoakEnv());
         StorageLog::SetSink({});
         int coin = store.GetCoin();
-        ASSERT_TRUE(coin == acked || coin == acked + 1 || (acked == 0 && coin == 200))
+        ASSERT_TRUE(coin == acked || coin == acked + 1)
             << "round " << round << ": coin " << coin << ", last acknowledged " << acked;
         for (const auto& l : lines)
             ASSERT_EQ(l.find("MIGRATE"), std::string::npos) << "round " << round;
         if (coin == acked + 1) ++inFlightSeen;
-        acked = coin == 200 && acked == 0 ? 0 : coin;
+        acked = coin;
     }
     std::printf("kill soak: %d kills, last coin %d, %d times the save in flight had landed\n", kills, acked,
                 inFlightSeen);

@@ -149,7 +149,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
 bool NewPlayerPrefsManager::SaveUserInfoDic(const UserInfoDic& dic) {
     if (&dic != &userDicCache) userDicCache = dic;
     for (auto& [ct, info] : userDicCache)
-        if (info) save.StageValue(userInfoName + "?tag=" + UserInfoTag(ct), *info);
+        if (info && IsContentLanguage(ct)) save.StageValue(userInfoName + "?tag=" + UserInfoTag(ct), *info);
     bool ok = save.Commit(userInfoName);
     CloudSave("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
     prefs.Flush();
@@ -159,7 +159,8 @@ bool NewPlayerPrefsManager::SaveUserInfoDic(const UserInfoDic& dic) {
 bool NewPlayerPrefsManager::SaveCollectionDic(const CollectionDic& dic) {
     if (&dic != &collectDicCache) collectDicCache = dic;
     for (auto& [ct, list] : collectDicCache)
-        if (!list.empty()) save.StageValue(collectionName + "?tag=" + CollectionTag(ct), list);
+        if (!list.empty() && IsContentLanguage(ct))
+            save.StageValue(collectionName + "?tag=" + CollectionTag(ct), list);
     bool ok = save.Commit(collectionName);
     CloudSave("Collection", RecordJson::CollectionToJson(collectDicCache));
     prefs.Flush();

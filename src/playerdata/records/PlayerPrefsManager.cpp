@@ -272,7 +272,14 @@ CollectionDic& PlayerPrefsManager::GetCollectingDic() {
     return newPrefsMgr->collectDicCache;
 }
 
-std::vector<Category>& PlayerPrefsManager::GetCollecting() { return GetCollectingDic()[Current()]; }
+std::vector<Category>& PlayerPrefsManager::GetCollecting() {
+    auto& dic = GetCollectingDic();
+    auto it = dic.find(Current());
+    if (it != dic.end()) return it->second;
+    // No language chosen yet: an empty list, kept out of the saved collection.
+    noCollection.clear();
+    return noCollection;
+}
 
 bool PlayerPrefsManager::IsAlreadyWord(const std::string& word) {
     for (const Category& c : GetCollecting())

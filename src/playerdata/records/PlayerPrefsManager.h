@@ -159,4 +159,5 @@ private:
     UserMiscInfo _userMiscInfo;
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
+    std::vector<Category> noCollection;
 };

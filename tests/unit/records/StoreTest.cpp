@@ -301,3 +301,15 @@ TEST_F(StoreTest, CoinAdTimeIsWrittenAsIsoAndOlderCultureTextIsStillRead) {
     store->Secure().SetString("coinAdTime", "not a time");
     EXPECT_EQ(store->GetCoinAdDateTime(), game.now);
 }
+
+TEST_F(StoreTest, NoContentLanguageReadsNothingAndStoresNothingForIt) {
+    auto store = Start();
+    game.current = CountryType::None;
+    EXPECT_EQ(store->GetCoin(), 0);
+    EXPECT_FALSE(store->SetCoin(5));
+    EXPECT_FALSE(store->IsAlreadyWord("CAT"));
+    EXPECT_TRUE(store->GetCollecting().empty());
+    store->SetCollecting("CAT");
+    EXPECT_EQ(store->GetCollectingDic().count(CountryType::None), 0u);
+    EXPECT_EQ(fs.Text("/data/collection.txt").find("None"), std::string::npos);
+}
