@@ -293,7 +293,9 @@ TEST_F(StoreTest, CoinAdTimeIsWrittenAsIsoAndOlderCultureTextIsStillRead) {
         const char* text;
     };
     for (Old old : {Old{"en_US", "3/9/2024 6:45:30 PM"}, Old{"de_DE", "09.03.2024 18:45:30"},
-                    Old{"ja_JP", "2024/03/09 18:45:30"}, Old{"en_GB", "09/03/2024 18:45:30"}}) {
+                    Old{"ja_JP", "2024/03/09 18:45:30"}, Old{"en_GB", "09/03/2024 18:45:30"},
+                    Old{"ko_KR", "2024-03-09 오후 6:45:30"}, Old{"ko_KR", "2024. 3. 9. 오후 6:45:30"},
+                    Old{"zh_TW", "2024/3/9 下午 06:45:30"}, Old{"zh_CN", "2024/3/9 18:45:30"}}) {
         game.culture = old.culture;
         store->Secure().SetString("coinAdTime", old.text);
         EXPECT_EQ(store->GetCoinAdDateTime(), t) << old.culture << " " << old.text;
@@ -312,4 +314,11 @@ TEST_F(StoreTest, NoContentLanguageReadsNothingAndStoresNothingForIt) {
     store->SetCollecting("CAT");
     EXPECT_EQ(store->GetCollectingDic().count(CountryType::None), 0u);
     EXPECT_EQ(fs.Text("/data/collection.txt").find("None"), std::string::npos);
+}
+
+TEST(AdVideoInfoTest, LogTextShowsTheCountersAndTheCultureTime) {
+    AdVideoInfo info{true, 3, *DateTime::FromCivil(2024, 3, 9, 18, 45, 30, 0, DateTimeKind::Local)};
+    EXPECT_EQ(info.ToText("en_US").rfind("isFIrst: True, adCNT 3, resetTime: 3/9/24, 6:45:30", 0), 0u);
+    info.isFirstShowAd = false;
+    EXPECT_EQ(info.ToText("ja_JP"), "isFIrst: False, adCNT 3, resetTime: 2024/03/09 18:45:30");
 }
