@@ -47,8 +47,8 @@ TEST(LevelSolver, SolvesLevelsThatCanBeCleared) {
         "4 2 TO ON T/O/N/O 0/0/0/0 0/0/0/0 0/0/0/0",
         "5 3 TEA EAT ATE T/E/A E/A/T A/T/E",
         // A 6 x 6 of three letters: every answer can be traced in many places.
-        "6 6 ABCCBA BACCAB CABBAC ACBBCA BCAACB CBAABC A/B/C/C/B/A B/A/C/C/A/B C/A/B/B/A/C A/C/B/B/C/A "
-        "B/C/A/A/C/B C/B/A/A/B/C",
+        ("6 6 ABCCBA BACCAB CABBAC ACBBCA BCAACB CBAABC A/B/C/C/B/A B/A/C/C/A/B C/A/B/B/A/C A/C/B/B/C/A "
+         "B/C/A/A/C/B C/B/A/A/B/C"),
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
