@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include <algorithm>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,6 +22,16 @@ void SizeBackground(Image* bg) {
     float width = static_cast<float>(GameUtil::GetNormalizedWidth());
     if (size.x > 0) size.y *= width / size.x;
     size.x = width;
+    // On tall screens the canvas matches the width and is taller than the reference, so a
+    // background of the normalised width would leave bands; scale it up until it covers.
+    Object* root = bg->gameObject()->parent();
+    auto* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas || size.x <= 0 || size.y <= 0) return;
+    const Device& d = Runtime::Current().device;
+    canvas->FitToScreen({float(d.screenWidth), float(d.screenHeight)});
+    Vec2 area = canvas->rect().Size();
+    float cover = std::max({1.f, area.x / size.x, area.y / size.y});
+    bg->rect().localScale = {cover, cover, 1};
 }
 
 void ShowLogoSprite(Image* logo, const std::vector<std::string>& sprites, CountryType ct) {

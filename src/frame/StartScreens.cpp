@@ -43,7 +43,7 @@ Object* BuildSplash(Object*) {
         ImageAt(root, "CheckCountry", "art/chooser_panel.svg", Color::White(), {560, 520}, {0, -200});
     auto* chooser = card->gameObject()->AddComponent<CheckCountry>();
     Object* c = card->gameObject();
-    chooser->titleText = TextAt(c, "Title", "", 38, kDark, {480, 110}, {0, 160});
+    chooser->titleText = TextAt(c, "Title", "", 38, kDark, {480, 90}, {0, 150});
     auto* splash = root->AddComponent<Splash>();
     Button* english =
         RoundButton(c, "EnglishButton", "", kButton, Color::White(), {440, 110}, {0, 25},

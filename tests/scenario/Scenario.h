@@ -9,7 +9,7 @@
 
 // Starts the whole game on the headless host with the device facts of a phone.
 inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const std::string& dataDir = "",
-                                                int w = 1080, int h = 1920) {
+                                                int w = 1080, int h = 1920, float platformSplash = 0) {
     HostOptions o;
     o.headless = true;
     o.screenWidth = w;
@@ -18,6 +18,7 @@ inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const s
     o.platform = "android";
     o.dataDir = dataDir;
     o.contentDir = BV_SOURCE_DIR "/content";
+    o.platformSplashSeconds = platformSplash;
     return std::make_unique<HeadlessHost>(o, BootGame);
 }
 

@@ -32,9 +32,12 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     EXPECT_EQ(Screen(*host), "Splash") << "nothing proceeds until a choice";
 
     host->Tap(host->runtime().FindObject("EnglishButton"));
-    EXPECT_EQ(LogoOf(*host), "art/logo_English.svg");
     EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::English);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
+    host->Step(1);
+    auto* loading = host->runtime().FindObjectOfType<Loading>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->logoImg->sprite, "art/logo_English.svg") << "the English logo follows the choice";
     EXPECT_TRUE(GlobalValue::isFirstStartApp);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
 }
@@ -47,9 +50,11 @@ TEST(Startup, JapanesePhoneOffersJapanese) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->japObj->activeInHierarchy());
     EXPECT_FALSE(chooser->korObj->activeInHierarchy());
-    host->Tap(host->runtime().FindObject("JapaneseButton"));
-    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
+    // The choice shows its logo at once, before the start-up moves on.
+    host->runtime().FindObjectOfType<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
     EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
+    EXPECT_FALSE(chooser->gameObject()->activeSelf());
+    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
 }
 
 TEST(Startup, OtherPhonesSettleWithoutAsking) {
@@ -87,8 +92,11 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     }
     auto host = StartPhone("ko-KR", dir.path);
     host->Step(1);
-    EXPECT_EQ(LogoOf(*host), "art/logo_Korean.svg") << "the stored language's logo at once";
+    // With no platform splash to wait for, Splash hands over within its first frame.
+    EXPECT_EQ(Screen(*host), "Loading");
     EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr);
+    host->Step(1);
+    EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::isFirstStartApp);
     EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
@@ -111,4 +119,13 @@ TEST(Startup, LoadingWithNoMinimumDelay) {
     EXPECT_EQ(Screen(*host), "Loading") << "but the next screen waits for its loading to finish";
     host->Step(3);
     EXPECT_EQ(Screen(*host), "SelectStage");
+}
+
+TEST(Startup, LogoStaysWhileThePlatformSplashShows) {
+    TempDir dir;
+    auto host = StartPhone("fr-FR", dir.path, 1080, 1920, 1.0f);
+    host->StepSeconds(0.5f);
+    EXPECT_EQ(Screen(*host), "Splash");
+    EXPECT_EQ(LogoOf(*host), "art/logo_English.svg");
+    EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.7f));
 }

@@ -322,7 +322,7 @@ void Runtime::Frame(float dt) {
         if (c && c->isActiveAndEnabled()) lateTickers_[i].tick(dt);
     }
     FireDelayedCalls();
-    Render();
+    if (renderEachFrame) Render();
     CollectDestroyed();
     screens.EndOfFrame();
 }

@@ -56,6 +56,8 @@ public:
     FontLibrary* fonts = nullptr;   // owned by the host
     SpriteCache* sprites = nullptr; // owned by the host
     TextRenderer* text = nullptr;   // owned by the host
+    // Draw in step 6 of every frame (the headless host draws only when a picture is asked for).
+    bool renderEachFrame = true;
     // True until the host's own start-up splash has finished.
     bool platformSplashShowing = false;
 

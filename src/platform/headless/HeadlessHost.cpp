@@ -24,6 +24,7 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     runtime_->audio = &audio_;
     runtime_->device.openUrl = nullptr; // recorded in openedUrls only
     runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
+    runtime_->renderEachFrame = false; // pictures are drawn on request
     if (boot) boot(*runtime_);
 }
 
@@ -121,8 +122,12 @@ void HeadlessHost::Drag(Vec2 from, Vec2 to, int frames) {
 
 void HeadlessHost::PressBack() { pendingBack_ = true; }
 
-bool HeadlessHost::Screenshot(const std::string& path) {
+void HeadlessHost::Render() {
     runtime_->Render();
     renderer_->Present();
+}
+
+bool HeadlessHost::Screenshot(const std::string& path) {
+    Render();
     return renderer_->SavePng(path);
 }

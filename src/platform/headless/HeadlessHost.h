@@ -43,6 +43,8 @@ public:
     // The centre of an object in screen pixels (y up).
     static Vec2 CenterOf(Object* obj);
 
+    // Draws the current tree offscreen (frame step 6) without writing it anywhere.
+    void Render();
     // Renders the current tree and writes it to a PNG file.
     bool Screenshot(const std::string& path);
 
