@@ -138,3 +138,45 @@ TEST(StageMapParser, EmptyTextHasNoLevels) {
     EXPECT_TRUE(StageMapParser::Parse("", "stage_00.txt").empty());
     EXPECT_THROW(StageMapParser::Parse("\n", "stage_00.txt"), ContentError); // one empty line
 }
+
+TEST(StageMapParser, DamagedLinesGiveContentErrorsNeverACrash) {
+    const std::string seeds[] = {"7 2 CAT DOG C/A/T D/O/G X/0/Z", "1 1 ab a/b b/a",
+                                 "3 2 \xEA\xB0\x80\xEB\x82\x98 AB \xEA\xB0\x80/\xEB\x82\x98 A/B"};
+    const char alphabet[] = {' ', '/', '0', '9', 'A', '\n', '\r', '-', '\xEA', '\xFF'};
+    uint32_t state = 2463534242u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    int parsed = 0, rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = seeds[round % 3];
+        for (int edits = 1 + next() % 4; edits > 0; --edits) {
+            const std::size_t at = next() % (text.size() + 1);
+            switch (next() % 3) {
+            case 0:
+                text.insert(text.begin() + at, alphabet[next() % sizeof alphabet]);
+                break;
+            case 1:
+                if (at < text.size()) text.erase(at, 1);
+                break;
+            default:
+                if (at < text.size()) text[at] = alphabet[next() % sizeof alphabet];
+            }
+        }
+        try {
+            for (const LevelInfo& level : StageMapParser::Parse(text, "stage_00.txt")) {
+                EXPECT_EQ(static_cast<std::size_t>(level.ansCnt), level.answers.size());
+                for (const auto& row : level.problem)
+                    EXPECT_EQ(row.size(), level.problem.size());
+            }
+            ++parsed;
+        } catch (const ContentError&) {
+            ++rejected;
+        }
+    }
+    EXPECT_GT(parsed, 0);
+    EXPECT_GT(rejected, 0);
+}
