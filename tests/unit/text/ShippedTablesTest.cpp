@@ -1,4 +1,7 @@
+#include "platform/text/ArabicShaper.h"
 #include "platform/text/Localization.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -150,6 +153,24 @@ TEST(ShippedTablesTest, TranslationsAreNotEnglishCopies) {
         const std::string& english = *texts.Find(key, 0);
         for (int i = 1; i < static_cast<int>(texts.Codes().size()); ++i)
             EXPECT_NE(*texts.Find(key, i), english) << key << " in " << texts.Codes()[i];
+    }
+}
+
+TEST(ShippedTablesTest, EveryArabicTextShapesIntoPresentationForms) {
+    // Every Arabic text of both tables must come out joined, in both lookup modes.
+    for (const LocalizationTable* table : {&Shipped().Texts(), &Shipped().Terms()}) {
+        const int af = table->CodeIndex("af");
+        for (const std::string& key : table->Keys())
+            for (ArabicShaper::Mode mode : {ArabicShaper::Mode::Plain, ArabicShaper::Mode::Formatted}) {
+                const std::string shaped = ArabicShaper::Shape(*table->Find(key, af), mode);
+                // Arabic letters U+0621..U+064A are the two-byte sequences D8 A1 .. D9 8A.
+                for (std::size_t i = 0; i + 1 < shaped.size(); ++i) {
+                    const auto lead = static_cast<unsigned char>(shaped[i]);
+                    const auto next = static_cast<unsigned char>(shaped[i + 1]);
+                    const bool baseLetter = (lead == 0xD8 && next >= 0xA1) || (lead == 0xD9 && next <= 0x8A);
+                    EXPECT_FALSE(baseLetter) << key << ": unshaped letter at byte " << i;
+                }
+            }
     }
 }
 
