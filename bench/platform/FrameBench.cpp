@@ -60,8 +60,11 @@ static void BM_FrameSplashChooser(benchmark::State& state) {
     {
         HeadlessHost host(o, BootGame);
         host.Step(10); // caches warm, as in play
-        for (auto _ : state)
+        host.Render();
+        for (auto _ : state) {
             host.Step(1);
+            host.Render();
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -32,7 +32,6 @@ std::vector<std::string> LogoSprites() {
 
 Object* BuildSplash(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::Splash));
-    FullImage(root, "Backdrop", kBg)->raycastTarget = false;
     Image* bg = ImageAt(root, "Background", "art/background.svg", Color::White(), {720, 1280});
     bg->raycastTarget = false;
     Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 250});
@@ -70,7 +69,6 @@ Object* BuildSplash(Object*) {
 
 Object* BuildLoading(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::Loading));
-    FullImage(root, "Backdrop", kBg)->raycastTarget = false;
     Image* bg = ImageAt(root, "Background", "art/background_loading.svg", Color::White(), {720, 1280});
     Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 120});
     // Three bouncing blocks under the logo while the next screen loads.

@@ -10,6 +10,7 @@
 struct Texture {
     int width = 0, height = 0;
     void* native = nullptr;
+    bool opaque = false; // every pixel fully opaque: drawn without blending when untinted
 };
 
 // Drawing surface of a host. Coordinates are output pixels with y down from the top-left corner.

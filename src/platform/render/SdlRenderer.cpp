@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 
 SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync) {
@@ -45,10 +47,18 @@ void SdlRenderer::Clear(Color c) {
 
 static SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// Whole pixels: the software renderer takes its fast unscaled paths only for exact sizes.
+static SDL_Rect Snap(const Rect& r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlRenderer::FillRect(const Rect& r, Color c) {
     SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
-    SDL_FRect fr = ToSdl(r);
-    SDL_RenderFillRectF(renderer_, &fr);
+    SDL_SetRenderDrawBlendMode(renderer_, c.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect sr = Snap(r);
+    SDL_RenderFillRect(renderer_, &sr);
 }
 
 void SdlRenderer::DrawTexture(const Texture& t, const Rect& dst, Color tint, float angleDegrees,
@@ -83,7 +93,10 @@ Texture* SdlRenderer::CreateTexture(int w, int h, const uint32_t* argb) {
     SDL_UpdateTexture(tex, nullptr, argb, w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return new Texture{w, h, tex};
+    bool opaque = true;
+    for (size_t i = 0, n = size_t(w) * h; i < n && opaque; ++i)
+        opaque = (argb[i] >> 24) == 255;
+    return new Texture{w, h, tex, opaque};
 }
 
 Texture* SdlRenderer::CreateTarget(int w, int h) {

@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -24,7 +25,15 @@ void SpriteCache::Clear() {
 static std::string ShapeSvg(const std::string& id, int w, int h) {
     std::ostringstream s;
     s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>";
-    if (id == "shape:circle") {
+    if (id.rfind("shape:shadow:", 0) == 0) {
+        double ratio = 0, blur = 0;
+        std::sscanf(id.c_str() + std::string("shape:shadow:").size(), "%lf:%lf", &ratio, &blur);
+        double iw = std::max(1.0, w - 4 * blur), ih = std::max(1.0, h - 4 * blur);
+        double r = ratio * std::min(iw, ih);
+        s << "<filter id='b' x='-50%' y='-50%' width='200%' height='200%'><feGaussianBlur stdDeviation='"
+          << blur << "'/></filter><rect x='" << 2 * blur << "' y='" << 2 * blur << "' width='" << iw
+          << "' height='" << ih << "' rx='" << r << "' ry='" << r << "' fill='#fff' filter='url(#b)'/>";
+    } else if (id == "shape:circle") {
         s << "<ellipse cx='" << w / 2.0 << "' cy='" << h / 2.0 << "' rx='" << w / 2.0 << "' ry='" << h / 2.0
           << "' fill='#fff'/>";
     } else {
@@ -79,15 +88,26 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     return natural_[id] = size;
 }
 
-Texture* SpriteCache::Get(const std::string& id, int w, int h) {
+Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
-    std::string key = id + "|" + std::to_string(w) + "x" + std::to_string(h);
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "|%dx%d|%02x%02x%02x", w, h, bake.R8(), bake.G8(), bake.B8());
+    std::string key = id + tag;
     ++clock_;
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUse = clock_;
         return it->second.tex;
     }
     if (failed_.count(id)) return nullptr;
+    Texture* tex = Rasterize(id, w, h, bake);
+    if (!tex) return nullptr;
+    cache_[key] = {tex, clock_};
+    pixels_ += size_t(w) * h;
+    if (pixels_ > budgetPixels) Evict();
+    return tex;
+}
+
+Texture* SpriteCache::Rasterize(const std::string& id, int w, int h, Color bake) {
     bool ok;
     std::string data = Svg(id, w, h, ok);
     RsvgHandle* handle = ok ? OpenSvg(data) : nullptr;
@@ -105,7 +125,8 @@ Texture* SpriteCache::Get(const std::string& id, int w, int h) {
     cairo_destroy(cr);
     g_object_unref(handle);
     cairo_surface_flush(surf);
-    // Cairo keeps premultiplied alpha; textures take straight alpha.
+    // Cairo keeps premultiplied alpha; textures take straight alpha, with the baked colour multiplied in.
+    const uint32_t mr = bake.R8(), mg = bake.G8(), mb = bake.B8();
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     unsigned char* data8 = cairo_image_surface_get_data(surf);
     int stride = cairo_image_surface_get_stride(surf);
@@ -117,18 +138,15 @@ Texture* SpriteCache::Get(const std::string& id, int w, int h) {
                 px[size_t(y) * w + x] = 0;
                 continue;
             }
-            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            auto un = [a](uint32_t c, uint32_t m) {
+                return (std::min<uint32_t>(255, (c * 255 + a / 2) / a) * m + 127) / 255;
+            };
             px[size_t(y) * w + x] =
-                (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+                (a << 24) | (un((p >> 16) & 255, mr) << 16) | (un((p >> 8) & 255, mg) << 8) | un(p & 255, mb);
         }
     }
     cairo_surface_destroy(surf);
-    Texture* tex = renderer_.CreateTexture(w, h, px.data());
-    if (!tex) return nullptr;
-    cache_[key] = {tex, clock_};
-    pixels_ += size_t(w) * h;
-    if (pixels_ > budgetPixels) Evict();
-    return tex;
+    return renderer_.CreateTexture(w, h, px.data());
 }
 
 void SpriteCache::Evict() {

@@ -128,18 +128,26 @@ void TextRenderer::Clear() {
     cache_.clear();
 }
 
-Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
-    TextImage img = Build(utf8, style, false);
-    return {float(img.width), float(img.height)};
-}
-
-TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
-    if (utf8.empty()) return {};
+std::string TextRenderer::Key(const std::string& utf8, const TextStyle& st) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "|%d|%08x|%d|%d|%d|%.2f|%d|", st.pixelSize,
                   (st.color.R8() << 24) | (st.color.G8() << 16) | (st.color.B8() << 8) | st.color.A8(),
                   int(st.alignment), st.wrap, st.richText, st.lineSpacing, st.boxWidth);
-    std::string key = st.font + buf + utf8;
+    return st.font + buf + utf8;
+}
+
+Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
+    // Layouts ask every frame (best fit); the answer only changes with the text or style.
+    std::string key = Key(utf8, style);
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    TextImage img = Build(utf8, style, false);
+    if (measured_.size() > 4 * maxEntries) measured_.clear();
+    return measured_[key] = {float(img.width), float(img.height)};
+}
+
+TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
+    if (utf8.empty()) return {};
+    std::string key = Key(utf8, st);
     ++clock_;
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUse = clock_;

@@ -61,6 +61,8 @@ private:
         uint64_t lastUse = 0;
     };
     TextImage Build(const std::string& utf8, const TextStyle& style, bool draw);
+    static std::string Key(const std::string& utf8, const TextStyle& style);
+    std::unordered_map<std::string, Vec2> measured_;
     Renderer& renderer_;
     FontLibrary& fonts_;
     std::unordered_map<std::string, Entry> cache_;

@@ -44,10 +44,11 @@ void Image::Draw(DrawContext& ctx) {
         Rect fit{r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
         r = fit;
     }
-    Texture* t = ctx.sprites->Get(id, int(std::lround(r.w)), int(std::lround(r.h)));
+    // The colour is baked into the sprite; only alpha is applied while drawing.
+    Texture* t = ctx.sprites->Get(id, int(std::lround(r.w)), int(std::lround(r.h)), c);
     if (!t) {
         ctx.renderer->FillRect(r, c);
         return;
     }
-    ctx.renderer->DrawTexture(*t, r, c, angle);
+    ctx.renderer->DrawTexture(*t, r, Color(1, 1, 1, c.a), angle);
 }

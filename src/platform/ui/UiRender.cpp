@@ -1,6 +1,7 @@
 #include "platform/ui/UiRender.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -53,23 +54,20 @@ void UiRender::Walk(Runtime& rt, Vec2 screen, const std::function<void(const Vis
 }
 
 static void DrawShadow(Image& img, const Shadow& sh, DrawContext& ctx) {
-    // Soft shadow: a few widening, fainter copies of the image's shape.
+    // One soft, blurred copy of the image's rounded shape, offset and in the shadow colour.
     Rect base = img.ScreenRect(ctx);
     float scale = img.rect().WorldMatrix().ScaleY();
     Vec2 off{sh.effectDistance.x * scale, -sh.effectDistance.y * scale};
-    std::string id = img.sprite;
-    if (id.empty())
-        id = "shape:rrect:" +
-             std::to_string(std::min(0.5f, img.rounded * scale / std::max(1.f, std::min(base.w, base.h))));
-    const int layers = sh.softness > 0 ? 3 : 1;
-    for (int i = layers; i >= 1; --i) {
-        float spread = sh.softness * scale * (float(i) / layers) * 0.5f;
-        Rect r{base.x + off.x - spread, base.y + off.y - spread, base.w + 2 * spread, base.h + 2 * spread};
-        Color c = sh.effectColor;
-        c.a *= ctx.alpha * img.color.a / layers;
-        Texture* t = ctx.sprites ? ctx.sprites->Get(id, int(r.w + 0.5f), int(r.h + 0.5f)) : nullptr;
-        if (t) ctx.renderer->DrawTexture(*t, r, c);
-    }
+    float blur = std::max(0.f, sh.softness * scale * 0.5f);
+    float ratio = img.sprite.empty() && img.rounded > 0
+                      ? std::min(0.5f, img.rounded * scale / std::max(1.f, std::min(base.w, base.h)))
+                      : 0.2f;
+    char id[64];
+    std::snprintf(id, sizeof id, "shape:shadow:%.3f:%.1f", ratio, blur);
+    Rect r{base.x + off.x - 2 * blur, base.y + off.y - 2 * blur, base.w + 4 * blur, base.h + 4 * blur};
+    Color c = sh.effectColor;
+    Texture* t = ctx.sprites ? ctx.sprites->Get(id, int(r.w + 0.5f), int(r.h + 0.5f), c) : nullptr;
+    if (t) ctx.renderer->DrawTexture(*t, r, Color(1, 1, 1, c.a * ctx.alpha * img.color.a));
 }
 
 void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
