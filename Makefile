@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET_DIR = build
 
-.PHONY: deps play test build bench asan format format-check clean
+.PHONY: deps play test build bench asan fuzz-smoke format format-check clean
 
 deps:
 	@bash scripts/deps.sh
@@ -23,7 +23,18 @@ bench: build
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --test-dir build/asan -L unit --output-on-failure -j $(JOBS)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# A few seconds of each fuzz target, seeded from the legacy fixtures and saved files.
+FUZZ_OPTS = -max_total_time=5 -max_len=8192 -rss_limit_mb=2048
+fuzz-smoke: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile
+	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile
+	@cd build/fuzz && ./tests/fuzz/fuzz_nrbf $(FUZZ_OPTS) corpus/nrbf \
+		$(CURDIR)/../shared/fixtures/legacy/full $(CURDIR)/../shared/fixtures/legacy/shared \
+		$(CURDIR)/../shared/fixtures/legacy/damaged 2>&1 | tail -n 2
+	@cd build/fuzz && ./tests/fuzz/fuzz_savefile $(FUZZ_OPTS) corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile 2>&1 | tail -n 2
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

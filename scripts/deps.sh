@@ -9,7 +9,7 @@ packages=(
   libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-extra
-  xvfb sox libsox-fmt-all vorbis-tools opencc
+  sox libsox-fmt-all
 )
 
 missing=()

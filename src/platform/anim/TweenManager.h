@@ -81,7 +81,7 @@ private:
 // destroyed ends quietly (safe mode).
 class TweenManager {
 public:
-    explicit TweenManager(Runtime& rt) : runtime_(rt) {}
+    TweenManager() = default;
 
     // Start-up settings: recycle finished tweens, safe mode, log errors only.
     void Init(bool recycleTweens, bool useSafeMode, bool logErrorsOnly);
@@ -147,7 +147,6 @@ private:
     void Finish(Core& c, bool toEnd);
     float FinalProgress(const Core& c) const;
 
-    Runtime& runtime_;
     std::vector<Core> cores_;
     std::vector<uint32_t> free_;
 };

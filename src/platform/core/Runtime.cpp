@@ -13,8 +13,7 @@ namespace {
 Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime()
-    : tweens(std::make_unique<TweenManager>(*this)), events(std::make_unique<EventSystem>(*this)) {
+Runtime::Runtime() : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)) {
     previous_ = gCurrent;
     gCurrent = this;
 }
