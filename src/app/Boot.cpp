@@ -8,11 +8,15 @@
 #include "frame/StartScreens.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
 // Keeps the run's services alive exactly as long as the run.
 struct ServicesHolder : Component {
     std::unique_ptr<BrimvaleServices> services;
+    // Leaving or quitting schedules the reminders; coming back cancels them.
+    void OnApplicationFocus(bool hasFocus) override { services->store().OnApplicationFocus(hasFocus); }
+    void OnApplicationQuit() override { services->store().OnApplicationQuit(); }
     void OnDestroy() override {
         GameServices::Install(nullptr);
         services.reset();

@@ -50,3 +50,4 @@ void BrimvaleServices::SwitchStageMaps(CountryType ct) { stageMaps_->ChangeStage
 void BrimvaleServices::SetInterfaceLanguage(const std::string& code) { localization_->SetLanguage(code); }
 std::string BrimvaleServices::LookUp(const std::string& key) { return localization_->Get(key); }
 bool BrimvaleServices::SoundSetting() { return store_->GetSoundSetting(); }
+StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }

@@ -28,6 +28,7 @@ public:
     void SetInterfaceLanguage(const std::string& code) override;
     std::string LookUp(const std::string& key) override;
     bool SoundSetting() override;
+    StageLevel LastStageLevel() override;
 
     PlayerPrefsManager& store() { return *store_; }
     StageMapManager& stageMaps() { return *stageMaps_; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "frame/CountryType.h"
+#include "puzzle/model/StageLevel.h"
 
 // The frame's narrow door to the rooms that keep per-language state: the player store, the word
 // collection, the stage maps and the localisation tables. The game's boot code installs the real
@@ -27,6 +28,8 @@ public:
     virtual void StartCloud() {}
     virtual void ResetCoinAdButtons() {}
     virtual void StartCrossPromotion() {}
+    // The challenging level (stored furthest level) of the current content language.
+    virtual StageLevel LastStageLevel() { return {}; }
     // The stored sound setting.
     virtual bool SoundSetting() { return true; }
     // The back key's first steps: the setting tutorial, the cross-promotion views, the popups.

@@ -2,12 +2,20 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameServices.h"
+#include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
+#include "platform/text/ArabicShaper.h"
 #include "platform/ui/Text.h"
+
+namespace {
+bool ArabicPhone() { return CountryManager::Instance()->systemLanguage() == SystemLanguage::Arabic; }
+} // namespace
 
 std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
     std::string s = GameServices::Get().LookUp(key);
     if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
+    // Right-to-left, joined forms; plain texts drop the diacritics and use Eastern Arabic digits.
+    if (ArabicPhone()) return ArabicShaper::Shape(s, ArabicShaper::Mode::Plain);
     return s;
 }
 
@@ -17,6 +25,8 @@ std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Te
     for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + num.size()))
         s.replace(at, 2, num);
     if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
+    // Formatted texts keep the diacritics and the Western digits of the number.
+    if (ArabicPhone()) return ArabicShaper::Shape(s, ArabicShaper::Mode::Formatted);
     return s;
 }
 
@@ -41,4 +51,25 @@ bool GameUtil::IsIphoneX() {
     for (auto& s : sizes)
         if (d.screenWidth == s[0] && d.screenHeight == s[1]) return true;
     return false;
+}
+
+bool GameUtil::IsLastStage() {
+    StageLevel last = GameServices::Get().LastStageLevel();
+    return GlobalValue::currStageIdx == last.stageIdx && GlobalValue::currLevelIdx == last.levelIdx;
+}
+
+TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) {
+    CountryType ct = CountryManager::Instance()->currCountryType();
+    auto at = [ct](const std::map<CountryType, StageLevel>& table, StageLevel s) {
+        auto it = table.find(ct);
+        return it != table.end() && it->second == s;
+    };
+    if (at(GlobalValue::tuto1, sl)) return TutorialStep::FirstStart;
+    if (at(GlobalValue::tuto2, sl)) return TutorialStep::TwoWordGen;
+    if (at(GlobalValue::tuto3, sl)) return TutorialStep::NoMatch;
+    return TutorialStep::AllClear;
+}
+
+bool GameUtil::IsShowNativeReview(StageLevel lastStage) {
+    return lastStage == StageLevel{0, 30} || lastStage == StageLevel{4, 0} || lastStage == StageLevel{10, 6};
 }

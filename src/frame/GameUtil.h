@@ -2,8 +2,12 @@
 #include <string>
 
 #include "frame/CountryType.h"
+#include "puzzle/model/StageLevel.h"
 
 class Text;
+
+// Which tutorial belongs to a level; AllClear means none.
+enum class TutorialStep : int32_t { FirstStart = 0, TwoWordGen = 1, NoMatch = 2, AllClear = 3 };
 
 // Static helpers: text lookup with font choice, screen metrics, progress checks.
 struct GameUtil {
@@ -19,4 +23,10 @@ struct GameUtil {
     static float GetScaleMatch();
     // True on the six notched screen sizes.
     static bool IsIphoneX();
+    // True when the level being played is the challenging level of the content language.
+    static bool IsLastStage();
+    // The tutorial of a level of the current content language.
+    static TutorialStep IsTutorialLevel(StageLevel sl);
+    // True at the three review points: (0, 30), (4, 0), (10, 6).
+    static bool IsShowNativeReview(StageLevel lastStage);
 };

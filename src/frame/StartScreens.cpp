@@ -1,7 +1,9 @@
 #include "frame/StartScreens.h"
 
 #include "frame/CheckCountry.h"
+#include "frame/CountryManager.h"
 #include "frame/CountryType.h"
+#include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/SceneType.h"
@@ -87,18 +89,43 @@ Object* BuildLoading(Object*) {
     return root;
 }
 
-// A plain first version of a play screen: its name, the theme background, and the buttons
-// that walk the flow.
-Object* BuildPlain(SceneType type, const char* title, std::vector<std::pair<const char*, SceneType>> links) {
+// Fills a plain screen's texts in the interface language when it starts, as the real screens will.
+struct PlainScreen : Component {
+    struct Line {
+        Text* text;
+        std::string key;
+        int number; // < 0: a plain text
+    };
+    std::vector<Line> lines;
+    void Start() override {
+        CountryManager::Instance()->SetLanguage();
+        for (auto& l : lines)
+            l.text->text = l.number < 0 ? GameUtil::GetTextValue(l.key, l.text)
+                                        : GameUtil::GetFormatedTextValue(l.key, l.number, l.text);
+    }
+};
+
+// A plain first version of a play screen: the theme background, a localised title, a localised
+// sentence and the buttons that walk the flow.
+Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char* sentence,
+                   std::vector<std::pair<const char*, SceneType>> links) {
     Object* root = CanvasRoot(SceneTypeName(type));
     root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* plain = root->AddComponent<PlainScreen>();
     FullImage(root, "Backdrop", kBg);
-    TextAt(root, "Title", title, 56, Color::White(), {640, 120}, {0, 420});
-    float y = 0;
-    for (auto& [label, to] : links) {
+    plain->lines.push_back(
+        {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});
+    Image* card = ImageAt(root, "Card", "", Color::White(), {600, 260}, {0, 180});
+    card->rounded = 36;
+    card->gameObject()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.15f};
+    Text* body = TextAt(card->gameObject(), "Sentence", "", 30, kDark, {540, 220});
+    plain->lines.push_back({body, sentence, -1});
+    float y = -80;
+    for (auto& [key, to] : links) {
         std::string target = SceneTypeName(to);
-        RoundButton(root, std::string(label) + "Button", label, kButton, Color::White(), {420, 110}, {0, y},
-                    [target] { Runtime::Current().screens.LoadScreen(target); });
+        Button* b = RoundButton(root, std::string(key) + "Button", "", kButton, Color::White(), {420, 110},
+                                {0, y}, [target] { Runtime::Current().screens.LoadScreen(target); });
+        plain->lines.push_back({b->gameObject()->Find("Title")->GetComponent<Text>(), key, -1});
         y -= 150;
     }
     return root;
@@ -109,13 +136,15 @@ void RegisterStartScreens(Resources& r) {
     r.Register(SceneTypeName(SceneType::Splash), BuildSplash);
     r.Register(SceneTypeName(SceneType::Loading), BuildLoading);
     r.Register(SceneTypeName(SceneType::SelectStage), [](Object*) {
-        return BuildPlain(SceneType::SelectStage, "Stages", {{"Play", SceneType::SelectLevel}});
+        return BuildPlain(SceneType::SelectStage, {"stageTitle", 1}, "tutorial1",
+                          {{"play", SceneType::SelectLevel}, {"seeMore", SceneType::SelectLevel}});
     });
     r.Register(SceneTypeName(SceneType::SelectLevel), [](Object*) {
-        return BuildPlain(SceneType::SelectLevel, "Stage 1",
-                          {{"Level 1", SceneType::InGame}, {"Back", SceneType::SelectStage}});
+        return BuildPlain(SceneType::SelectLevel, {"stageTitle", 1}, "tutorial2",
+                          {{"next", SceneType::InGame}, {"close", SceneType::SelectStage}});
     });
     r.Register(SceneTypeName(SceneType::InGame), [](Object*) {
-        return BuildPlain(SceneType::InGame, "Level 1", {{"Back", SceneType::SelectLevel}});
+        return BuildPlain(SceneType::InGame, {"levelButton", 1}, "tutorial3",
+                          {{"close", SceneType::SelectLevel}});
     });
 }

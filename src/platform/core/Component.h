@@ -52,6 +52,10 @@ public:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app lost (false) or regained (true) the focus; every active component hears of it.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The app is about to quit.
+    virtual void OnApplicationQuit() {}
 
     virtual bool OnPointerDown(PointerEvent&) { return false; }
     virtual bool OnPointerUp(PointerEvent&) { return false; }

@@ -326,6 +326,18 @@ void Runtime::Frame(float dt) {
     screens.EndOfFrame();
 }
 
+void Runtime::ApplicationFocus(bool hasFocus) {
+    std::vector<Ref<Component>> all(components_.begin(), components_.end());
+    for (auto& r : all)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+}
+
+void Runtime::ApplicationQuit() {
+    std::vector<Ref<Component>> all(components_.begin(), components_.end());
+    for (auto& r : all)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
 void Runtime::Render() {
     if (renderer) UiRender::DrawAll(*this, *renderer);
 }

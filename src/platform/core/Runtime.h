@@ -95,6 +95,10 @@ public:
     void Frame(float dt);
     // Step 6 alone: draws the active tree into the renderer (nothing without one).
     void Render();
+    // Tells every active component that the app lost or regained the focus.
+    void ApplicationFocus(bool hasFocus);
+    // Tells every active component that the app is quitting.
+    void ApplicationQuit();
 
     // Routine machinery used by Component.
     RoutineHandle StartRoutine(Component* owner, Routine routine);

@@ -129,6 +129,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 rt.Frame(std::min(dt, 0.1f));
                 renderer.Present();
             }
+            rt.ApplicationQuit();
             rt.audio = nullptr;
         }
     }
