@@ -97,7 +97,13 @@ struct PlainScreen : Component {
         int number; // < 0: a plain text
     };
     std::vector<Line> lines;
+    bool isStageSelect = false;
     void Start() override {
+        if (isStageSelect) {
+            // The stage selection has used the start-up flags once it starts.
+            GlobalValue::isFirstAccess = false;
+            GlobalValue::isFirstStartApp = false;
+        }
         CountryManager::Instance()->SetLanguage();
         for (auto& l : lines)
             l.text->text = l.number < 0 ? GameUtil::GetTextValue(l.key, l.text)
@@ -112,6 +118,7 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
     Object* root = CanvasRoot(SceneTypeName(type));
     root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
     auto* plain = root->AddComponent<PlainScreen>();
+    plain->isStageSelect = type == SceneType::SelectStage;
     FullImage(root, "Backdrop", kBg);
     plain->lines.push_back(
         {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});

@@ -7,6 +7,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -128,4 +129,27 @@ TEST(Startup, LogoStaysWhileThePlatformSplashShows) {
     EXPECT_EQ(Screen(*host), "Splash");
     EXPECT_EQ(LogoOf(*host), "art/logo_English.svg");
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.7f));
+}
+
+TEST(Startup, LanguageChangeRestartsTheFlow) {
+    TempDir dir;
+    auto host = StartPhone("fr-FR", dir.path);
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
+    host->Step(1);
+    EXPECT_FALSE(GlobalValue::isFirstAccess) << "the stage selection used the first-access flag";
+    Log::SetEnabled(true); // the first access switched it off; a restart must not do that again
+    CountryManager::Instance()->ChangeCountryType(CountryType::Japanese, true);
+    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
+    host->Step(1);
+    EXPECT_EQ(Screen(*host), "Splash");
+    host->Step(1);
+    EXPECT_EQ(Screen(*host), "Loading") << "Splash ran again and handed over";
+    EXPECT_TRUE(Log::IsEnabled()) << "the once-per-run steps are not repeated";
+    host->Step(1);
+    EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Japanese.svg");
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
+    EXPECT_EQ(
+        host->runtime().screens.history(),
+        (std::vector<std::string>{"Splash", "Loading", "SelectStage", "Splash", "Loading", "SelectStage"}));
+    Log::SetEnabled(false);
 }
