@@ -8,6 +8,7 @@
 #include "platform/text/Localization.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/CultureCase.h"
 #include "puzzle/model/StageMapManager.h"
 
 namespace {

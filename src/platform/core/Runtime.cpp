@@ -188,6 +188,18 @@ void Runtime::UpdateComponents() {
     }
 }
 
+// A routine that threw has ended; the game goes on, with the reason in the log.
+static void ReportError(Routine::promise_type& p) {
+    if (!p.error) return;
+    try {
+        std::rethrow_exception(std::exchange(p.error, nullptr));
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("routine failed: ") + ex.what());
+    } catch (...) {
+        Log::Error("routine failed");
+    }
+}
+
 void Runtime::KillEntry(RoutineEntry& e) {
     e.killed = true;
     e.state->done = true;
@@ -217,15 +229,7 @@ RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
     h.resume();
     raw->running = false;
     auto& p = h.promise();
-    if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("routine failed: ") + ex.what());
-        } catch (...) {
-            Log::Error("routine failed");
-        }
-    }
+    ReportError(p);
     if (p.finished || raw->killed) {
         raw->running = false;
         KillEntry(*raw);
@@ -263,15 +267,7 @@ void Runtime::ResumeRoutines() {
         e->running = true;
         e->handle.resume();
         e->running = false;
-        if (p.error) {
-            try {
-                std::rethrow_exception(p.error);
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("routine failed: ") + ex.what());
-            } catch (...) {
-                Log::Error("routine failed");
-            }
-        }
+        ReportError(p);
         if (p.finished || e->killed) KillEntry(*e);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->killed; }),

@@ -1,5 +1,6 @@
 #include "platform/storage/JsonFileStore.h"
 
+#include "platform/storage/Hex.h"
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,13 +20,7 @@ std::string Sha256Hex(const std::string& text) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1) return {};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
+    return ToHex(md, len);
 }
 
 std::string ErrorText(int err) { return std::strerror(err); }

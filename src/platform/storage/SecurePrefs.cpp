@@ -1,5 +1,6 @@
 #include "platform/storage/SecurePrefs.h"
 
+#include "platform/storage/Hex.h"
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -32,13 +33,7 @@ std::string SecurePrefs::Check(char kind, const std::string& key, const std::str
     if (!HMAC(EVP_sha256(), privateKey.data(), static_cast<int>(privateKey.size()),
               reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), md, &len))
         return {};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
+    return ToHex(md, len);
 }
 
 bool SecurePrefs::Verified(char kind, const std::string& key, const std::string& value) const {

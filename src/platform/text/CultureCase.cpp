@@ -15,9 +15,15 @@ std::string IcuLocale(std::string_view culture) {
     return id;
 }
 
+bool IsTurkic(const std::string& locale) { return locale.rfind("tr", 0) == 0 || locale.rfind("az", 0) == 0; }
+
 char32_t UpperWithLocale(char32_t c, const std::string& locale) {
     if (c > 0x10FFFF || U_IS_SURROGATE(c)) return c;
-    if (c < 0x80 && !(c >= U'a' && c <= U'z')) return c;
+    if (c < 0x80) {
+        // ASCII needs no table, except 'i', which the Turkic cultures capitalise as İ.
+        if (c < U'a' || c > U'z') return c;
+        if (c != U'i' || !IsTurkic(locale)) return c - 32;
+    }
     UChar src[2];
     int32_t srcLen = 0;
     U16_APPEND_UNSAFE(src, srcLen, c);

@@ -6,3 +6,5 @@
 // upper case is not a single character (such as "ß") stays as it is, so one grid cell stays one character.
 // Ill-formed bytes are kept unchanged.
 std::string CultureUpper(std::string_view text);
+// Sets the device culture the stage maps and catalogues are upper-cased with ("tr-TR", "en-US").
+void SetUpperCaseCulture(std::string culture);

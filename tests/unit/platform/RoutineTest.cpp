@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 
@@ -114,4 +117,27 @@ TEST(Routine, DelayedCallSkipsDeadOwner) {
     for (int i = 0; i < 10; ++i)
         rt.Frame(kDt);
     EXPECT_EQ(fired, 10);
+}
+
+namespace {
+struct Thrower : Component {
+    Routine Fail() {
+        co_await NextFrame{};
+        throw std::runtime_error("bad content");
+    }
+};
+std::string gLastLine;
+} // namespace
+
+TEST(Routine, AThrowingRoutineEndsAndTheGameGoesOn) {
+    Runtime rt;
+    Log::SetSink([](std::string_view line) { gLastLine = std::string(line); });
+    auto* t = Object::Create("o")->AddComponent<Thrower>();
+    RoutineHandle h = t->StartRoutine(t->Fail());
+    rt.Frame(kDt);
+    rt.Frame(kDt);
+    Log::SetSink(nullptr);
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(gLastLine, "routine failed: bad content");
+    EXPECT_EQ(rt.RunningRoutineCount(), 0u);
 }

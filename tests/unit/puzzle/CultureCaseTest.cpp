@@ -1,7 +1,6 @@
 #include "puzzle/model/CultureCase.h"
 
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include "puzzle/model/LetterText.h"
 
@@ -35,12 +34,9 @@ TEST(CultureUpper, UpperCasesOneCharacterAtATime) {
 }
 
 TEST(CultureUpper, FollowsTheCurrentCulture) {
-    const icu::Locale saved = icu::Locale::getDefault();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
-    ASSERT_TRUE(U_SUCCESS(status));
+    SetUpperCaseCulture("tr-TR");
     EXPECT_EQ(CultureUpper("kiwi"), "K\xC4\xB0W\xC4\xB0"); // dotted capital I
-    icu::Locale::setDefault(saved, status);
+    SetUpperCaseCulture("en-US");
     EXPECT_EQ(CultureUpper("kiwi"), "KIWI");
 }
 
