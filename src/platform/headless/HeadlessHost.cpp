@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessHost.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 
 #include "platform/core/Log.h"

@@ -24,6 +24,8 @@ char32_t UpperWithLocale(char32_t c, const std::string& locale) {
         if (c < U'a' || c > U'z') return c;
         if (c != U'i' || !IsTurkic(locale)) return c - 32;
     }
+    // Letters without case (Hangul, kana, Han) skip the locale lookup.
+    if (!u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CHANGES_WHEN_UPPERCASED)) return c;
     UChar src[2];
     int32_t srcLen = 0;
     U16_APPEND_UNSAFE(src, srcLen, c);

@@ -64,7 +64,6 @@ void EventSystem::Process() {
     if (in.pointerDown) {
         pressPosition_ = pos;
         e.pressPosition = pos;
-        pressedHit_ = hit;
         Object* took = hit ? Send(hit, &Component::OnPointerDown, e) : nullptr;
         pressed_ = took ? took : hit;
         eligibleForClick_ = hit != nullptr;
@@ -104,7 +103,6 @@ void EventSystem::Process() {
         }
         if (dragging_ && dragTarget_) Send(dragTarget_.get(), &Component::OnEndDrag, e);
         pressed_ = nullptr;
-        pressedHit_ = nullptr;
         dragTarget_ = nullptr;
         dragging_ = false;
         eligibleForClick_ = false;

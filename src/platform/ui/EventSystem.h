@@ -31,8 +31,7 @@ private:
     Object* Send(Object* target, bool (Component::*handler)(PointerEvent&), PointerEvent& e);
     Runtime& runtime_;
     Ref<Object> hovered_;
-    Ref<Object> pressed_;    // the object that took the down
-    Ref<Object> pressedHit_; // the raycast hit at the down
+    Ref<Object> pressed_; // the object that took the down
     Ref<Object> dragTarget_;
     Vec2 lastPosition_{-1, -1};
     Vec2 pressPosition_{};

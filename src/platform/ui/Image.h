@@ -5,7 +5,8 @@
 
 // An image: a solid colour, or a sprite tinted by the colour. Sprites are SVG content paths or
 // built-in shapes (see SpriteCache); `rounded` draws a rounded rectangle with that corner radius in
-// canvas units; `preserveAspect` fits the sprite inside the rectangle.
+// canvas units; `preserveAspect` fits the sprite inside the rectangle. Vector sprites are drawn at
+// their drawn size, so Sliced draws like Simple (corners keep their radius either way).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };

@@ -22,30 +22,25 @@ Rect ScrollRect::ContentBounds() const {
     return {p.x + r.x * s.x, p.y + r.y * s.y, r.w * s.x, r.h * s.y};
 }
 
-// How far the content would be out of bounds after moving by delta (0 when inside).
+// How far the content would be out of bounds after moving by delta (0 when inside). Content smaller
+// than the view rests at its left and top edges.
 Vec2 ScrollRect::Offset(Vec2 delta) const {
     Rect v = ViewBounds(), c = ContentBounds();
     c.x += delta.x;
     c.y += delta.y;
     Vec2 off{};
-    auto axis = [](float cmin, float cmax, float vmin, float vmax) {
-        float size = cmax - cmin, view = vmax - vmin;
-        if (size < view) { // smaller than the view: keep it at the start (left / top)
-            return 0.f;
-        }
-        if (cmin > vmin) return vmin - cmin;
-        if (cmax < vmax) return vmax - cmax;
-        return 0.f;
-    };
-    if (horizontal) off.x = axis(c.x, c.x + c.w, v.x, v.x + v.w);
-    if (vertical) {
-        // Small content sits at the top.
-        if (c.h < v.h)
-            off.y = (v.y + v.h) - (c.y + c.h);
-        else
-            off.y = axis(c.y, c.y + c.h, v.y, v.y + v.h);
+    if (horizontal) {
+        if (c.w < v.w || c.x > v.x)
+            off.x = v.x - c.x;
+        else if (c.x + c.w < v.x + v.w)
+            off.x = (v.x + v.w) - (c.x + c.w);
     }
-    if (horizontal && c.w < v.w) off.x = v.x - c.x;
+    if (vertical) {
+        if (c.h < v.h || c.y + c.h < v.y + v.h)
+            off.y = (v.y + v.h) - (c.y + c.h);
+        else if (c.y > v.y)
+            off.y = v.y - c.y;
+    }
     return off;
 }
 
