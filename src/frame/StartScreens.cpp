@@ -1,5 +1,6 @@
 #include "frame/StartScreens.h"
 
+#include "frame/BackKeyManager.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
 #include "frame/CountryType.h"
@@ -7,6 +8,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/SceneType.h"
+#include "frame/SoundManager.h"
 #include "frame/Splash.h"
 #include "frame/UiBuild.h"
 #include "platform/core/Object.h"
@@ -89,8 +91,9 @@ Object* BuildLoading(Object*) {
     return root;
 }
 
-// Fills a plain screen's texts in the interface language when it starts, as the real screens will.
-struct PlainScreen : Component {
+// Fills a plain screen's texts in the interface language when it starts, and gives the back key
+// its action there, as the real screens will.
+struct PlainScreen : Component, IBackable {
     struct Line {
         Text* text;
         std::string key;
@@ -98,16 +101,29 @@ struct PlainScreen : Component {
     };
     std::vector<Line> lines;
     bool isStageSelect = false;
+    std::string backTo; // empty: the back key quits
     void Start() override {
         if (isStageSelect) {
-            // The stage selection has used the start-up flags once it starts.
+            // The stage selection has used the start-up flags once it starts, and starts the music.
             GlobalValue::isFirstAccess = false;
             GlobalValue::isFirstStartApp = false;
+            SoundManager::Instance()->ApplySetting();
+            SoundManager::Instance()->PlayBGM();
         }
+        BackKeyManager* back = BackKeyManager::Instance();
+        back->InitBackKeyMgr();
+        back->PushStack(this);
         CountryManager::Instance()->SetLanguage();
         for (auto& l : lines)
             l.text->text = l.number < 0 ? GameUtil::GetTextValue(l.key, l.text)
                                         : GameUtil::GetFormatedTextValue(l.key, l.number, l.text);
+    }
+    void OnBack() override {
+        SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+        if (backTo.empty())
+            runtime().Quit();
+        else
+            runtime().screens.LoadScreen(backTo);
     }
 };
 
@@ -119,6 +135,8 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
     root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
     auto* plain = root->AddComponent<PlainScreen>();
     plain->isStageSelect = type == SceneType::SelectStage;
+    if (type == SceneType::SelectLevel) plain->backTo = SceneTypeName(SceneType::SelectStage);
+    if (type == SceneType::InGame) plain->backTo = SceneTypeName(SceneType::SelectLevel);
     FullImage(root, "Backdrop", kBg);
     plain->lines.push_back(
         {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});
@@ -131,7 +149,10 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
     for (auto& [key, to] : links) {
         std::string target = SceneTypeName(to);
         Button* b = RoundButton(root, std::string(key) + "Button", "", kButton, Color::White(), {420, 110},
-                                {0, y}, [target] { Runtime::Current().screens.LoadScreen(target); });
+                                {0, y}, [target] {
+                                    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+                                    Runtime::Current().screens.LoadScreen(target);
+                                });
         plain->lines.push_back({b->gameObject()->Find("Title")->GetComponent<Text>(), key, -1});
         y -= 150;
     }

@@ -153,3 +153,24 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
         (std::vector<std::string>{"Splash", "Loading", "SelectStage", "Splash", "Loading", "SelectStage"}));
     Log::SetEnabled(false);
 }
+
+TEST(Startup, PlayScreensTakeTheBackKeyAndPlayMusic) {
+    TempDir dir;
+    auto host = StartPhone("en-US", dir.path);
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
+    host->Step(1);
+    ASSERT_FALSE(host->audio().events.empty());
+    EXPECT_EQ(host->audio().events.front().what, "music:sounds/bgm.ogg")
+        << "the stage selection starts the music";
+    host->Tap(host->runtime().FindObject("playButton"));
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectLevel"; }, 0.5f));
+    EXPECT_EQ(host->audio().events.back().what, "effect:sounds/touch.ogg");
+    host->Step(1);
+    host->PressBack();
+    ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 0.5f));
+    host->Step(1);
+    EXPECT_FALSE(host->runtime().quitRequested);
+    host->PressBack();
+    host->Step(1);
+    EXPECT_TRUE(host->runtime().quitRequested) << "back on the stage selection quits";
+}

@@ -56,6 +56,10 @@ public:
     FontLibrary* fonts = nullptr;   // owned by the host
     SpriteCache* sprites = nullptr; // owned by the host
     TextRenderer* text = nullptr;   // owned by the host
+    // Set by Quit(); the host ends the run after the frame.
+    bool quitRequested = false;
+    // Asks the host to end the app (the back key on the first play screen).
+    void Quit() { quitRequested = true; }
     // Draw in step 6 of every frame (the headless host draws only when a picture is asked for).
     bool renderEachFrame = true;
     // True until the host's own start-up splash has finished.

@@ -128,6 +128,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 last = now;
                 rt.Frame(std::min(dt, 0.1f));
                 renderer.Present();
+                if (rt.quitRequested) running = false;
             }
             rt.ApplicationQuit();
             rt.audio = nullptr;
