@@ -15,8 +15,12 @@ namespace {
 struct ServicesHolder : Component {
     std::unique_ptr<BrimvaleServices> services;
     // Leaving or quitting schedules the reminders; coming back cancels them.
-    void OnApplicationFocus(bool hasFocus) override { services->store().OnApplicationFocus(hasFocus); }
-    void OnApplicationQuit() override { services->store().OnApplicationQuit(); }
+    void OnApplicationFocus(bool hasFocus) override {
+        if (services) services->store().OnApplicationFocus(hasFocus);
+    }
+    void OnApplicationQuit() override {
+        if (services) services->store().OnApplicationQuit();
+    }
     void OnDestroy() override {
         GameServices::Install(nullptr);
         services.reset();
