@@ -110,6 +110,12 @@ struct PlainScreen : Component, IBackable {
             SoundManager::Instance()->ApplySetting();
             SoundManager::Instance()->PlayBGM();
         }
+        // Tall screens scale by width; the level selection blends a little toward the height.
+        if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) {
+            float match = GameUtil::GetScaleMatch();
+            scaler->matchWidthOrHeight =
+                match == 0 && backTo == SceneTypeName(SceneType::SelectStage) ? 0.66f : match;
+        }
         BackKeyManager* back = BackKeyManager::Instance();
         back->InitBackKeyMgr();
         back->PushStack(this);
@@ -132,7 +138,6 @@ struct PlainScreen : Component, IBackable {
 Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char* sentence,
                    std::vector<std::pair<const char*, SceneType>> links) {
     Object* root = CanvasRoot(SceneTypeName(type));
-    root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
     auto* plain = root->AddComponent<PlainScreen>();
     plain->isStageSelect = type == SceneType::SelectStage;
     if (type == SceneType::SelectLevel) plain->backTo = SceneTypeName(SceneType::SelectStage);
