@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/device/Device.h"
+#include "platform/device/HostOptions.h"
+
+TEST(Device, SystemLanguageFromTags) {
+    struct Case {
+        const char* tag;
+        SystemLanguage want;
+    };
+    const Case cases[] = {
+        {"ko-KR", SystemLanguage::Korean},
+        {"ko_KR.UTF-8", SystemLanguage::Korean},
+        {"ja", SystemLanguage::Japanese},
+        {"zh", SystemLanguage::Chinese},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh-Hant", SystemLanguage::ChineseTraditional},
+        {"zh-HK", SystemLanguage::ChineseTraditional},
+        {"ar-SA", SystemLanguage::Arabic},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"in-ID", SystemLanguage::Indonesian},
+        {"C", SystemLanguage::English},
+        {"it-IT", SystemLanguage::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemLanguageFromTag(c.tag), c.want) << c.tag;
+}
+
+TEST(Device, OpensOnlyWebAndMailAddresses) {
+    Device d;
+    std::vector<std::string> handed;
+    d.openUrl = [&](const std::string& u) { handed.push_back(u); };
+    d.OpenURL("https://example.org/app");
+    d.OpenURL("mailto:help@example.org");
+    d.OpenURL("file:///etc/passwd");
+    d.OpenURL("--help");
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/app", "mailto:help@example.org"}));
+}
+
+TEST(HostOptions, ParsesAndRejects) {
+    std::string error;
+    auto o = HostOptions::Parse(
+        {"--headless", "--lang", "ko-KR", "--run-seconds", "1.5", "--screenshot", "a.png"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->screenWidth, 1080) << "headless defaults to a phone-sized screen";
+    EXPECT_FLOAT_EQ(o->runSeconds, 1.5f);
+    auto d = HostOptions::Parse({"--screen", "720x1280", "--platform", "ios"}, error);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->screenHeight, 1280);
+    EXPECT_EQ(d->platform, "ios");
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "big"},
+                                         {"--screen", "10x10"},
+                                         {"--platform", "amiga"},
+                                         {"--run-seconds", "-1"},
+                                         {"--lang"},
+                                         {"--frobnicate"}}) {
+        error.clear();
+        EXPECT_FALSE(HostOptions::Parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty()) << bad[0];
+    }
+}
