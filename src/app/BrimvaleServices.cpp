@@ -38,9 +38,16 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
     };
     env.culture = [&rt] { return rt.device.languageTag; };
     store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
+    rt.SetService(stageMaps_.get());
+    rt.SetService(collection_.get());
+    rt.SetService(store_.get());
 }
 
-BrimvaleServices::~BrimvaleServices() = default;
+BrimvaleServices::~BrimvaleServices() {
+    runtime_.SetService<PlayerPrefsManager>(nullptr);
+    runtime_.SetService<CollectingManager>(nullptr);
+    runtime_.SetService<StageMapManager>(nullptr);
+}
 
 void BrimvaleServices::StoreCountry(CountryType ct, bool isSaveWithCloud) {
     store_->SetCountryType(ct, isSaveWithCloud);

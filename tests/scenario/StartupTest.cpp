@@ -10,6 +10,9 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/StageMapManager.h"
 
 namespace {
 std::string LogoOf(HeadlessHost& host) {
@@ -100,6 +103,12 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::isFirstStartApp);
     EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
+    // The run's managers are reachable the way the screens reach them.
+    ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
+    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Korean);
+    ASSERT_NE(StageMapManager::Instance(), nullptr);
+    EXPECT_EQ(StageMapManager::Instance()->GetStageCnt(CountryType::Korean), 12);
+    EXPECT_FALSE(CollectingManager::Instance()->currCollectList.empty()) << "the Korean catalogue is current";
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(host->runtime().screens.history(),
               (std::vector<std::string>{"Splash", "Loading", "SelectStage"}))
@@ -173,4 +182,15 @@ TEST(Startup, PlayScreensTakeTheBackKeyAndPlayMusic) {
     host->PressBack();
     host->Step(1);
     EXPECT_TRUE(host->runtime().quitRequested) << "back on the stage selection quits";
+}
+
+TEST(Startup, ManagersBelongToTheRun) {
+    {
+        TempDir dir;
+        auto host = StartPhone("fr-FR", dir.path);
+        EXPECT_NE(PlayerPrefsManager::Instance(), nullptr);
+    }
+    Runtime fresh;
+    EXPECT_EQ(PlayerPrefsManager::Instance(), nullptr) << "nothing is left over from the last run";
+    EXPECT_EQ(StageMapManager::Instance(), nullptr);
 }

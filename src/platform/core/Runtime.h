@@ -119,6 +119,19 @@ public:
 
     // Single-instance registry of the running game, keyed by type.
     std::unordered_map<std::type_index, Ref<Component>> singletons;
+    // Plain run-long objects (the player store, the stage maps) registered by the game's start-up;
+    // the registrant keeps ownership and clears its entry before it goes.
+    template <class T> void SetService(T* service) {
+        if (service)
+            services_[typeid(T)] = service;
+        else
+            services_.erase(typeid(T));
+    }
+    // The registered object of type T, or nullptr.
+    template <class T> T* Service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     // Objects that follow frame step 5 (animators, particles): called after the tweens.
     void AddLateTicker(Component* c, std::function<void(float)> tick);
@@ -156,6 +169,7 @@ private:
     static void KillEntry(RoutineEntry& e);
 
     std::vector<std::unique_ptr<Object>> roots_;
+    std::unordered_map<std::type_index, void*> services_;
     std::vector<Component*> components_; // creation order; nullptr once gone
     std::vector<Component*> pendingWake_;
     std::vector<Object*> pendingDestroy_;

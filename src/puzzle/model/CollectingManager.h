@@ -16,6 +16,10 @@ public:
     // Receives one diagnostic line.
     using LogSink = std::function<void(std::string_view)>;
 
+    // The run's word catalogue manager (one per game run, made at start-up), reached the way the screens
+    // expect; nullptr outside a run. Defined on the game side (src/playerdata/RunManagers.cpp).
+    static CollectingManager* Instance();
+
     // Reads and parses <contentDir>/collection/<Language>.txt for the five languages (Korean, English,
     // Japanese, Simplified Chinese, Traditional Chinese); a missing file is logged and gives an empty
     // catalogue; a malformed one raises ContentError.

@@ -18,6 +18,10 @@ public:
     // Receives one diagnostic line.
     using LogSink = std::function<void(std::string_view)>;
 
+    // The run's stage map manager (one per game run, made at start-up), reached the way the screens expect;
+    // nullptr outside a run. Defined on the game side (src/playerdata/RunManagers.cpp).
+    static StageMapManager* Instance();
+
     // Lists the stage files of <contentDir>/stages/<Language>/ (stage_*.txt, in name order) without reading
     // them; a missing language folder gives that language no stages.
     explicit StageMapManager(const std::filesystem::path& contentDir, LogSink log = {});
