@@ -22,8 +22,9 @@ Runtime::~Runtime() {
     for (auto& e : routines_)
         KillEntry(*e);
     routines_.clear();
-    for (auto& r : roots_)
-        if (!r->destroying_) MarkDestroying(r.get());
+    // By index: an OnDestroy may still create objects while the run winds down.
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (!roots_[i]->destroying_) MarkDestroying(roots_[i].get());
     std::fill(components_.begin(), components_.end(), nullptr);
     roots_.clear();
     tweens.reset();
@@ -84,13 +85,14 @@ void Runtime::EndBuild() {
 
 void Runtime::MarkDestroying(Object* obj) {
     obj->destroying_ = true;
-    for (auto& c : obj->components_) {
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
         if (c->destroying_) continue;
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
         }
-        StopRoutinesOf(c.get());
+        StopRoutinesOf(c);
         c->destroying_ = true;
         if (c->awoken_) c->OnDestroy();
     }
@@ -123,8 +125,8 @@ void Runtime::DontDestroyOnLoad(Object* obj) {
 }
 
 void Runtime::DestroyScreenObjects() {
-    for (auto& r : roots_)
-        if (!r->persistent_) Destroy(r.get());
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (!roots_[i]->persistent_) Destroy(roots_[i].get());
     CollectDestroyed();
 }
 

@@ -145,3 +145,30 @@ TEST_F(ObjectTest, SiblingOrder) {
     EXPECT_EQ(p->childCount(), 2);
     EXPECT_EQ(b->parent(), nullptr);
 }
+
+namespace {
+// Makes more objects while it is being destroyed, as a manager looked up in OnDestroy would.
+struct MakesOnDestroy : Component {
+    void OnDestroy() override {
+        for (int i = 0; i < 20; ++i)
+            Object::Create("late" + std::to_string(i));
+    }
+};
+} // namespace
+
+TEST_F(ObjectTest, ObjectsMadeDuringTeardownAreSafe) {
+    auto rt = std::make_unique<Runtime>();
+    rt->resources.Register("A", [](Object*) {
+        Object* o = Object::Create("A");
+        o->AddComponent<MakesOnDestroy>();
+        return o;
+    });
+    rt->resources.Register("B", [](Object*) { return Object::Create("B"); });
+    rt->screens.Activate("A");
+    rt->screens.LoadScreen("B");
+    rt->Frame(0.016f);
+    EXPECT_EQ(rt->screens.currentScreen(), "B");
+    rt->screens.Activate("A");
+    rt.reset(); // the run ends while OnDestroy still makes objects
+    SUCCEED();
+}
