@@ -11,6 +11,7 @@
 #include "frame/SoundManager.h"
 #include "frame/Splash.h"
 #include "frame/UiBuild.h"
+#include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -71,16 +72,33 @@ Object* BuildSplash(Object*) {
     return root;
 }
 
+// Three blocks that hop one after another while the next screen loads.
+struct LoadingDots : Component {
+    std::vector<Object*> dots;
+    void Start() override {
+        for (size_t i = 0; i < dots.size(); ++i) {
+            float y = dots[i]->rect().anchoredPosition.y;
+            runtime()
+                .tweens->LocalMoveY(dots[i], y + 26, 0.32f)
+                .SetEase(Ease::OutQuad)
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetDelay(0.14f * float(i));
+        }
+    }
+};
+
 Object* BuildLoading(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::Loading));
     Image* bg = ImageAt(root, "Background", "art/background_loading.svg", Color::White(), {720, 1280});
     Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 120});
-    // Three bouncing blocks under the logo while the next screen loads.
+    // Three hopping blocks under the logo while the next screen loads.
+    auto* hop = root->AddComponent<LoadingDots>();
     for (int i = 0; i < 3; ++i) {
         Image* dot =
             ImageAt(root, "Dot" + std::to_string(i), "", Color::White(), {34, 34}, {-60.f + 60.f * i, -220});
         dot->rounded = 8;
         dot->raycastTarget = false;
+        hop->dots.push_back(dot->gameObject());
     }
     auto* loading = root->AddComponent<Loading>();
     loading->minDelay = 1.2f;
