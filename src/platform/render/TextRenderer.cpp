@@ -148,6 +148,10 @@ std::vector<bool> BreakOpportunities(const std::vector<Glyph>& glyphs) {
     for (int32_t pos = ubrk_first(it); pos != UBRK_DONE; pos = ubrk_next(it))
         if (pos > 0 && size_t(pos) < glyphAt.size()) out[glyphAt[pos]] = true;
     ubrk_close(it);
+    // Korean is set word by word: break at its spaces, never inside a word.
+    auto hangul = [](char32_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF); };
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        if (hangul(glyphs[i - 1].ch) && hangul(glyphs[i].ch)) out[i] = false;
     return out;
 }
 
