@@ -29,12 +29,14 @@ asan: deps
 FUZZ_OPTS = -max_total_time=5 -max_len=8192 -rss_limit_mb=2048
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile
-	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content
+	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content
 	@cd build/fuzz && ./tests/fuzz/fuzz_nrbf $(FUZZ_OPTS) corpus/nrbf \
 		$(CURDIR)/../shared/fixtures/legacy/full $(CURDIR)/../shared/fixtures/legacy/shared \
 		$(CURDIR)/../shared/fixtures/legacy/damaged 2>&1 | tail -n 2
 	@cd build/fuzz && ./tests/fuzz/fuzz_savefile $(FUZZ_OPTS) corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile 2>&1 | tail -n 2
+	@cd build/fuzz && ./tests/fuzz/fuzz_content $(FUZZ_OPTS) corpus/content $(CURDIR)/content/stages/English \
+		$(CURDIR)/content/collection $(CURDIR)/content/localization 2>&1 | tail -n 2
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
