@@ -45,9 +45,9 @@ void Tween::Kill() {
 void Tween::Complete() {
     if (auto* c = mgr_ ? mgr_->Get(index_, gen_) : nullptr) mgr_->Finish(*c, true);
 }
-WaitCondition Tween::WaitForCompletion() const {
+WaitUntil Tween::WaitForCompletion() const {
     Tween self = *this;
-    return WaitCondition{[self] { return !self.IsActive(); }};
+    return WaitUntil{[self] { return !self.IsActive(); }};
 }
 
 // ---- Manager ----
@@ -233,12 +233,6 @@ Tween TweenManager::Fade(Graphic* target, float alpha, float duration) {
     return Make(
         target, target->AliveToken(), duration, [=] { *start = target->color.a; },
         [=](float e) { target->color.a = Lerp(*start, alpha, e); });
-}
-
-Tween TweenManager::DelayedCall(float delay, std::function<void()> fn) {
-    Tween t = Make(nullptr, {}, delay, nullptr, nullptr);
-    t.OnComplete(std::move(fn));
-    return t;
 }
 
 int TweenManager::Kill(const void* target) {

@@ -69,7 +69,7 @@ public:
     // Jumps to the end values; no callbacks.
     void Complete();
     // Awaitable for a routine: resumes once the tween has ended in any way.
-    WaitCondition WaitForCompletion() const;
+    WaitUntil WaitForCompletion() const;
 
 private:
     TweenManager* mgr_ = nullptr;
@@ -105,8 +105,6 @@ public:
     Tween AnchorPosX(Object* target, float x, float duration);
     // Fades the graphic's alpha to `alpha`.
     Tween Fade(Graphic* target, float alpha, float duration);
-    // Calls `fn` after `delay` seconds (a tween with nothing to change).
-    Tween DelayedCall(float delay, std::function<void()> fn);
 
     // Kills every tween of the target (an Object or Graphic) without completing it. Returns the count.
     int Kill(const void* target);

@@ -77,14 +77,6 @@ private:
     std::shared_ptr<RoutineState> state_;
 };
 
-// Awaitable built from a predicate; the routine resumes in the first frame where it holds.
-struct WaitCondition {
-    std::function<bool()> condition;
-    bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().ready = std::move(condition); }
-    void await_resume() const {}
-};
-
 // Resumes in the next frame.
 struct NextFrame {
     bool await_ready() const { return false; }

@@ -1,5 +1,7 @@
 #include "platform/core/ScreenManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -14,10 +16,9 @@ std::shared_ptr<AsyncOperation> ScreenManager::LoadScreenAsync(const std::string
 
 void ScreenManager::EndOfFrame() {
     if (async_) {
-        if (async_->framesLeft > 0 && --async_->framesLeft == 0)
-            async_->progress = 0.9f;
-        else if (async_->framesLeft > 0)
-            async_->progress = 0.9f * (1.f - float(async_->framesLeft) / float(asyncLoadFrames + 1));
+        // Loading climbs to 0.9 and waits there until activation is allowed.
+        if (async_->framesLeft > 0) --async_->framesLeft;
+        async_->progress = 0.9f * (1.f - float(async_->framesLeft) / float(std::max(1, asyncLoadFrames)));
         if (async_->framesLeft == 0 && async_->allowSceneActivation && pending_.empty()) {
             auto op = std::move(async_);
             Activate(op->screen);

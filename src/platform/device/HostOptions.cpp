@@ -86,6 +86,5 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
         }
     }
     if (o.headless && !screenSet) o.screenWidth = 1080, o.screenHeight = 1920;
-    o.screenGiven = screenSet;
     return o;
 }

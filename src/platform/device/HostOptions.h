@@ -7,7 +7,6 @@
 struct HostOptions {
     int screenWidth = 540;
     int screenHeight = 960;
-    bool screenGiven = false;
     std::string lang;                 // system-language tag; empty = the machine's own
     std::string platform = "desktop"; // android | ios | desktop
     std::string dataDir;              // empty = XDG data folder (desktop) or a temporary one (headless)

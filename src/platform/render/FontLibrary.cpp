@@ -94,11 +94,6 @@ const FontAsset& FontLibrary::Asset(const std::string& name) {
     return it != assets_.end() ? it->second : assets_.at("englishFont");
 }
 
-bool FontLibrary::HasPrimary(const std::string& name) {
-    auto it = assets_.find(name);
-    return it != assets_.end() && !it->second.chain.empty();
-}
-
 TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
     auto key = std::make_pair(face.file + "#" + std::to_string(face.index), pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;

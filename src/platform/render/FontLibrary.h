@@ -31,8 +31,6 @@ public:
     TTF_Font* Open(const FontFace& face, int pixelSize);
     // Index in the chain of the first face that has this character (0 when none has it).
     int FaceFor(const FontAsset& asset, char32_t ch, int pixelSize);
-    // True when fontconfig found the asset's own face.
-    bool HasPrimary(const std::string& name);
 
 private:
     std::map<std::string, FontAsset> assets_;

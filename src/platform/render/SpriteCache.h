@@ -23,8 +23,6 @@ public:
     Vec2 NaturalSize(const std::string& id);
     // Drops every cached texture (e.g. after the renderer was rebuilt).
     void Clear();
-    // Pixels held by cached textures.
-    size_t CachedPixels() const { return pixels_; }
     size_t budgetPixels = 48u << 20;
 
 private:

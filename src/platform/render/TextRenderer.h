@@ -50,8 +50,6 @@ public:
     TextImage Render(const std::string& utf8, const TextStyle& style);
     // Size the text needs without rendering it.
     Vec2 Measure(const std::string& utf8, const TextStyle& style);
-    // Cached entries (for benchmarks and tests).
-    size_t CacheSize() const { return cache_.size(); }
     void Clear();
     size_t maxEntries = 600;
 

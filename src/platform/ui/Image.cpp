@@ -22,7 +22,6 @@ void Image::Draw(DrawContext& ctx) {
     if (c.a <= 0.002f) return;
     Rect r = ScreenRect(ctx);
     if (r.w < 0.5f || r.h < 0.5f) return;
-    if (type == Type::Filled) r.w *= std::clamp(fillAmount, 0.f, 1.f);
     float angle = 0;
     for (const Object* o = gameObject(); o; o = o->parent())
         angle += o->rect().localRotation;

@@ -9,12 +9,11 @@
 // their drawn size, so Sliced draws like Simple (corners keep their radius either way).
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced, Filled };
+    enum class Type { Simple, Sliced };
     std::string sprite;
     Type type = Type::Simple;
     float rounded = 0;
     bool preserveAspect = false;
-    float fillAmount = 1; // Filled: horizontal fill from the left
     // Sets the rectangle's size to the sprite's own pixel size times `scale`.
     void SetNativeSize(float scale = 1);
     void Draw(DrawContext& ctx) override;

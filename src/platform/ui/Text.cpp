@@ -6,19 +6,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
-Vec2 Text::PreferredSize() const {
-    Runtime* rt = Runtime::TryCurrent();
-    if (!rt || !rt->text || text.empty()) return {0, 0};
-    TextStyle st;
-    st.font = font;
-    st.pixelSize = std::max(1, int(fontSize));
-    st.wrap = wrap;
-    st.richText = richText;
-    st.lineSpacing = lineSpacing;
-    st.boxWidth = wrap ? int(rect().Size().x) : 0;
-    return rt->text->Measure(text, st);
-}
-
 void Text::Draw(DrawContext& ctx) {
     if (text.empty()) return;
     float a = color.a * tint.a * ctx.alpha;

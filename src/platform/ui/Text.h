@@ -22,7 +22,5 @@ public:
     float lineSpacing = 1.0f;
     bool bestFit = false;
     float minSize = 24;
-    // Size in canvas units the text needs at its font size (for layouts that follow the text).
-    Vec2 PreferredSize() const;
     void Draw(DrawContext& ctx) override;
 };
