@@ -32,8 +32,8 @@ fuzz-smoke: deps
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content
 	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content
 	@cd build/fuzz && ./tests/fuzz/fuzz_nrbf $(FUZZ_OPTS) corpus/nrbf \
-		$(CURDIR)/../shared/fixtures/legacy/full $(CURDIR)/../shared/fixtures/legacy/shared \
-		$(CURDIR)/../shared/fixtures/legacy/damaged 2>&1 | tail -n 2
+		$(CURDIR)/tests/fixtures/legacy/full $(CURDIR)/tests/fixtures/legacy/shared \
+		$(CURDIR)/tests/fixtures/legacy/damaged 2>&1 | tail -n 2
 	@cd build/fuzz && ./tests/fuzz/fuzz_savefile $(FUZZ_OPTS) corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile 2>&1 | tail -n 2
 	@cd build/fuzz && ./tests/fuzz/fuzz_content $(FUZZ_OPTS) corpus/content $(CURDIR)/content/stages/English \
 		$(CURDIR)/content/collection $(CURDIR)/content/localization 2>&1 | tail -n 2

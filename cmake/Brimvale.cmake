@@ -8,7 +8,8 @@ function(bv_unit_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     BV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    BV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")
+    BV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${T_NAME} PROPERTIES LABELS unit)
 endfunction()

@@ -1,6 +1,6 @@
 // Write-through cost of the player store against a bare write+fsync+rename of the same bytes, and the
-// store's start-up load. Runs on a real folder (BV_BENCH_DIR, else a folder under the current one) so the
-// fsyncs reach a disk. Each benchmark also reports the median and worst single operation.
+// store's start-up load. Runs on a real folder (BV_BENCH_DIR, else a scratch folder under the build
+// folder) so the fsyncs reach a disk. Each benchmark also reports the median and worst single operation.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -17,7 +17,7 @@ namespace fsys = std::filesystem;
 
 std::string BenchDir(const char* name) {
     const char* base = std::getenv("BV_BENCH_DIR");
-    fsys::path dir = fsys::path(base && *base ? base : "bench-storage-tmp") / name;
+    fsys::path dir = fsys::path(base && *base ? base : BV_BENCH_SCRATCH) / name;
     fsys::remove_all(dir);
     fsys::create_directories(dir);
     return dir.string();

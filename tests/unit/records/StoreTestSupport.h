@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixture.h"
 #include "LogCapture.h"
 #include "MemoryFileSystem.h"
 #include "playerdata/records/PlayerPrefsManager.h"
@@ -48,12 +49,7 @@ inline std::vector<Category> TestCatalogue(CountryType ct) {
     }
 }
 
-inline std::string ReadFixtureFile(const std::string& rel) {
-    std::ifstream in(std::string(BV_FIXTURES_DIR) + "/legacy/" + rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string ReadFixtureFile(const std::string& rel) { return ReadFixture("legacy/" + rel); }
 
 struct TestGame {
     CountryType current = CountryType::English;

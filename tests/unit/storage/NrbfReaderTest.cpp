@@ -2,15 +2,11 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "Fixture.h"
 #include "platform/storage/nrbf/NrbfReader.h"
 
 namespace {
-std::string ReadFixture(const std::string& rel) {
-    std::ifstream in(std::string(BV_FIXTURES_DIR) + "/legacy/" + rel, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ReadLegacy(const std::string& rel) { return ReadFixture("legacy/" + rel); }
 
 // Builds small streams by hand for the shapes a damaged or hostile file can take.
 struct Bytes {
@@ -45,7 +41,7 @@ const NrbfObject& Deref(const NrbfDocument& d, const NrbfValue* v) {
 
 TEST(NrbfReaderTest, ReadsTheFullRecordsFileWithItsObjectGraph) {
     std::string err;
-    auto doc = NrbfReader::Parse(ReadFixture("full/userInfo.bin"), &err);
+    auto doc = NrbfReader::Parse(ReadLegacy("full/userInfo.bin"), &err);
     ASSERT_TRUE(doc) << err;
     const NrbfObject* root = doc->Root();
     ASSERT_NE(root, nullptr);
@@ -67,14 +63,14 @@ TEST(NrbfReaderTest, ReadsTheFullRecordsFileWithItsObjectGraph) {
 }
 
 TEST(NrbfReaderTest, KeepsObjectIdentityOfSharedRecordsAndStrings) {
-    auto shared = NrbfReader::Parse(ReadFixture("shared/userInfo.bin"));
+    auto shared = NrbfReader::Parse(ReadLegacy("shared/userInfo.bin"));
     ASSERT_TRUE(shared);
     const NrbfObject& pairs = Deref(*shared, shared->Root()->Member("KeyValuePairs"));
     const NrbfValue* en = Deref(*shared, &pairs.values[0]).Member("value");
     const NrbfValue* ko = Deref(*shared, &pairs.values[1]).Member("value");
     EXPECT_EQ(shared->Deref(*en), shared->Deref(*ko));
 
-    auto coll = NrbfReader::Parse(ReadFixture("full/collecting.bin"));
+    auto coll = NrbfReader::Parse(ReadLegacy("full/collecting.bin"));
     ASSERT_TRUE(coll);
     // "狗" appears once as a string object and twice as a reference.
     int strings = 0;
@@ -84,11 +80,11 @@ TEST(NrbfReaderTest, KeepsObjectIdentityOfSharedRecordsAndStrings) {
 }
 
 TEST(NrbfReaderTest, ReadsLocalAndUnspecifiedDateTimes) {
-    auto full = NrbfReader::Parse(ReadFixture("full/adInfo.bin"));
+    auto full = NrbfReader::Parse(ReadLegacy("full/adInfo.bin"));
     ASSERT_TRUE(full);
     EXPECT_EQ(static_cast<uint64_t>(full->Root()->Member("resetTime")->i), 0x88dc4069181c0100ull);
     EXPECT_TRUE(full->Root()->Member("resetTime")->Is(NrbfPrimitive::DateTime));
-    auto shared = NrbfReader::Parse(ReadFixture("shared/adInfo.bin"));
+    auto shared = NrbfReader::Parse(ReadLegacy("shared/adInfo.bin"));
     ASSERT_TRUE(shared);
     EXPECT_EQ(static_cast<uint64_t>(shared->Root()->Member("resetTime")->i), 0x08dc0a5c98682980ull);
 }
@@ -96,7 +92,7 @@ TEST(NrbfReaderTest, ReadsLocalAndUnspecifiedDateTimes) {
 TEST(NrbfReaderTest, DamagedFixturesAreRejected) {
     for (const char* f : {"damaged/userInfo.bin", "damaged/collecting.bin", "damaged/adInfo.bin"}) {
         std::string err;
-        EXPECT_FALSE(NrbfReader::Parse(ReadFixture(f), &err)) << f;
+        EXPECT_FALSE(NrbfReader::Parse(ReadLegacy(f), &err)) << f;
         EXPECT_FALSE(err.empty()) << f;
     }
 }
@@ -104,7 +100,7 @@ TEST(NrbfReaderTest, DamagedFixturesAreRejected) {
 TEST(NrbfReaderTest, EveryTruncationOfEveryGoodFileIsRejected) {
     for (const char* f :
          {"full/userInfo.bin", "full/collecting.bin", "full/adInfo.bin", "shared/userInfo.bin"}) {
-        std::string bytes = ReadFixture(f);
+        std::string bytes = ReadLegacy(f);
         ASSERT_FALSE(bytes.empty());
         for (size_t n = 0; n < bytes.size(); ++n)
             ASSERT_FALSE(NrbfReader::Parse(std::string_view(bytes).substr(0, n))) << f << " cut at " << n;
