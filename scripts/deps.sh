@@ -9,7 +9,7 @@ packages=(
   libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-extra
-  sox libsox-fmt-all
+  sox libsox-fmt-all python3
 )
 
 missing=()

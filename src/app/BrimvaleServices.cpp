@@ -1,8 +1,8 @@
 #include "app/BrimvaleServices.h"
 
 #include "frame/CountryManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Localization.h"

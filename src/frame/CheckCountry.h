@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "platform/core/Component.h"
 
 class Text;

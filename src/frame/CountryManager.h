@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "frame/Singleton.h"
 #include "platform/device/Device.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "frame/CountryType.h"
-#include "puzzle/model/StageLevel.h"
+#include "base/CountryType.h"
+#include "base/StageLevel.h"
 
 // The frame's narrow door to the rooms that keep per-language state: the player store, the word
 // collection, the stage maps and the localisation tables. The game's boot code installs the real

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "frame/CountryType.h"
-#include "puzzle/model/StageLevel.h"
+#include "base/CountryType.h"
+#include "base/StageLevel.h"
 
 class Text;
 

@@ -2,8 +2,8 @@
 #include <map>
 #include <string>
 
-#include "frame/CountryType.h"
-#include "puzzle/model/StageLevel.h"
+#include "base/CountryType.h"
+#include "base/StageLevel.h"
 
 // Run-wide values: they start with these values when the process starts and are never stored.
 struct GlobalValue {

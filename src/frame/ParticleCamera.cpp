@@ -1,8 +1,8 @@
 #include "frame/ParticleCamera.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
 

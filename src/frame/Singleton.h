@@ -5,9 +5,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 // The type's plain name ("CountryManager"), for the objects the single-instance pattern makes.
 template <class T> std::string TypeName() {

@@ -7,9 +7,9 @@
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "platform/anim/TweenManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include <algorithm>
 
 #include "platform/ui/Canvas.h"

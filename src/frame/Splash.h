@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "platform/core/Component.h"
 
 class Image;

@@ -1,9 +1,9 @@
 #include "frame/StartScreens.h"
 
+#include "base/CountryType.h"
 #include "frame/BackKeyManager.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
-#include "frame/CountryType.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"

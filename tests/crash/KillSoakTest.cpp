@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
-#include "platform/storage/StorageLog.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
@@ -76,9 +76,9 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
         ++kills;
 
         std::vector<std::string> lines;
-        StorageLog::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+        Log::SetSink([&](std::string_view l) { lines.emplace_back(l); });
         PlayerPrefsManager store(fs, dir, SoakSettings(), SoakEnv());
-        StorageLog::SetSink({});
+        Log::SetSink({});
         int coin = store.GetCoin();
         ASSERT_TRUE(coin == acked || coin == acked + 1)
             << "round " << round << ": coin " << coin << ", last acknowledged " << acked;

@@ -7,7 +7,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"

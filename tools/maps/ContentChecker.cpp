@@ -8,11 +8,11 @@
 
 #include "StagePlan.h"
 #include "WordList.h"
+#include "base/StageLevel.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentError.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
-#include "puzzle/model/StageLevel.h"
 #include "puzzle/model/StageMapManager.h"
 
 namespace {

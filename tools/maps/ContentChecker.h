@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 
 // Checks shipped content the way the game reads it: every stage file of every language, every level
 // (grid shape, letters, answers, the game's own content checks and the solver), and the catalogues.

@@ -6,7 +6,7 @@
 
 #include "DeterministicRng.h"
 #include "StagePlan.h"
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "puzzle/model/CatalogueCategory.h"
 #include "puzzle/model/LevelInfo.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 
 // How the levels of a stage are shaped from one level index on.
 struct PlanBand {

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
-#include "platform/storage/StorageLog.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 #include "puzzle/model/CollectingManager.h"
@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
             args.push_back(a);
     }
     if (args.empty()) return Usage();
-    StorageLog::SetSink([verbose](std::string_view line) {
+    Log::SetEnabled(false); // lines reach stderr through the sink, and only with --verbose
+    Log::SetSink([verbose](std::string_view line) {
         if (verbose) std::cerr << line << "\n";
     });
     if (settingsPath.empty()) settingsPath = contentDir + "/settings.json";
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
             }
         }
         std::vector<std::string> failures;
-        StorageLog::SetSink([&](std::string_view line) {
+        Log::SetSink([&](std::string_view line) {
             if (verbose) std::cerr << line << "\n";
             if (line.find("SAVE FAIL") != std::string_view::npos) failures.emplace_back(line);
         });

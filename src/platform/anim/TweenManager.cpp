@@ -1,7 +1,7 @@
 #include "platform/anim/TweenManager.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Graphic.h"
 
 // ---- Tween handle ----

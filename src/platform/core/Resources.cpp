@@ -1,7 +1,7 @@
 #include "platform/core/Resources.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 void Resources::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
 

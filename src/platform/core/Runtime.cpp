@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "platform/anim/TweenManager.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiRender.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 void ScreenManager::LoadScreen(const std::string& name) { pending_ = name; }
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/device/HostServices.h"
+#include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
 
 extern char** environ;

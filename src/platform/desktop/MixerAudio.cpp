@@ -2,7 +2,7 @@
 
 #include <SDL_mixer.h>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 MixerAudio::MixerAudio(std::string contentDir) : contentDir_(std::move(contentDir)) {
     Mix_Init(MIX_INIT_OGG);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 SystemLanguage SystemLanguageFromTag(const std::string& rawTag) {
     std::string tag;

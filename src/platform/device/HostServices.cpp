@@ -1,7 +1,7 @@
 #include "platform/device/HostServices.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/core/Log.h"
 #include "platform/device/HostServices.h"
+#include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
 
 HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(Runtime&)>& boot)

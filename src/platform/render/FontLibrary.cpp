@@ -1,9 +1,10 @@
 #include "platform/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 FontFace MatchFont(const std::string& pattern, const std::string& requiredFamily) {
     FontFace face;
@@ -108,13 +109,14 @@ TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
 int FontLibrary::FaceFor(const FontAsset& asset, char32_t ch, int pixelSize) {
     auto key = std::make_pair(&asset, ch);
     if (auto it = faceFor_.find(key); it != faceFor_.end()) return it->second;
-    int found = 0;
-    for (size_t i = 0; i < asset.chain.size(); ++i) {
-        TTF_Font* f = Open(asset.chain[i], pixelSize);
-        if (f && TTF_GlyphIsProvided32(f, ch)) {
-            found = static_cast<int>(i);
-            break;
-        }
-    }
-    return faceFor_[key] = found;
+    return faceFor_[key] = std::max(0, FindFace(asset, ch, pixelSize));
+}
+
+bool FontLibrary::DrawsCharacter(const FontAsset& asset, char32_t ch) { return FindFace(asset, ch, 24) >= 0; }
+
+int FontLibrary::FindFace(const FontAsset& asset, char32_t ch, int pixelSize) {
+    for (size_t i = 0; i < asset.chain.size(); ++i)
+        if (TTF_Font* f = Open(asset.chain[i], pixelSize); f && TTF_GlyphIsProvided32(f, ch))
+            return static_cast<int>(i);
+    return -1;
 }

@@ -31,8 +31,11 @@ public:
     TTF_Font* Open(const FontFace& face, int pixelSize);
     // Index in the chain of the first face that has this character (0 when none has it).
     int FaceFor(const FontAsset& asset, char32_t ch, int pixelSize);
+    // True when some face of the asset's chain has a glyph for this character.
+    bool DrawsCharacter(const FontAsset& asset, char32_t ch);
 
 private:
+    int FindFace(const FontAsset& asset, char32_t ch, int pixelSize);
     std::map<std::string, FontAsset> assets_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
     std::map<std::pair<const FontAsset*, char32_t>, int> faceFor_;

@@ -1,6 +1,6 @@
 #include <cairo.h>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int w, int h) {

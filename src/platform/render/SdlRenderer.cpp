@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

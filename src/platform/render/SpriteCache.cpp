@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
 SpriteCache::SpriteCache(Renderer& renderer, std::string contentDir)

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <openssl/evp.h>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/log/Log.h"
 
 namespace {
 constexpr const char* kCheckMember = "#sha256";
@@ -67,11 +67,11 @@ void JsonFileStore::MoveAside(const std::string& fileName) {
         target = base + "-" + std::to_string(n);
     int rc = fs.Rename(PathOf(fileName), PathOf(target));
     if (rc == 0) {
-        StorageLog::Write("[storage] unreadable file " + PathOf(fileName) + " moved aside as " + target);
+        Log::Info("[storage] unreadable file " + PathOf(fileName) + " moved aside as " + target);
         fs.FsyncDir(dir);
     } else {
-        StorageLog::Write("[storage] unreadable file " + PathOf(fileName) +
-                          " could not be moved aside: " + ErrorText(rc));
+        Log::Info("[storage] unreadable file " + PathOf(fileName) +
+                  " could not be moved aside: " + ErrorText(rc));
     }
 }
 
@@ -80,7 +80,7 @@ std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& 
     int rc = fs.ReadWholeFile(PathOf(fileName), text, kMaxFileBytes);
     if (rc == ENOENT) return std::nullopt;
     if (rc != 0 && rc != EFBIG) {
-        StorageLog::Write("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
+        Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
         return std::nullopt;
     }
     std::optional<nlohmann::ordered_json> doc;
@@ -100,7 +100,7 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
     const std::string tmp = path + ".tmp";
     const std::string bytes = Encode(doc);
     auto fail = [&](const char* step, int err) {
-        StorageLog::Write("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
+        Log::Info("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
         return false;
     };
     int handle = -1;
@@ -140,7 +140,7 @@ bool JsonFileStore::Remove(const std::string& name) {
     for (const std::string& n : {name, name + ".bak"}) {
         int rc = fs.Unlink(PathOf(n));
         if (rc != 0 && rc != ENOENT) {
-            StorageLog::Write("[storage] cannot remove " + PathOf(n) + ": " + ErrorText(rc));
+            Log::Info("[storage] cannot remove " + PathOf(n) + ": " + ErrorText(rc));
             ok = false;
         }
     }

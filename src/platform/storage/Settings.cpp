@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/log/Log.h"
 
 namespace {
 bool ReadJson(const std::string& path, nlohmann::json& out) {
@@ -15,7 +15,7 @@ bool ReadJson(const std::string& path, nlohmann::json& out) {
     ss << in.rdbuf();
     auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        StorageLog::Write("[settings] ignoring unreadable settings file " + path);
+        Log::Info("[settings] ignoring unreadable settings file " + path);
         return false;
     }
     out = std::move(doc);
@@ -29,7 +29,7 @@ Settings Settings::Load(const std::string& shippedPath, const std::string& userP
     if (ReadJson(shippedPath, shipped))
         s.root = std::move(shipped);
     else
-        StorageLog::Write("[settings] shipped settings not found at " + shippedPath);
+        Log::Info("[settings] shipped settings not found at " + shippedPath);
     nlohmann::json user;
     if (ReadJson(userPath, user)) s.root.merge_patch(user);
     return s;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 
 // One category of the word collection: its catalogue name and its words (all of them in the catalogue,
 // the ones found so far in the player's collection).

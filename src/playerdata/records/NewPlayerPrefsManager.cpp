@@ -1,6 +1,6 @@
 #include "playerdata/records/NewPlayerPrefsManager.h"
 
-#include "platform/storage/StorageLog.h"
+#include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 
@@ -43,7 +43,7 @@ void NewPlayerPrefsManager::InitNewPlayerPrefsManager() {
         save.Exists(adinfoName)) {
         LoadCaches();
     } else {
-        StorageLog::Write("[QZ] MIGRATE~~");
+        Log::Info("[QZ] MIGRATE~~");
         MigratePlayerPrefs();
     }
     isInit = true;
@@ -56,7 +56,7 @@ bool NewPlayerPrefsManager::LoadUserInfoFromFile() {
         std::string id = userInfoName + "?tag=" + UserInfoTag(ct);
         std::optional<UserInfo> rec = save.Exists(id) ? save.Load<UserInfo>(id) : std::nullopt;
         if (!rec) {
-            if (save.Exists(id)) StorageLog::Write("[QZ] unreadable record " + id + ", using the default");
+            if (save.Exists(id)) Log::Info("[QZ] unreadable record " + id + ", using the default");
             usedDefault = true;
             rec = UserInfo{};
         }
@@ -74,8 +74,7 @@ bool NewPlayerPrefsManager::LoadCollectionFromFile() {
         std::string id = collectionName + "?tag=" + CollectionTag(ct);
         auto list = save.Exists(id) ? save.LoadList<Category>(id) : std::nullopt;
         if (!list) {
-            if (save.Exists(id))
-                StorageLog::Write("[QZ] unreadable collection " + id + ", using the default");
+            if (save.Exists(id)) Log::Info("[QZ] unreadable collection " + id + ", using the default");
             usedDefault = true;
             list = defaults[ct];
         }
@@ -88,7 +87,7 @@ bool NewPlayerPrefsManager::LoadCollectionFromFile() {
 void NewPlayerPrefsManager::LoadAdVideoInfoFromFile() {
     auto info = save.Exists(adinfoName) ? save.Load<AdVideoInfo>(adinfoName) : std::nullopt;
     if (!info) {
-        StorageLog::Write("[QZ] LOAD FAIL AD VIDEO INFO..");
+        Log::Info("[QZ] LOAD FAIL AD VIDEO INFO..");
         info = owner.GetLegacyAdVideoInfo();
         SaveAdVideoInfo(*info);
     }
@@ -96,7 +95,7 @@ void NewPlayerPrefsManager::LoadAdVideoInfoFromFile() {
 }
 
 void NewPlayerPrefsManager::LoadCaches() {
-    StorageLog::Write("LOAD CACHES~~");
+    Log::Info("LOAD CACHES~~");
     userDicCache.clear();
     collectDicCache.clear();
     LoadAdVideoInfoFromFile();
@@ -142,7 +141,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
 
     // Last, so that an interrupted migration runs again and picks up what it had written.
     if (!save.Save(migrateDoneName, true))
-        StorageLog::Write("[QZ] migrateDone not written; migrating again next start");
+        Log::Info("[QZ] migrateDone not written; migrating again next start");
     prefs.Flush();
 }
 

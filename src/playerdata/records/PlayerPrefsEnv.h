@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "platform/storage/DateTime.h"
 #include "playerdata/records/Category.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/log/Log.h"
 #include "playerdata/records/CultureDateTime.h"
 #include "playerdata/records/LegacyRecordReader.h"
 #include "playerdata/records/RecordJson.h"
@@ -40,7 +40,7 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     userInfoDicCache.reset();
     collectingDicCache.reset();
     if (int rc = fs.MakeDirs(baseFilePath))
-        StorageLog::Write("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
+        Log::Info("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
 
     plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath);
     securePrefs = std::make_unique<SecurePrefs>(*plainPrefs, settings.SecurePrivateKey());
@@ -48,7 +48,7 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     RegisterRecordLayouts(*saveFacility);
 
     // Step 3: the five secret keys.
-    if (!settings.HasValidSecureKeys()) StorageLog::Write("[QZ] settings lack five 8-character secure keys");
+    if (!settings.HasValidSecureKeys()) Log::Info("[QZ] settings lack five 8-character secure keys");
     securePrefs->SetSecretKeys(settings.SecureKeys());
 
     // Step 4.
@@ -72,7 +72,7 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     auto en = dic.find(CountryType::English);
     auto ko = dic.find(CountryType::Korean);
     if (en != dic.end() && ko != dic.end() && en->second && en->second == ko->second) {
-        StorageLog::Write("OMG!!!");
+        Log::Info("OMG!!!");
         RepairSharedRecords();
     }
 }
@@ -127,7 +127,7 @@ UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
             dic = std::move(*read);
         } else {
             // An unreadable old file still had progress in it: make up for it generously.
-            StorageLog::Write("[QZ] legacy records unreadable (" + error + "), using compensation records");
+            Log::Info("[QZ] legacy records unreadable (" + error + "), using compensation records");
             for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
                 auto u = std::make_shared<UserInfo>();
                 u->coin = 3000;
@@ -159,7 +159,7 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
         if (read) {
             dic = std::move(*read);
         } else {
-            StorageLog::Write("[QZ] legacy collection unreadable (" + error + "), using the default");
+            Log::Info("[QZ] legacy collection unreadable (" + error + "), using the default");
             dic = defaults;
         }
     }
@@ -175,9 +175,9 @@ AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
     if (rc == 0) {
         std::string error;
         if (auto info = LegacyRecordReader::ReadAdVideoInfo(bytes, &error)) return *info;
-        StorageLog::Write("[QZ] legacy counters unreadable (" + error + "), using fresh ones");
+        Log::Info("[QZ] legacy counters unreadable (" + error + "), using fresh ones");
     } else if (rc != ENOENT) {
-        StorageLog::Write(std::string("[QZ] legacy counters unreadable (") + std::strerror(rc) + ")");
+        Log::Info(std::string("[QZ] legacy counters unreadable (") + std::strerror(rc) + ")");
     }
     return InitAdVideoInfo();
 }
@@ -231,8 +231,8 @@ bool PlayerPrefsManager::SetHint(int ansCnt, int idx, int add) {
     std::vector<int32_t> hints = u->hintInfo ? *u->hintInfo : std::vector<int32_t>{};
     if (hints.empty()) hints.assign(ansCnt > 0 ? ansCnt : 0, 0);
     if (idx < 0 || static_cast<size_t>(idx) >= hints.size()) {
-        StorageLog::Write("[QZ] SetHint index " + std::to_string(idx) + " outside " +
-                          std::to_string(hints.size()) + " answers; nothing stored");
+        Log::Info("[QZ] SetHint index " + std::to_string(idx) + " outside " + std::to_string(hints.size()) +
+                  " answers; nothing stored");
         return false;
     }
     hints[idx] += add;
@@ -339,7 +339,7 @@ AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(No
 // ---- settings ----
 
 void PlayerPrefsManager::FlushPrefs() {
-    if (!plainPrefs->Flush()) StorageLog::Write("[QZ] preferences not written");
+    if (!plainPrefs->Flush()) Log::Info("[QZ] preferences not written");
 }
 
 void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {
@@ -440,10 +440,9 @@ void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
 void PlayerPrefsManager::DeleteAllData() {
     for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath}) {
         if (!fs.Exists(path)) continue;
-        if (int rc = fs.Unlink(path))
-            StorageLog::Write("[QZ] cannot delete " + path + ": " + std::strerror(rc));
+        if (int rc = fs.Unlink(path)) Log::Info("[QZ] cannot delete " + path + ": " + std::strerror(rc));
     }
-    if (!plainPrefs->DeleteAll()) StorageLog::Write("[QZ] preferences not cleared on disk");
+    if (!plainPrefs->DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
 }
 
 void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) {

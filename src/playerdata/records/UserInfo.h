@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "frame/CountryType.h"
-#include "puzzle/model/StageLevel.h"
+#include "base/CountryType.h"
+#include "base/StageLevel.h"
 
 // One content language's progress: coins, the challenging level, the hint counters of that level and the
 // all-clear mark. Records are shared by pointer, as the legacy data shares them by identity.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 
 // The per-installation settings: tutorial step, sound, chosen content language, the two special
 // tutorials and the level-selection visit counter.

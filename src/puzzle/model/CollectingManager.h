@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "puzzle/model/CatalogueCategory.h"
 
 // Holds the word catalogue of every content language and answers which answers are collection words.

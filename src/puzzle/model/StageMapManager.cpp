@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/StageLevel.h"
 #include "puzzle/model/ContentError.h"
 #include "puzzle/model/LetterText.h"
-#include "puzzle/model/StageLevel.h"
 #include "puzzle/model/StageMapParser.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/CountryType.h"
+#include "base/CountryType.h"
 #include "puzzle/model/GridCell.h"
 #include "puzzle/model/LevelInfo.h"
 #include "puzzle/model/StageFile.h"

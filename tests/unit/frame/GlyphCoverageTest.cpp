@@ -1,4 +1,3 @@
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +15,7 @@
 namespace {
 bool Drawable(FontLibrary& fonts, const FontAsset& asset, char32_t ch) {
     if (ch < 0x20 || ch == U' ' || ch == 0x200C || ch == 0x200D) return true; // controls and joiners
-    for (const FontFace& face : asset.chain)
-        if (TTF_Font* f = fonts.Open(face, 24); f && TTF_GlyphIsProvided32(f, ch)) return true;
-    return false;
+    return fonts.DrawsCharacter(asset, ch);
 }
 
 // The asset interface texts of a language are drawn with (the font choice by system language).

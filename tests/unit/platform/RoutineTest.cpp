@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 namespace {
 struct Counter : Component {

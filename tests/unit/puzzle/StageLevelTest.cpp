@@ -1,4 +1,4 @@
-#include "puzzle/model/StageLevel.h"
+#include "base/StageLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/StorageLog.h"
+#include "platform/log/Log.h"
 
 class LogCapture {
 public:
     LogCapture() {
-        StorageLog::SetSink([this](std::string_view line) { lines.emplace_back(line); });
+        Log::SetSink([this](std::string_view line) { lines.emplace_back(line); });
     }
-    ~LogCapture() { StorageLog::SetSink({}); }
+    ~LogCapture() { Log::SetSink({}); }
     bool Contains(const std::string& part) const {
         for (const auto& l : lines)
             if (l.find(part) != std::string::npos) return true;
