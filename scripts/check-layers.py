@@ -16,7 +16,7 @@ LAYERS = {
     "text": (["src/platform/text"], ["log"]),
     "puzzle_model": (["src/puzzle/model"], ["base", "text", "log"]),
     "records": (["src/playerdata/records"], ["base", "storage", "log"]),
-    "platform": (["src/platform"], ["log"]),
+    "platform": (["src/platform"], ["storage", "log"]),
     "frame": (["src/frame"], ["platform", "text", "base", "log"]),
     "game": (["src/puzzle", "src/playerdata", "src/screens", "src/rewards", "src/crosspromotion"],
              ["frame", "platform", "records", "puzzle_model", "storage", "text", "base", "log"]),

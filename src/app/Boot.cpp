@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/BrimvaleServices.h"
-#include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
 #include "platform/core/Object.h"
@@ -11,30 +10,20 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
-// Keeps the run's services alive exactly as long as the run.
-struct ServicesHolder : Component {
-    std::unique_ptr<BrimvaleServices> services;
-    // Leaving or quitting schedules the reminders; coming back cancels them.
+// Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
+struct StoreAppEvents : Component {
     void OnApplicationFocus(bool hasFocus) override {
-        if (services) services->store().OnApplicationFocus(hasFocus);
+        PlayerPrefsManager::Instance()->OnApplicationFocus(hasFocus);
     }
-    void OnApplicationQuit() override {
-        if (services) services->store().OnApplicationQuit();
-    }
-    void OnDestroy() override {
-        GameServices::Install(nullptr);
-        services.reset();
-    }
+    void OnApplicationQuit() override { PlayerPrefsManager::Instance()->OnApplicationQuit(); }
 };
 } // namespace
 
 void BootGame(Runtime& rt) {
-    GlobalValue::Reset();
-    Object* holder = rt.CreateObject("GameServices");
-    rt.DontDestroyOnLoad(holder);
-    auto* h = holder->AddComponent<ServicesHolder>();
-    h->services = std::make_unique<BrimvaleServices>(rt);
-    GameServices::Install(h->services.get());
+    rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
+    Object* events = rt.CreateObject("StoreAppEvents");
+    rt.DontDestroyOnLoad(events);
+    events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

@@ -3,25 +3,38 @@
 #include "frame/CountryManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/services/Texts.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Localization.h"
+#include "playerdata/NotificationManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
-#include "puzzle/model/CultureCase.h"
 #include "puzzle/model/StageMapManager.h"
+
+// The localisation tables as the run's interface texts.
+class LocalizationTexts : public Texts {
+public:
+    explicit LocalizationTexts(Localization& l) : l_(l) {}
+    void SetLanguage(const std::string& code) override { l_.SetLanguage(code); }
+    std::string Get(const std::string& key) override { return l_.Get(key); }
+
+private:
+    Localization& l_;
+};
 
 namespace {
 void ToLog(std::string_view line) { Log::Info(line); }
 } // namespace
 
-BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
+BrimvaleServices::BrimvaleServices(Runtime& rt) {
     const std::string content = rt.device.contentPath;
     fs_ = std::make_unique<PosixFileSystem>();
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
     localization_ =
         std::make_unique<Localization>(Localization::LoadFolder(content + "/localization", ToLog));
+    texts_ = std::make_unique<LocalizationTexts>(*localization_);
     stageMaps_ = std::make_unique<StageMapManager>(content, ToLog);
     collection_ = std::make_unique<CollectingManager>(content, ToLog);
 
@@ -37,25 +50,36 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
         return out;
     };
     env.culture = [&rt] { return rt.device.languageTag; };
+    // Leaving the app schedules the reminders; coming back withdraws them.
+    env.scheduleReminders = [] {
+        NotificationManager::CancelAll();
+        NotificationManager::SetLocalPushes();
+    };
+    env.cancelReminders = [] { NotificationManager::CancelAll(); };
     store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
-    rt.SetService(stageMaps_.get());
-    rt.SetService(collection_.get());
-    rt.SetService(store_.get());
+
+    ServiceRegistry& s = rt.services;
+    s.Provide<Settings>(*settings_);
+    s.Provide<Texts>(*texts_);
+    s.Provide<StageMapManager>(*stageMaps_);
+    s.Provide<CollectingManager>(*collection_);
+    s.Provide<PlayerPrefsManager>(*store_);
+    s.Provide<PlayerSettingsStore>(*this);
+    s.Provide<LanguageContent>(*this);
+    s.Provide<ChallengingLevel>(*this);
+    StartupParticipants::Run().Join(*this);
 }
 
-BrimvaleServices::~BrimvaleServices() {
-    runtime_.SetService<PlayerPrefsManager>(nullptr);
-    runtime_.SetService<CollectingManager>(nullptr);
-    runtime_.SetService<StageMapManager>(nullptr);
-}
+BrimvaleServices::~BrimvaleServices() = default;
 
+CountryType BrimvaleServices::StoredCountry() { return store_->GetCountryType(); }
 void BrimvaleServices::StoreCountry(CountryType ct, bool isSaveWithCloud) {
     store_->SetCountryType(ct, isSaveWithCloud);
 }
-CountryType BrimvaleServices::StoredCountry() { return store_->GetCountryType(); }
-void BrimvaleServices::SwitchCollection(CountryType ct) { collection_->ChangeCurrCountryCollectList(ct); }
-void BrimvaleServices::SwitchStageMaps(CountryType ct) { stageMaps_->ChangeStageMap(ct); }
-void BrimvaleServices::SetInterfaceLanguage(const std::string& code) { localization_->SetLanguage(code); }
-std::string BrimvaleServices::LookUp(const std::string& key) { return localization_->Get(key); }
 bool BrimvaleServices::SoundSetting() { return store_->GetSoundSetting(); }
+void BrimvaleServices::SwitchTo(CountryType ct) {
+    collection_->ChangeCurrCountryCollectList(ct);
+    stageMaps_->ChangeStageMap(ct);
+}
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
+void BrimvaleServices::OnFirstSplash() { NotificationManager::InitNotification(); }

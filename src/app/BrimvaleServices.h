@@ -2,7 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "frame/GameServices.h"
+#include "frame/ChallengingLevel.h"
+#include "frame/LanguageContent.h"
+#include "frame/PlayerSettingsStore.h"
+#include "frame/StartupParticipant.h"
 
 class Runtime;
 class FileSystem;
@@ -11,35 +14,35 @@ class Localization;
 class StageMapManager;
 class CollectingManager;
 class PlayerPrefsManager;
+class LocalizationTexts;
 
-// The real services of a game run: settings, the localisation tables, the stage maps and word
-// catalogues of the content folder, and the local player store on the data folder.
-// Construction reads every content file and starts the store; a broken content file throws
-// with a message naming the file and line.
-class BrimvaleServices : public GameServices {
+// The game's own services of a run: settings, the localisation tables, the stage maps and word
+// catalogues of the content folder, and the local player store on the data folder. Construction
+// reads every content file, starts the store and installs each piece in the run's registry under
+// its narrow interface; a broken content file throws with a message naming the file and line.
+// It lives exactly as long as the run (the registry owns it and lets it go last).
+class BrimvaleServices : public PlayerSettingsStore,
+                         public LanguageContent,
+                         public ChallengingLevel,
+                         public StartupParticipant {
 public:
     explicit BrimvaleServices(Runtime& rt);
     ~BrimvaleServices() override;
 
-    void StoreCountry(CountryType ct, bool isSaveWithCloud) override;
     CountryType StoredCountry() override;
-    void SwitchCollection(CountryType ct) override;
-    void SwitchStageMaps(CountryType ct) override;
-    void SetInterfaceLanguage(const std::string& code) override;
-    std::string LookUp(const std::string& key) override;
+    void StoreCountry(CountryType ct, bool isSaveWithCloud) override;
     bool SoundSetting() override;
+    void SwitchTo(CountryType ct) override;
     StageLevel LastStageLevel() override;
+    void OnFirstSplash() override;
 
     PlayerPrefsManager& store() { return *store_; }
-    StageMapManager& stageMaps() { return *stageMaps_; }
-    CollectingManager& collection() { return *collection_; }
-    Localization& localization() { return *localization_; }
 
 private:
-    Runtime& runtime_;
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Localization> localization_;
+    std::unique_ptr<LocalizationTexts> texts_;
     std::unique_ptr<StageMapManager> stageMaps_;
     std::unique_ptr<CollectingManager> collection_;
     std::unique_ptr<PlayerPrefsManager> store_;

@@ -1,8 +1,10 @@
 #include "frame/CountryManager.h"
 
-#include "frame/GameServices.h"
+#include "frame/LanguageContent.h"
+#include "frame/PlayerSettingsStore.h"
 #include "frame/SceneType.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/Texts.h"
 
 void CountryManager::Awake() { AwakeAsPersistent(); }
 
@@ -61,14 +63,13 @@ const char* InterfaceCodeFor(SystemLanguage lang) {
 
 void CountryManager::SetLanguage() {
     languageCode_ = InterfaceCodeFor(systemLanguage());
-    GameServices::Get().SetInterfaceLanguage(languageCode_);
+    runtime().services.Get<Texts>().SetLanguage(languageCode_);
 }
 
 void CountryManager::ApplyCountryType(CountryType newCT, bool isSaveWithCloud) {
     currCountryType_ = newCT;
-    GameServices::Get().StoreCountry(newCT, isSaveWithCloud);
-    GameServices::Get().SwitchCollection(newCT);
-    GameServices::Get().SwitchStageMaps(newCT);
+    runtime().services.Get<PlayerSettingsStore>().StoreCountry(newCT, isSaveWithCloud);
+    runtime().services.Get<LanguageContent>().SwitchTo(newCT);
 }
 
 void CountryManager::ChangeCountryType(CountryType newCT, bool isSaveWithCloud) {

@@ -55,4 +55,4 @@ const std::array<StageTheme, 3>& GameColor::stagesColor() {
 
 StageTheme GameColor::GetTheme(int stageIdx) { return stagesColor()[((stageIdx % 3) + 3) % 3]; }
 
-StageTheme GameColor::GetCurrTheme() { return GetTheme(GlobalValue::currStageIdx); }
+StageTheme GameColor::GetCurrTheme() { return GetTheme(GlobalValue::Run().currStageIdx); }

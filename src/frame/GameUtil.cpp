@@ -1,9 +1,10 @@
 #include "frame/GameUtil.h"
 
+#include "frame/ChallengingLevel.h"
 #include "frame/CountryManager.h"
-#include "frame/GameServices.h"
 #include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/Texts.h"
 #include "platform/text/ArabicShaper.h"
 #include "platform/ui/Text.h"
 
@@ -12,7 +13,7 @@ bool ArabicPhone() { return CountryManager::Instance()->systemLanguage() == Syst
 } // namespace
 
 std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
-    std::string s = GameServices::Get().LookUp(key);
+    std::string s = Runtime::Current().services.Get<Texts>().Get(key);
     if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
     // Right-to-left, joined forms; plain texts drop the diacritics and use Eastern Arabic digits.
     if (ArabicPhone()) return ArabicShaper::Shape(s, ArabicShaper::Mode::Plain);
@@ -20,7 +21,7 @@ std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
 }
 
 std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Text* text) {
-    std::string s = GameServices::Get().LookUp(key);
+    std::string s = Runtime::Current().services.Get<Texts>().Get(key);
     std::string num = std::to_string(value);
     for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + num.size()))
         s.replace(at, 2, num);
@@ -54,8 +55,9 @@ bool GameUtil::IsIphoneX() {
 }
 
 bool GameUtil::IsLastStage() {
-    StageLevel last = GameServices::Get().LastStageLevel();
-    return GlobalValue::currStageIdx == last.stageIdx && GlobalValue::currLevelIdx == last.levelIdx;
+    StageLevel last = Runtime::Current().services.Get<ChallengingLevel>().LastStageLevel();
+    const GlobalValue& gv = GlobalValue::Run();
+    return gv.currStageIdx == last.stageIdx && gv.currLevelIdx == last.levelIdx;
 }
 
 TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) {
@@ -64,9 +66,10 @@ TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) {
         auto it = table.find(ct);
         return it != table.end() && it->second == s;
     };
-    if (at(GlobalValue::tuto1, sl)) return TutorialStep::FirstStart;
-    if (at(GlobalValue::tuto2, sl)) return TutorialStep::TwoWordGen;
-    if (at(GlobalValue::tuto3, sl)) return TutorialStep::NoMatch;
+    const GlobalValue& gv = GlobalValue::Run();
+    if (at(gv.tuto1, sl)) return TutorialStep::FirstStart;
+    if (at(gv.tuto2, sl)) return TutorialStep::TwoWordGen;
+    if (at(gv.tuto3, sl)) return TutorialStep::NoMatch;
     return TutorialStep::AllClear;
 }
 

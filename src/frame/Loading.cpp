@@ -1,18 +1,19 @@
 #include "frame/Loading.h"
 
 #include "frame/CountryManager.h"
-#include "frame/GameServices.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "frame/Splash.h"
+#include "frame/StartupParticipant.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 
 void Loading::Start() {
-    GameServices::Get().ResetCoinAdButtons();
-    if (GlobalValue::nextScene == SceneTypeName(SceneType::SelectStage))
-        GameServices::Get().StartCrossPromotion();
+    StartupParticipants& participants = StartupParticipants::Run();
+    participants.Each([](StartupParticipant& p) { p.OnStartScreen(); });
+    if (GlobalValue::Run().nextScene == SceneTypeName(SceneType::SelectStage))
+        participants.Each([](StartupParticipant& p) { p.OnLoadingToStageSelect(); });
     if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
     SizeBackground(bgImage);
     ShowLogoSprite(logoImg, splash, CountryManager::Instance()->currCountryType());
@@ -21,7 +22,7 @@ void Loading::Start() {
 
 Routine Loading::StartLoad() {
     Runtime& rt = runtime();
-    asyncOp = rt.screens.LoadScreenAsync(GlobalValue::nextScene);
+    asyncOp = rt.screens.LoadScreenAsync(GlobalValue::Run().nextScene);
     asyncOp->allowSceneActivation = false;
     float elapsed = 0;
     for (;;) {

@@ -1,24 +1,8 @@
 #pragma once
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <string>
-#include <typeinfo>
-
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TypeName.h"
 #include "platform/log/Log.h"
-
-// The type's plain name ("CountryManager"), for the objects the single-instance pattern makes.
-template <class T> std::string TypeName() {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && d ? d : typeid(T).name();
-    std::free(d);
-    // Plain name only: managers are named after their class, not its namespace.
-    if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
-    return name;
-}
 
 // Single-instance base of managers and screen controllers. Instance(): the cached component if it
 // still lives; else an active T found in the loaded screens; else a new object named after the type

@@ -1,7 +1,10 @@
 #include "frame/SoundManager.h"
 
-#include "frame/GameServices.h"
+#include "frame/PlayerSettingsStore.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Runtime.h"
+
+AudioDevice& SoundManager::Audio() const { return runtime().services.Get<AudioDevice>(); }
 
 void SoundManager::Awake() {
     if (!AwakeAsPersistent()) return;
@@ -15,7 +18,7 @@ void SoundManager::Awake() {
 void SoundManager::PlayEffect(EffectSound effSound, float delay) {
     if (!isSoundOn) return;
     if (delay == 0) {
-        if (AudioDevice* a = runtime().audio) a->PlayEffect(effectDic[effSound], 1);
+        Audio().PlayEffect(effectDic[effSound], 1);
         return;
     }
     delayEffQueue.push(effSound);
@@ -27,25 +30,23 @@ void SoundManager::PlayDelayed() {
     if (delayEffQueue.empty()) return;
     EffectSound e = delayEffQueue.front();
     delayEffQueue.pop();
-    if (AudioDevice* a = runtime().audio) a->PlayEffect(effectDic[e], 1);
+    Audio().PlayEffect(effectDic[e], 1);
 }
 
 void SoundManager::PlayBGM() {
     if (!isSoundOn || musicPlaying_) return;
-    if (AudioDevice* a = runtime().audio) a->PlayMusic(bgm, true);
+    Audio().PlayMusic(bgm, true);
     musicPlaying_ = true;
 }
 
 void SoundManager::ApplySetting() {
-    isSoundOn = GameServices::Get().SoundSetting();
+    isSoundOn = runtime().services.Get<PlayerSettingsStore>().SoundSetting();
     if (isSoundOn) {
         PlayBGM();
     } else {
-        if (AudioDevice* a = runtime().audio) a->StopMusic();
+        Audio().StopMusic();
         musicPlaying_ = false;
     }
 }
 
-void SoundManager::SetMusicVolume(float volume) {
-    if (AudioDevice* a = runtime().audio) a->SetMusicVolume(volume);
-}
+void SoundManager::SetMusicVolume(float volume) { Audio().SetMusicVolume(volume); }

@@ -5,6 +5,8 @@
 
 #include "frame/Singleton.h"
 
+class AudioDevice;
+
 // The seven effect sounds, with their uses.
 enum class EffectSound : int32_t {
     Touch = 0,
@@ -43,6 +45,7 @@ public:
     bool isMusicPlaying() const { return musicPlaying_; }
 
 private:
+    AudioDevice& Audio() const;
     void PlayDelayed();
     bool musicPlaying_ = false;
 };

@@ -2,10 +2,11 @@
 
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
-#include "frame/GameServices.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "frame/PlayerSettingsStore.h"
 #include "frame/SceneType.h"
+#include "frame/StartupParticipant.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -64,27 +65,27 @@ void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage, splash, ct); }
 
 void Splash::Start() {
     Runtime& rt = runtime();
-    if (GlobalValue::isFirstAccess) {
+    GlobalValue& gv = GlobalValue::Run();
+    if (gv.isFirstAccess) {
         rt.time.targetFrameRate = 60; // one pointer only: the input layer tracks a single pointer
         Log::SetEnabled(false);
         rt.tweens->Init(true, true, true);
-        GameServices::Get().StartNotifications();
-        GameServices::Get().StartCloud();
+        StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnFirstSplash(); });
     }
-    GameServices::Get().ResetCoinAdButtons();
+    StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnStartScreen(); });
     CountryManager* cm = CountryManager::Instance();
     cm->SetLanguage();
     if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
-    CountryType stored = GameServices::Get().StoredCountry();
+    CountryType stored = rt.services.Get<PlayerSettingsStore>().StoredCountry();
     CountryType suggested = cm->GetCountryBySystemLanguage();
     ShowLogo(stored != CountryType::None ? stored : suggested);
     SizeBackground(bgImage);
     isWaitingSplash = false;
     if (stored != CountryType::None) {
-        GlobalValue::isFirstStartApp = false;
+        gv.isFirstStartApp = false;
         ApplyInPlace(stored);
     } else {
-        GlobalValue::isFirstStartApp = true;
+        gv.isFirstStartApp = true;
         if (GameUtil::IsSelectLanguegePackCountry(suggested)) {
             isWaitingSplash = true;
             checkCountry->InitCheckCountry(suggested);
@@ -106,7 +107,7 @@ Routine Splash::CheckLogoEnd() {
         co_await NextFrame{};
     while (isWaitingSplash)
         co_await NextFrame{};
-    GlobalValue::nextScene = SceneTypeName(SceneType::SelectStage);
+    GlobalValue::Run().nextScene = SceneTypeName(SceneType::SelectStage);
     rt.screens.LoadScreen(SceneTypeName(SceneType::Loading));
 }
 

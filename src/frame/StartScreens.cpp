@@ -123,8 +123,8 @@ struct PlainScreen : Component, IBackable {
     void Start() override {
         if (isStageSelect) {
             // The stage selection has used the start-up flags once it starts, and starts the music.
-            GlobalValue::isFirstAccess = false;
-            GlobalValue::isFirstStartApp = false;
+            GlobalValue::Run().isFirstAccess = false;
+            GlobalValue::Run().isFirstStartApp = false;
             SoundManager::Instance()->ApplySetting();
             SoundManager::Instance()->PlayBGM();
         }

@@ -1,17 +1,15 @@
-// The design's Instance() access to the run-long plain managers, backed by the running game's
-// registry (the start-up registers them; a new run in the same process starts empty).
+// Instance() of the run-long plain managers: the running game's services, installed by the game's
+// boot (a new run in the same process starts without them). Asking before they exist is a wiring
+// fault and throws.
 #include "platform/core/Runtime.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
 
-namespace {
-template <class T> T* RunService() {
-    Runtime* rt = Runtime::TryCurrent();
-    return rt ? rt->Service<T>() : nullptr;
+PlayerPrefsManager* PlayerPrefsManager::Instance() {
+    return &Runtime::Current().services.Get<PlayerPrefsManager>();
 }
-} // namespace
-
-PlayerPrefsManager* PlayerPrefsManager::Instance() { return RunService<PlayerPrefsManager>(); }
-StageMapManager* StageMapManager::Instance() { return RunService<StageMapManager>(); }
-CollectingManager* CollectingManager::Instance() { return RunService<CollectingManager>(); }
+StageMapManager* StageMapManager::Instance() { return &Runtime::Current().services.Get<StageMapManager>(); }
+CollectingManager* CollectingManager::Instance() {
+    return &Runtime::Current().services.Get<CollectingManager>();
+}

@@ -3,7 +3,6 @@
 #include "Scenario.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
-#include "frame/GameServices.h"
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
@@ -36,13 +35,13 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     EXPECT_EQ(Screen(*host), "Splash") << "nothing proceeds until a choice";
 
     host->Tap(host->runtime().FindObject("EnglishButton"));
-    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::English);
+    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::English);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
     host->Step(1);
     auto* loading = host->runtime().FindObjectOfType<Loading>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->logoImg->sprite, "art/logo_English.svg") << "the English logo follows the choice";
-    EXPECT_TRUE(GlobalValue::isFirstStartApp);
+    EXPECT_TRUE(GlobalValue::Run().isFirstStartApp);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
 }
 
@@ -58,7 +57,7 @@ TEST(Startup, JapanesePhoneOffersJapanese) {
     host->runtime().FindObjectOfType<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
     EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
     EXPECT_FALSE(chooser->gameObject()->activeSelf());
-    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
+    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
 }
 
 TEST(Startup, OtherPhonesSettleWithoutAsking) {
@@ -78,9 +77,9 @@ TEST(Startup, OtherPhonesSettleWithoutAsking) {
         auto host = StartPhone(c.lang, dir.path);
         host->Step(2);
         EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr) << c.lang;
-        EXPECT_EQ(GameServices::Get().StoredCountry(), c.stored) << c.lang;
+        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), c.stored) << c.lang;
         EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.stored) << c.lang;
-        EXPECT_TRUE(GlobalValue::isFirstStartApp) << c.lang;
+        EXPECT_TRUE(GlobalValue::Run().isFirstStartApp) << c.lang;
         EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f)) << c.lang;
     }
 }
@@ -101,7 +100,7 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr);
     host->Step(1);
     EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
-    EXPECT_FALSE(GlobalValue::isFirstStartApp);
+    EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
     EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
     // The run's managers are reachable the way the screens reach them.
     ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
@@ -145,10 +144,10 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
     auto host = StartPhone("fr-FR", dir.path);
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     host->Step(1);
-    EXPECT_FALSE(GlobalValue::isFirstAccess) << "the stage selection used the first-access flag";
+    EXPECT_FALSE(GlobalValue::Run().isFirstAccess) << "the stage selection used the first-access flag";
     Log::SetEnabled(true); // the first access switched it off; a restart must not do that again
     CountryManager::Instance()->ChangeCountryType(CountryType::Japanese, true);
-    EXPECT_EQ(GameServices::Get().StoredCountry(), CountryType::Japanese);
+    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
     host->Step(1);
     EXPECT_EQ(Screen(*host), "Splash");
     host->Step(1);
@@ -191,6 +190,7 @@ TEST(Startup, ManagersBelongToTheRun) {
         EXPECT_NE(PlayerPrefsManager::Instance(), nullptr);
     }
     Runtime fresh;
-    EXPECT_EQ(PlayerPrefsManager::Instance(), nullptr) << "nothing is left over from the last run";
-    EXPECT_EQ(StageMapManager::Instance(), nullptr);
+    EXPECT_THROW(PlayerPrefsManager::Instance(), MissingService) << "nothing is left over from the last run";
+    EXPECT_THROW(StageMapManager::Instance(), MissingService);
+    EXPECT_TRUE(GlobalValue::Run().isFirstAccess) << "run-wide values start afresh";
 }

@@ -7,13 +7,16 @@
 #include "platform/anim/TweenManager.h"
 #include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/LayerStack.h"
 #include "platform/ui/UiRender.h"
 
 namespace {
 Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime() : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)) {
+Runtime::Runtime()
+    : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)),
+      layers(std::make_unique<LayerStack>(*this)) {
     previous_ = gCurrent;
     gCurrent = this;
 }
@@ -308,6 +311,7 @@ void Runtime::Frame(float dt) {
     time.time += dt;
     ++time.frameCount;
     events->Process();
+    if (input.backKeyDown && layers->HandleBack()) input.backKeyDown = false;
     UpdateComponents();
     ResumeRoutines();
     tweens->Update(dt);
@@ -321,6 +325,7 @@ void Runtime::Frame(float dt) {
     FireDelayedCalls();
     if (renderEachFrame) Render();
     CollectDestroyed();
+    layers->EndOfFrame();
     screens.EndOfFrame();
 }
 

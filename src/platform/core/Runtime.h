@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
 #include "platform/core/ScreenManager.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -18,7 +19,7 @@
 class Renderer;
 class TweenManager;
 class EventSystem;
-class AudioDevice;
+class LayerStack;
 class FontLibrary;
 class Graphic;
 class SpriteCache;
@@ -28,9 +29,10 @@ class TextRenderer;
 // One runtime is current at a time (the one constructed last and not yet destroyed); the
 // single-instance registry lives here, so a test can start, stop and start the game again.
 //
-// A frame: (1) the host fills `input`; (2) the event system sends pointer events; (3) Start and
-// Update of every active component in creation order; (4) routines resume; (5) tweens and
-// animators advance and delayed calls fire; (6) render; then pending destroys and screen loads.
+// A frame: (1) the host fills `input`; (2) the event system sends pointer events, and the top
+// overlay takes the back key if it wants it; (3) Start and Update of every active component in
+// creation order; (4) routines resume; (5) tweens and animators advance and delayed calls fire;
+// (6) render; then pending destroys, overlay pushes and pops, and screen loads.
 class Runtime {
 public:
     Runtime();
@@ -43,6 +45,15 @@ public:
     // The current runtime or nullptr.
     static Runtime* TryCurrent();
 
+    // The run's services (sound, texts, …); declared first so that it outlives everything that uses it.
+    ServiceRegistry services;
+    // The run's own instance of T, made on first use and gone with the run: run-wide values that a
+    // process static would carry over into the next run.
+    template <class T> T& RunLocal() {
+        auto& slot = locals_[typeid(T)];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
     Time time;
     Random random;
     Input input;
@@ -51,8 +62,9 @@ public:
     ScreenManager screens{*this};
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<EventSystem> events;
+    // The overlays above the current screen; they hear the back key before the screen does.
+    std::unique_ptr<LayerStack> layers;
     Renderer* renderer = nullptr;   // owned by the host; nullptr renders nothing
-    AudioDevice* audio = nullptr;   // owned by the host
     FontLibrary* fonts = nullptr;   // owned by the host
     SpriteCache* sprites = nullptr; // owned by the host
     TextRenderer* text = nullptr;   // owned by the host
@@ -119,20 +131,6 @@ public:
 
     // Single-instance registry of the running game, keyed by type.
     std::unordered_map<std::type_index, Ref<Component>> singletons;
-    // Plain run-long objects (the player store, the stage maps) registered by the game's start-up;
-    // the registrant keeps ownership and clears its entry before it goes.
-    template <class T> void SetService(T* service) {
-        if (service)
-            services_[typeid(T)] = service;
-        else
-            services_.erase(typeid(T));
-    }
-    // The registered object of type T, or nullptr.
-    template <class T> T* Service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
-    }
-
     // Objects that follow frame step 5 (animators, particles): called after the tweens.
     void AddLateTicker(Component* c, std::function<void(float)> tick);
 
@@ -168,8 +166,8 @@ private:
     void CollectDestroyed();
     static void KillEntry(RoutineEntry& e);
 
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     std::vector<std::unique_ptr<Object>> roots_;
-    std::unordered_map<std::type_index, void*> services_;
     std::vector<Component*> components_; // creation order; nullptr once gone
     std::vector<Component*> pendingWake_;
     std::vector<Object*> pendingDestroy_;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/ScheduleFileNotifications.h"
 #include "platform/device/HostServices.h"
 #include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
@@ -46,9 +47,66 @@ static void OpenWithSystem(const std::string& url) {
     }
 }
 
+// Without a display SDL quietly falls back to a driver that draws nowhere; a window nobody can see
+// is no game, so say so and stop, unless that driver was asked for.
+static bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !(asked && name == asked);
+}
+
+// Tells the game when the player leaves the window and comes back (focus, minimising, and the
+// background and foreground events of the phone ports), once per change.
+class FocusTracker {
+public:
+    void Update(Runtime& rt, const SDL_Event& ev) {
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+            // Shown and hidden are left out: some drivers send them while the window keeps its focus.
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                Set(rt, false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                Set(rt, true);
+                break;
+            default:
+                break;
+            }
+        } else if (ev.type == SDL_APP_WILLENTERBACKGROUND) {
+            Set(rt, false);
+        } else if (ev.type == SDL_APP_DIDENTERFOREGROUND) {
+            Set(rt, true);
+        }
+    }
+
+private:
+    void Set(Runtime& rt, bool hasFocus) {
+        if (hasFocus == hasFocus_) return;
+        hasFocus_ = hasFocus;
+        rt.ApplicationFocus(hasFocus);
+    }
+    bool hasFocus_ = true;
+};
+
 int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& boot) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "brimvale: could not start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (DrawsNowhere()) {
+        std::fprintf(stderr,
+                     "brimvale: no display found (SDL chose its \"%s\" video driver), so no window "
+                     "can be shown.\n"
+                     "Run it where a display is reachable (set DISPLAY or WAYLAND_DISPLAY), or on the "
+                     "headless host:\n"
+                     "  brimvale --headless --run-seconds 3 --screenshot shot.png\n",
+                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none");
+        SDL_Quit();
         return 1;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -78,8 +136,10 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             o.screenWidth = int(out.x);
             o.screenHeight = int(out.y);
             HostServices services(rt, renderer, o, dataDir);
-            MixerAudio audio(rt.device.contentPath);
-            rt.audio = &audio;
+            // The run owns its services, so they outlive every component that uses them.
+            rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
+            rt.services.Provide<Notifications>(std::make_unique<ScheduleFileNotifications>(dataDir));
+            FocusTracker focus;
             rt.device.openUrl = OpenWithSystem;
             if (boot) boot(rt);
             bool running = true;
@@ -88,6 +148,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 rt.input.BeginFrame();
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
+                    focus.Update(rt, ev);
                     switch (ev.type) {
                     case SDL_QUIT:
                         running = false;
@@ -131,7 +192,6 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 if (rt.quitRequested) running = false;
             }
             rt.ApplicationQuit();
-            rt.audio = nullptr;
         }
     }
     SDL_DestroyWindow(window);

@@ -19,7 +19,11 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
         std::filesystem::create_directories(dataDir_, ec);
     }
     services_ = std::make_unique<HostServices>(*runtime_, *renderer_, options, dataDir_);
-    runtime_->audio = &audio_;
+    ServiceRegistry& s = runtime_->services;
+    s.Provide<AudioDevice>(audio_);
+    s.Provide<Notifications>(notifications_);
+    s.Provide<CloudKeyValueStore>(cloud_);
+    s.Provide<AdMediation>(ads_);
     runtime_->device.openUrl = nullptr; // recorded in openedUrls only
     runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
     runtime_->renderEachFrame = false; // pictures are drawn on request
@@ -27,7 +31,6 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
 }
 
 HeadlessHost::~HeadlessHost() {
-    runtime_->audio = nullptr;
     services_.reset();
     runtime_.reset();
     renderer_.reset();
@@ -119,6 +122,8 @@ void HeadlessHost::Drag(Vec2 from, Vec2 to, int frames) {
 }
 
 void HeadlessHost::PressBack() { pendingBack_ = true; }
+
+void HeadlessHost::SetFocus(bool hasFocus) { runtime_->ApplicationFocus(hasFocus); }
 
 void HeadlessHost::Render() {
     runtime_->Render();

@@ -7,12 +7,15 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/HostOptions.h"
+#include "platform/headless/FakeServices.h"
 
 class SdlRenderer;
 class HostServices;
 
-// The test host: fixed 1/60 s frames, a scripted pointer, offscreen rendering (software renderer)
-// with PNG capture, a temporary data folder unless one is given, device facts from the options.
+// The test host: fixed 1/60 s frames, a scripted pointer and focus, offscreen rendering (software
+// renderer) with PNG capture, a temporary data folder unless one is given, device facts from the
+// options, and scriptable stand-ins for the device's outside services (sound, notifications, the
+// cloud, rewarded videos), installed in the run before the game boots.
 class HeadlessHost {
 public:
     // Sets the host up and calls `boot` to register and start the game.
@@ -21,6 +24,9 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     RecordingAudio& audio() { return audio_; }
+    FakeNotifications& notifications() { return notifications_; }
+    FakeCloudStore& cloud() { return cloud_; }
+    FakeAdMediation& ads() { return ads_; }
     const std::string& dataDir() const { return dataDir_; }
 
     // Runs frames of 1/60 s.
@@ -40,6 +46,8 @@ public:
     void Drag(Vec2 from, Vec2 to, int frames = 12);
     // Sends the back key in the next frame.
     void PressBack();
+    // The app loses (false) or regains (true) the focus now, as when the player leaves and returns.
+    void SetFocus(bool hasFocus);
     // The centre of an object in screen pixels (y up).
     static Vec2 CenterOf(Object* obj);
 
@@ -53,6 +61,9 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<Runtime> runtime_;
     RecordingAudio audio_;
+    FakeNotifications notifications_;
+    FakeCloudStore cloud_;
+    FakeAdMediation ads_;
     std::unique_ptr<HostServices> services_;
     std::string dataDir_;
     bool tempDir_ = false;

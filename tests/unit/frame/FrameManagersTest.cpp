@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "TestTexts.h"
 #include "frame/BackKeyManager.h"
 #include "frame/GameColor.h"
-#include "frame/GameServices.h"
+#include "frame/PlayerSettingsStore.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Object.h"
+#include "platform/ui/LayerStack.h"
 
 namespace {
 constexpr float kDt = 1.f / 60.f;
@@ -21,7 +23,9 @@ std::vector<std::string> Effects(const RecordingAudio& a) {
     return out;
 }
 
-struct SoundOff : GameServices {
+struct SoundOff : PlayerSettingsStore {
+    CountryType StoredCountry() override { return CountryType::English; }
+    void StoreCountry(CountryType, bool) override {}
     bool SoundSetting() override { return false; }
 };
 } // namespace
@@ -65,9 +69,9 @@ TEST(GameColor, HexToColor) {
 }
 
 TEST(SoundManager, DelayedEffectsKeepRequestOrder) {
-    Runtime rt;
     RecordingAudio audio;
-    rt.audio = &audio;
+    Runtime rt;
+    rt.services.Provide<AudioDevice>(audio);
     SoundManager* sm = SoundManager::Instance();
     sm->PlayEffect(EffectSound::Coin, 1.0f);
     sm->PlayEffect(EffectSound::Touch, 0.5f);
@@ -77,15 +81,14 @@ TEST(SoundManager, DelayedEffectsKeepRequestOrder) {
     Advance(rt, 0.5f);
     EXPECT_EQ(Effects(audio),
               (std::vector<std::string>{"effect:sounds/coin.ogg", "effect:sounds/touch.ogg"}));
-    rt.audio = nullptr;
 }
 
 TEST(SoundManager, SoundOffIsSilent) {
-    Runtime rt;
     RecordingAudio audio;
-    rt.audio = &audio;
     SoundOff off;
-    GameServices::Install(&off);
+    Runtime rt;
+    rt.services.Provide<AudioDevice>(audio);
+    rt.services.Provide<PlayerSettingsStore>(off);
     SoundManager* sm = SoundManager::Instance();
     sm->ApplySetting();
     sm->PlayEffect(EffectSound::Touch, 0);
@@ -94,52 +97,64 @@ TEST(SoundManager, SoundOffIsSilent) {
     Advance(rt, 0.5f);
     EXPECT_EQ(Effects(audio), (std::vector<std::string>{"stop"}));
     EXPECT_FALSE(sm->isMusicPlaying());
-    GameServices::Install(nullptr);
-    rt.audio = nullptr;
 }
 
 namespace {
-struct CountingBack : IBackable {
+struct CountingBack : Component, IBackable {
     int backs = 0;
     void OnBack() override { ++backs; }
 };
-struct OverlayOnce : GameServices {
-    int overlays = 1;
-    bool CloseOverlayByBack() override { return overlays-- > 0; }
-};
+void PressBack(Runtime& rt) {
+    rt.input.BeginFrame();
+    rt.input.backKeyDown = true;
+    rt.Frame(kDt);
+    rt.input.BeginFrame();
+    rt.Frame(kDt);
+}
 } // namespace
 
 TEST(BackKeyManager, OverlaysFirstThenTheScreenOnce) {
     Runtime rt;
-    OverlayOnce overlay;
-    GameServices::Install(&overlay);
     BackKeyManager* bk = BackKeyManager::Instance();
-    CountingBack screen;
+    auto* screen = Object::Create("Screen")->AddComponent<CountingBack>();
     bk->InitBackKeyMgr();
-    bk->PushStack(&screen);
-    auto press = [&] {
-        rt.input.BeginFrame();
-        rt.input.backKeyDown = true;
-        rt.Frame(kDt);
-        rt.input.BeginFrame();
-        rt.Frame(kDt);
-    };
-    press();
-    EXPECT_EQ(screen.backs, 0) << "an open popup takes the key first";
-    press();
-    EXPECT_EQ(screen.backs, 1);
-    press();
-    EXPECT_EQ(screen.backs, 1) << "a second press before the next screen pushes its own does nothing";
-    GameServices::Install(nullptr);
+    bk->PushStack(screen);
+    Object* popup = Object::Create("Popup");
+    rt.layers->Push(popup);
+    rt.Frame(kDt);
+    PressBack(rt);
+    EXPECT_EQ(screen->backs, 0) << "an open popup takes the key first";
+    EXPECT_FALSE(popup->activeSelf()) << "and closes";
+    PressBack(rt);
+    EXPECT_EQ(screen->backs, 1);
+    PressBack(rt);
+    EXPECT_EQ(screen->backs, 1) << "a second press before the next screen pushes its own does nothing";
+}
+
+TEST(BackKeyManager, ForgetsTheActionsOfDestroyedComponents) {
+    Runtime rt;
+    BackKeyManager* bk = BackKeyManager::Instance();
+    auto* below = Object::Create("Below")->AddComponent<CountingBack>();
+    Object* gone = Object::Create("Gone");
+    bk->InitBackKeyMgr();
+    bk->PushStack(below);
+    bk->PushStack(gone->AddComponent<CountingBack>());
+    rt.Destroy(gone);
+    rt.Frame(kDt);
+    EXPECT_EQ(bk->StackCount(), 1u);
+    PressBack(rt);
+    EXPECT_EQ(below->backs, 1) << "the key skips the destroyed action and reaches the one below";
 }
 
 class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        rt.services.Provide<Texts>(texts);
         RegisterToastTemplate(rt.resources);
         Object::Create("Canvas");
         tm = ToastManager::Instance();
     }
+    TestTexts texts; // outlives the run that uses it
     Runtime rt;
     ToastManager* tm = nullptr;
 };

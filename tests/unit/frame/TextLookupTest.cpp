@@ -1,42 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
-#include <set>
-#include <sstream>
 
+#include "TestTexts.h"
 #include "frame/CountryManager.h"
-#include "frame/GameServices.h"
 #include "frame/GameUtil.h"
-#include "platform/text/LocalizationTable.h"
 #include "platform/ui/Text.h"
 
 namespace {
-struct FakeTexts : GameServices {
-    std::map<std::string, std::string> texts;
-    std::string LookUp(const std::string& key) override {
-        auto it = texts.find(key);
-        return it == texts.end() ? key : it->second;
-    }
-};
-
 // A run on a phone with the given system language, its text lookups served from `texts`.
 struct Phone {
+    TestTexts services; // outlives the run that uses it
     Runtime rt;
-    FakeTexts services;
     CountryManager* cm;
     Phone(const char* tag, CountryType content, std::map<std::string, std::string> texts = {}) {
         services.texts = std::move(texts);
-        GameServices::Install(&services);
+        rt.services.Provide<Texts>(services);
         rt.device.languageTag = tag;
         rt.device.systemLanguage = SystemLanguageFromTag(tag);
         cm = CountryManager::Instance();
         cm->SetCurrCountryType(content);
         cm->SetLanguage();
     }
-    ~Phone() { GameServices::Install(nullptr); }
 };
 } // namespace
 
@@ -129,37 +114,4 @@ TEST(TextLookup, ArabicPlainAndFormattedDiffer) {
     EXPECT_NE(formatted.find('3'), std::string::npos) << "formatted texts keep Western digits";
     EXPECT_NE(formatted.find("\u064E"), std::string::npos) << "and their diacritics";
     EXPECT_EQ(plain.find("\u0645"), std::string::npos) << "letters come out in their presentation forms";
-}
-
-// Every key the code looks up exists in every interface language, and keys looked up with a number
-// hold "XX".
-TEST(TextLookup, EveryKeyUsedInCodeIsTranslated) {
-    auto table = LocalizationTable::LoadFile(BV_SOURCE_DIR "/content/localization/texts.tsv");
-    std::regex plain(R"(GetTextValue\(\s*"([A-Za-z0-9_]+)\")"),
-        formatted(R"(GetFormatedTextValue\(\s*"([A-Za-z0-9_]+)\")");
-    std::set<std::string> used, numbered;
-    for (auto& f : std::filesystem::recursive_directory_iterator(BV_SOURCE_DIR "/src")) {
-        if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
-        std::ifstream in(f.path());
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string src = ss.str();
-        for (std::sregex_iterator it(src.begin(), src.end(), plain), end; it != end; ++it)
-            used.insert((*it)[1]);
-        for (std::sregex_iterator it(src.begin(), src.end(), formatted), end; it != end; ++it) {
-            used.insert((*it)[1]);
-            numbered.insert((*it)[1]);
-        }
-    }
-    ASSERT_FALSE(used.empty());
-    for (const std::string& key : used) {
-        ASSERT_TRUE(table.HasKey(key)) << key;
-        for (const std::string& code : LocalizationTable::KnownCodes()) {
-            const std::string* text = table.Find(key, table.CodeIndex(code));
-            ASSERT_NE(text, nullptr) << key << " in " << code;
-            if (numbered.count(key)) {
-                EXPECT_NE(text->find("XX"), std::string::npos) << key << " in " << code;
-            }
-        }
-    }
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+// A room above the frame that joins the start-up (the reminders, the cloud, the free-coin videos,
+// the cross-promotion): the splash and loading screens call these at their fixed steps, in the order
+// the participants joined.
+class StartupParticipant {
+public:
+    virtual ~StartupParticipant() = default;
+    // Once per run, when the first splash starts, after the tween facility.
+    virtual void OnFirstSplash() {}
+    // Whenever the splash or the loading screen starts.
+    virtual void OnStartScreen() {}
+    // When the loading screen starts on its way to the stage select.
+    virtual void OnLoadingToStageSelect() {}
+};
+
+// The participants of the running game. They are run-long objects: each leaves before it goes.
+class StartupParticipants {
+public:
+    // The running game's list.
+    static StartupParticipants& Run();
+    void Join(StartupParticipant& p) { list_.push_back(&p); }
+    void Leave(StartupParticipant& p) { std::erase(list_, &p); }
+    // Calls `step` of every participant in joining order.
+    template <class Step> void Each(Step step) const {
+        for (StartupParticipant* p : std::vector<StartupParticipant*>(list_))
+            step(*p);
+    }
+
+private:
+    std::vector<StartupParticipant*> list_;
+};

@@ -1,0 +1,86 @@
+#include "platform/desktop/ScheduleFileNotifications.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "platform/log/Log.h"
+#include "platform/storage/JsonFileStore.h"
+#include "platform/storage/PosixFileSystem.h"
+
+namespace {
+std::string UtcAfter(double seconds) {
+    auto at = std::chrono::system_clock::now() + std::chrono::seconds(static_cast<long long>(seconds));
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+} // namespace
+
+ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir)
+    : fs_(std::make_unique<PosixFileSystem>()),
+      store_(std::make_unique<JsonFileStore>(*fs_, std::move(dataDir))) {
+    // What an earlier run left scheduled stays scheduled until the game cancels it.
+    if (auto doc = store_->Read(kFileName);
+        doc && doc->contains("reminders") && (*doc)["reminders"].is_array()) {
+        for (const auto& r : (*doc)["reminders"]) {
+            if (!r.is_object()) continue;
+            Pending p;
+            p.notification.id = r.value("id", "");
+            p.notification.title = r.value("title", "");
+            p.notification.body = r.value("body", "");
+            p.notification.badge = r.value("badge", 1);
+            p.notification.largeIcon = r.value("largeIcon", "");
+            p.notification.repeats = r.value("repeats", false);
+            p.due = r.value("due", "");
+            if (!p.notification.id.empty()) pending_.push_back(std::move(p));
+        }
+    }
+}
+
+ScheduleFileNotifications::~ScheduleFileNotifications() = default;
+
+void ScheduleFileNotifications::StartPushService(const std::string&) {
+    Log::Info("[notifications] no desktop notification service: reminders are kept in " + store_->Dir() +
+              "/" + kFileName);
+}
+
+void ScheduleFileNotifications::RequestPermission(std::function<void(NotificationPermission)> answered) {
+    if (answered) answered(NotificationPermission::Authorized);
+}
+
+bool ScheduleFileNotifications::Save(std::string& error) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Pending& p : pending_)
+        list.push_back({{"id", p.notification.id},
+                        {"title", p.notification.title},
+                        {"body", p.notification.body},
+                        {"badge", p.notification.badge},
+                        {"largeIcon", p.notification.largeIcon},
+                        {"repeats", p.notification.repeats},
+                        {"due", p.due}});
+    if (store_->Write(kFileName, {{"reminders", list}})) return true;
+    error = "cannot write " + store_->Dir() + "/" + kFileName;
+    return false;
+}
+
+void ScheduleFileNotifications::CancelScheduled() {
+    if (pending_.empty()) return;
+    pending_.clear();
+    std::string error;
+    if (!Save(error)) Log::Info("[notifications] " + error);
+}
+
+void ScheduleFileNotifications::Schedule(const LocalNotification& notification,
+                                         std::function<void(bool, const std::string&)> done) {
+    std::erase_if(pending_, [&](const Pending& p) { return p.notification.id == notification.id; });
+    pending_.push_back({notification, UtcAfter(notification.afterSeconds)});
+    std::string error;
+    bool ok = Save(error);
+    if (ok)
+        Log::Info("[notifications] " + notification.id + " due " + pending_.back().due + ", kept in " +
+                  kFileName);
+    if (done) done(ok, error);
+}

@@ -1,0 +1,70 @@
+#include "platform/headless/FakeServices.h"
+
+#include <utility>
+
+void FakeNotifications::RequestPermission(std::function<void(NotificationPermission)> answered) {
+    permissionRequested = true;
+    if (answered) answered(permissionAnswer);
+}
+
+void FakeNotifications::Schedule(const LocalNotification& notification,
+                                 std::function<void(bool, const std::string&)> done) {
+    if (!scheduleError) {
+        // One id is one notification: scheduling it again replaces it.
+        std::erase_if(scheduled, [&](const LocalNotification& n) { return n.id == notification.id; });
+        scheduled.push_back(notification);
+    }
+    if (done) done(!scheduleError, scheduleError.value_or(""));
+}
+
+int FakeCloudStore::Subscribe(CloudEvents events) {
+    subscribers_[next_] = std::move(events);
+    return next_++;
+}
+
+std::optional<std::string> FakeCloudStore::GetString(const std::string& key) {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+void FakeCloudStore::SetString(const std::string& key, const std::string& value) {
+    values[key] = value;
+    writes.emplace_back(key, value);
+}
+
+// Subscribers are copied first: a handler may unsubscribe while we walk.
+void FakeCloudStore::RaiseUserChanged(bool ok, const std::string& error) {
+    auto subs = subscribers_;
+    for (auto& [token, e] : subs)
+        if (e.userChanged) e.userChanged(ok, error);
+}
+
+void FakeCloudStore::RaiseSynchronised(bool ok) {
+    auto subs = subscribers_;
+    for (auto& [token, e] : subs)
+        if (e.synchronised) e.synchronised(ok);
+}
+
+void FakeCloudStore::RaiseDataChanged(CloudChangeReason reason, const std::vector<std::string>& keys) {
+    auto subs = subscribers_;
+    for (auto& [token, e] : subs)
+        if (e.dataChanged) e.dataChanged(reason, keys);
+}
+
+void FakeAdMediation::SetAvailable(bool on) {
+    available = on;
+    if (events_.availabilityChanged) events_.availabilityChanged(on);
+}
+
+void FakeAdMediation::ShowRewardedVideo(const std::string& placement) {
+    shown.push_back(placement);
+    showing = placement;
+}
+
+void FakeAdMediation::FinishVideo(bool watchedToEnd) {
+    if (!showing) return;
+    std::string placement = *std::exchange(showing, std::nullopt);
+    if (watchedToEnd && events_.rewarded) events_.rewarded(placement);
+    if (events_.closed) events_.closed();
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/services/AdMediation.h"
+#include "platform/services/CloudKeyValueStore.h"
+#include "platform/services/Notifications.h"
+
+// The headless host's stand-ins for the device's outside services: each records what the game asked
+// and lets a test script the answers. Nothing leaves the process.
+
+// Records notifications; a test reads what is pending and answers the permission request.
+class FakeNotifications : public Notifications {
+public:
+    std::string pushServiceId;
+    bool permissionRequested = false;
+    bool registeredForRemote = false;
+    NotificationPermission permissionAnswer = NotificationPermission::Authorized;
+    int badge = 0;
+    int delivered = 0; // notifications shown and not yet removed
+    std::vector<LocalNotification> scheduled;
+    // When set, scheduling fails with this error.
+    std::optional<std::string> scheduleError;
+
+    void StartPushService(const std::string& applicationId) override { pushServiceId = applicationId; }
+    void RequestPermission(std::function<void(NotificationPermission)> answered) override;
+    void RegisterForRemoteNotifications() override { registeredForRemote = true; }
+    void SetBadgeNumber(int number) override { badge = number; }
+    void RemoveDelivered() override { delivered = 0; }
+    void CancelScheduled() override { scheduled.clear(); }
+    void Schedule(const LocalNotification& notification,
+                  std::function<void(bool, const std::string&)> done) override;
+};
+
+// A cloud store in memory: a test sets the account, the values and raises events at will; the
+// game's own writes land in `values` and are never echoed back as changes.
+class FakeCloudStore : public CloudKeyValueStore {
+public:
+    CloudUser user{"headless-player", CloudAccountStatus::Available};
+    bool authenticated = true;
+    int synchroniseCalls = 0;
+    std::map<std::string, std::string> values;
+    std::vector<std::pair<std::string, std::string>> writes;
+
+    // Raises the events of the platform as if they came from the server.
+    void RaiseUserChanged(bool ok, const std::string& error = "");
+    void RaiseSynchronised(bool ok);
+    void RaiseDataChanged(CloudChangeReason reason, const std::vector<std::string>& keys);
+
+    int Subscribe(CloudEvents events) override;
+    void Unsubscribe(int token) override { subscribers_.erase(token); }
+    void Synchronise() override { ++synchroniseCalls; }
+    std::optional<std::string> GetString(const std::string& key) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    CloudUser ActiveUser() override { return user; }
+    bool IsPlayerAuthenticated() override { return authenticated; }
+
+private:
+    std::map<int, CloudEvents> subscribers_;
+    int next_ = 1;
+};
+
+// Rewarded videos on demand: a test decides availability and caps, and finishes a shown video.
+class FakeAdMediation : public AdMediation {
+public:
+    std::string appKey;
+    bool available = true;
+    std::set<std::string> capped;
+    std::vector<std::string> shown;     // placements of the videos started
+    std::optional<std::string> showing; // the video on screen now
+    bool validated = false, adaptersDebug = false, tracksNetwork = false;
+
+    // Changes availability and tells the game, as the service does.
+    void SetAvailable(bool on);
+    // Ends the video on screen: watched to the end (reward, then close) or closed early.
+    void FinishVideo(bool watchedToEnd);
+
+    void Init(const std::string& key) override { appKey = key; }
+    void SetEvents(AdEvents events) override { events_ = std::move(events); }
+    void ValidateIntegration() override { validated = true; }
+    void SetAdaptersDebug(bool on) override { adaptersDebug = on; }
+    void TrackNetworkState(bool on) override { tracksNetwork = on; }
+    bool IsRewardedVideoAvailable() override { return available; }
+    bool IsPlacementCapped(const std::string& placement) override { return capped.count(placement) != 0; }
+    void ShowRewardedVideo(const std::string& placement) override;
+
+private:
+    AdEvents events_;
+};

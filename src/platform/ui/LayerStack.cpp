@@ -1,0 +1,95 @@
+#include "platform/ui/LayerStack.h"
+
+#include <algorithm>
+
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+namespace {
+constexpr const char* kDimName = "LayerDimming";
+} // namespace
+
+void LayerStack::Push(Object* root, LayerOptions options) {
+    if (root) pending_.push_back({root, std::move(options)});
+}
+
+void LayerStack::Pop(Object* root) {
+    if (root) pending_.push_back({root, std::nullopt});
+}
+
+void LayerStack::Prune() {
+    std::erase_if(layers_, [](const Entry& e) { return !e.root || e.root->IsDestroying(); });
+}
+
+std::vector<Object*> LayerStack::Layers() const {
+    std::vector<Object*> out;
+    for (const Entry& e : layers_)
+        if (Object* o = e.root.get(); o && !o->IsDestroying()) out.push_back(o);
+    return out;
+}
+
+Object* LayerStack::Top() const {
+    auto all = Layers();
+    return all.empty() ? nullptr : all.back();
+}
+
+void LayerStack::Apply(Object* root, LayerOptions options) {
+    auto* canvas = root->GetComponent<Canvas>();
+    if (!canvas) canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = options.sortOrder;
+    // Among equal orders the later root draws later: the new overlay goes last.
+    root->SetAsLastSibling();
+    Object* dim = root->Find(kDimName);
+    if (options.dim) {
+        if (!dim) {
+            dim = runtime_.CreateObject(kDimName, root);
+            dim->rect().Stretch();
+            dim->AddComponent<Image>();
+        }
+        dim->SetAsFirstSibling();
+        dim->GetComponent<Image>()->color = *options.dim;
+        dim->SetActive(true);
+    } else if (dim) {
+        dim->SetActive(false);
+    }
+    std::erase_if(layers_, [&](const Entry& e) { return e.root.get() == root; });
+    layers_.push_back({root, std::move(options), ++pushes_});
+    std::stable_sort(layers_.begin(), layers_.end(), [](const Entry& a, const Entry& b) {
+        return a.options.sortOrder != b.options.sortOrder ? a.options.sortOrder < b.options.sortOrder
+                                                          : a.pushed < b.pushed;
+    });
+    root->SetActive(true);
+}
+
+void LayerStack::EndOfFrame() {
+    Prune();
+    // Changes made while applying (an OnEnable that pushes) wait for the next frame.
+    auto changes = std::move(pending_);
+    pending_.clear();
+    for (Change& c : changes) {
+        Object* root = c.root.get();
+        if (!root || root->IsDestroying()) continue;
+        if (c.push) {
+            Apply(root, std::move(*c.push));
+        } else {
+            std::erase_if(layers_, [&](const Entry& e) { return e.root.get() == root; });
+            root->SetActive(false);
+        }
+    }
+}
+
+bool LayerStack::HandleBack() {
+    Prune();
+    for (size_t i = layers_.size(); i-- > 0;) {
+        Entry& e = layers_[i];
+        if (!e.options.onBack) {
+            Pop(e.root.get());
+            return true;
+        }
+        // The handler may push or pop; those changes wait for the end of the frame.
+        if (std::function<bool()> handler = e.options.onBack; handler()) return true;
+    }
+    return false;
+}

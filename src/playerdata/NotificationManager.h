@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+// Reminders to come back: four local notifications scheduled whenever the player leaves the app,
+// all withdrawn when they return. Reaches the device through the run's Notifications service.
+class NotificationManager {
+public:
+    static constexpr const char* kAppName = "Brimvale";
+    static constexpr const char* kLargeIcon = "AppIcon.png";
+
+    // Once per run: starts the push service, asks for the permission, registers for remote
+    // notifications, then withdraws everything (CancelAll).
+    static void InitNotification();
+    // Clears the badge, removes delivered notifications and cancels scheduled ones.
+    static void CancelAll();
+    // Schedules the four reminders at 2, 4, 8 and 15 days in the interface language of the moment.
+    static void SetLocalPushes();
+    // Schedules one reminder with badge 1, shown once after `afterSec` seconds.
+    static void SetLocalPushes(const std::string& appName, const std::string& notiId,
+                               const std::string& pushMessage, double afterSec);
+};

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/desktop/ScheduleFileNotifications.h"
+
+namespace {
+struct Folder {
+    std::string path;
+    Folder() {
+        std::string t = (std::filesystem::temp_directory_path() / "brimvale-reminders-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    nlohmann::json Reminders() const {
+        std::ifstream in(path + "/" + ScheduleFileNotifications::kFileName);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return nlohmann::json::parse(ss.str())["reminders"];
+    }
+};
+LocalNotification Reminder(const char* id, double after) {
+    LocalNotification n;
+    n.id = id;
+    n.title = "Brimvale";
+    n.body = "come back";
+    n.afterSeconds = after;
+    return n;
+}
+} // namespace
+
+// The desktop keeps what is scheduled in the data folder, so a reminder outlives the run that made it.
+TEST(ScheduleFileNotifications, KeepsTheScheduleAcrossRunsAndCancels) {
+    Folder f;
+    {
+        ScheduleFileNotifications n(f.path);
+        bool ok = false;
+        n.Schedule(Reminder("a", 172800), [&](bool scheduled, const std::string&) { ok = scheduled; });
+        n.Schedule(Reminder("b", 345600), nullptr);
+        n.Schedule(Reminder("a", 691200), nullptr); // the same id replaces the first
+        EXPECT_TRUE(ok);
+    }
+    auto list = f.Reminders();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["id"], "b");
+    EXPECT_EQ(list[1]["id"], "a");
+    EXPECT_EQ(list[1]["due"].get<std::string>().size(), 20u) << "an ISO 8601 UTC time: " << list[1]["due"];
+    EXPECT_LT(list[0]["due"].get<std::string>(), list[1]["due"].get<std::string>()) << "4 days before 8";
+
+    ScheduleFileNotifications next(f.path); // a later run takes the schedule over
+    next.CancelScheduled();
+    EXPECT_TRUE(f.Reminders().empty());
+}
+
+TEST(ScheduleFileNotifications, AFolderThatCannotBeWrittenFailsTheSchedule) {
+    ScheduleFileNotifications n("/proc/brimvale-cannot-write");
+    bool ok = true;
+    std::string error;
+    n.Schedule(Reminder("a", 10), [&](bool scheduled, const std::string& e) { ok = scheduled, error = e; });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("reminders.json"), std::string::npos) << error;
+}
