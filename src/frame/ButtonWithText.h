@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 
 class Text;
@@ -6,7 +7,7 @@ class Text;
 // A button whose child "Title" text takes the pressed colour while held and is white otherwise.
 class ButtonWithText : public Button {
 public:
-    Text* colorText = nullptr;
+    Ref<Text> colorText;
     void Awake() override;
     bool OnPointerDown(PointerEvent& e) override;
     bool OnPointerUp(PointerEvent& e) override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/CountryType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class Text;
 class Object;
@@ -8,12 +9,12 @@ class Object;
 // The first-start language chooser: English, or the phone's own language (Korean or Japanese).
 class CheckCountry : public Component {
 public:
-    Text* titleText = nullptr;
-    Text* englishText = nullptr;
-    Text* koreanText = nullptr;
-    Text* japanText = nullptr;
-    Object* korObj = nullptr;
-    Object* japObj = nullptr;
+    Ref<Text> titleText;
+    Ref<Text> englishText;
+    Ref<Text> koreanText;
+    Ref<Text> japanText;
+    Ref<Object> korObj;
+    Ref<Object> japObj;
 
     // Prepares the chooser for the phone's language `ct` (Korean or Japanese).
     void InitCheckCountry(CountryType ct);

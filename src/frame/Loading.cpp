@@ -15,8 +15,8 @@ void Loading::Start() {
     if (GlobalValue::Run().nextScene == SceneTypeName(SceneType::SelectStage))
         participants.Each([](StartupParticipant& p) { p.OnLoadingToStageSelect(); });
     if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
-    SizeBackground(bgImage);
-    ShowLogoSprite(logoImg, splash, CountryManager::Instance()->currCountryType());
+    SizeBackground(bgImage.get());
+    ShowLogoSprite(logoImg.get(), splash, CountryManager::Instance()->currCountryType());
     StartRoutine(StartLoad());
 }
 

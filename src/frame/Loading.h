@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class Image;
 class CanvasScaler;
@@ -14,11 +15,11 @@ struct AsyncOperation;
 class Loading : public Component {
 public:
     float minDelay = 1.2f;
-    Image* bgImage = nullptr;
-    Image* logoImg = nullptr;
+    Ref<Image> bgImage;
+    Ref<Image> logoImg;
     std::vector<std::string> splash;
     std::shared_ptr<AsyncOperation> asyncOp;
-    CanvasScaler* scaler = nullptr;
+    Ref<CanvasScaler> scaler;
 
     void Start() override;
 

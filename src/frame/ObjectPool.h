@@ -12,7 +12,7 @@ public:
     std::stack<Ref<T>> objectPool;
     int overAllocateCount = 0;
     std::string oriObject;
-    Object* parent = nullptr;
+    Ref<Object> parent;
     std::string objName;
 
     // Stores the arguments and allocates `count` copies.
@@ -26,7 +26,7 @@ public:
     void Allocate(int alloCount) {
         Runtime& rt = Runtime::Current();
         for (int i = 0; i < alloCount; ++i) {
-            Object* o = rt.resources.Instantiate(oriObject, parent);
+            Object* o = rt.resources.Instantiate(oriObject, parent.get());
             if (!o) return;
             o->name = objName + std::to_string(i);
             o->SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 struct Texture;
 
@@ -17,7 +18,7 @@ public:
 // itself off (routines of an inactive object do not run, so the render happens once).
 class ParticleCamera : public Component {
 public:
-    Camera* cam = nullptr;
+    Ref<Camera> cam;
     Texture* _renderTexture = nullptr;
     void Awake() override;
     void OnDestroy() override;

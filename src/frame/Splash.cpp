@@ -47,21 +47,21 @@ void CheckCountry::InitCheckCountry(CountryType ct) {
     if (ct == CountryType::Japanese) {
         korObj->SetActive(false);
         japObj->SetActive(true);
-        native = japanText;
+        native = japanText.get();
     } else {
         korObj->SetActive(true);
         japObj->SetActive(false);
-        native = koreanText;
+        native = koreanText.get();
     }
     // The same key for both: the interface language gives the Korean or the Japanese wording.
     native->text = GameUtil::GetTextValue("choiceTextKorean", native);
-    titleText->text = GameUtil::GetTextValue("choiceTextTitle", titleText);
-    englishText->text = GameUtil::GetTextValue("choiceTextEnglish", englishText);
+    titleText->text = GameUtil::GetTextValue("choiceTextTitle", titleText.get());
+    englishText->text = GameUtil::GetTextValue("choiceTextEnglish", englishText.get());
 }
 
 void Splash::ApplyInPlace(CountryType ct) { CountryManager::Instance()->ApplyCountryType(ct, false); }
 
-void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage, splash, ct); }
+void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage.get(), splash, ct); }
 
 void Splash::Start() {
     Runtime& rt = runtime();
@@ -79,7 +79,7 @@ void Splash::Start() {
     CountryType stored = rt.services.Get<PlayerSettingsStore>().StoredCountry();
     CountryType suggested = cm->GetCountryBySystemLanguage();
     ShowLogo(stored != CountryType::None ? stored : suggested);
-    SizeBackground(bgImage);
+    SizeBackground(bgImage.get());
     isWaitingSplash = false;
     if (stored != CountryType::None) {
         gv.isFirstStartApp = false;

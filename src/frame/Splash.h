@@ -4,6 +4,7 @@
 
 #include "base/CountryType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class Image;
 class CheckCountry;
@@ -13,12 +14,12 @@ class CanvasScaler;
 // language settled (asking the player on a first start on Korean and Japanese phones), then Loading.
 class Splash : public Component {
 public:
-    Image* bgImage = nullptr;
-    Image* logoImage = nullptr;
-    CheckCountry* checkCountry = nullptr;
+    Ref<Image> bgImage;
+    Ref<Image> logoImage;
+    Ref<CheckCountry> checkCountry;
     std::vector<std::string> splash; // logo sprites, indexed by CountryType - 1
     bool isWaitingSplash = false;
-    CanvasScaler* scaler = nullptr;
+    Ref<CanvasScaler> scaler;
 
     void Start() override;
     // A choice of the chooser: applies the language, shows its logo, lets the start-up go on.

@@ -74,12 +74,12 @@ Object* BuildSplash(Object*) {
 
 // Three blocks that hop one after another while the next screen loads.
 struct LoadingDots : Component {
-    std::vector<Object*> dots;
+    std::vector<Ref<Object>> dots;
     void Start() override {
         for (size_t i = 0; i < dots.size(); ++i) {
             float y = dots[i]->rect().anchoredPosition.y;
             runtime()
-                .tweens->LocalMoveY(dots[i], y + 26, 0.32f)
+                .tweens->LocalMoveY(dots[i].get(), y + 26, 0.32f)
                 .SetEase(Ease::OutQuad)
                 .SetLoops(-1, LoopType::Yoyo)
                 .SetDelay(0.14f * float(i));

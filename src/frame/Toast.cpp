@@ -17,7 +17,7 @@ void Toast::InitToast() {
 }
 
 Routine Toast::ShowToastByKey(std::string key) {
-    if (messageText) messageText->text = GameUtil::GetTextValue(key, messageText);
+    if (messageText) messageText->text = GameUtil::GetTextValue(key, messageText.get());
     Vec2 start = rectTrs->anchoredPosition;
     const Vec2 end{0, -180};
     float elapsed = 0;
@@ -41,7 +41,7 @@ void ToastManager::InitToastMgr() {
     if (Toast* t = currToast.get()) t->StopRoutine(slide_);
     toastRoutine = {};
     toastParent = runtime().FindObject("Canvas");
-    Object* banner = runtime().resources.Instantiate(toastTemplate, toastParent);
+    Object* banner = runtime().resources.Instantiate(toastTemplate, toastParent.get());
     currToast = banner ? banner->GetComponent<Toast>() : nullptr;
     if (currToast) currToast->InitToast();
 }

@@ -9,8 +9,8 @@ class Text;
 // The banner of the in-game screen that slides 180 units down into view with a hint.
 class Toast : public Component {
 public:
-    RectTransform* rectTrs = nullptr;
-    Text* messageText = nullptr;
+    Ref<RectTransform> rectTrs;
+    Ref<Text> messageText;
     float showTime = 0.35f;
 
     // Puts the banner on top of its siblings at its hidden place.
@@ -27,7 +27,7 @@ public:
     std::string toastTemplate = "Toast";
     float viewTime = 2.0f;
     float toastWaitInterval = 0.3f;
-    Object* toastParent = nullptr;
+    Ref<Object> toastParent;
     Ref<Toast> currToast;
     std::queue<std::string> messagekeyQueue;
     RoutineHandle toastRoutine;

@@ -18,6 +18,8 @@ Affine Affine::Rotate(float degrees) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
+std::weak_ptr<void> RectTransform::AliveToken() const { return owner_->AliveToken(); }
+
 float Affine::ScaleX() const { return std::sqrt(a * a + b * b); }
 float Affine::ScaleY() const { return std::sqrt(c * c + d * d); }
 

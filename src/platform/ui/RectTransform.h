@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Math.h"
 
 class Object;
@@ -66,6 +68,8 @@ public:
     Affine rootMatrix{};
 
     Object* owner() const { return owner_; }
+    // Token behind Ref<T>: a rectangle lives exactly as long as its object.
+    std::weak_ptr<void> AliveToken() const;
 
 private:
     Object* owner_;
