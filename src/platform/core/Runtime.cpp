@@ -19,6 +19,7 @@ Runtime::Runtime() : tweens(std::make_unique<TweenManager>()), events(std::make_
 }
 
 Runtime::~Runtime() {
+    work.Shutdown();
     for (auto& e : routines_)
         KillEntry(*e);
     routines_.clear();
@@ -309,6 +310,7 @@ void Runtime::Frame(float dt) {
     ++time.frameCount;
     events->Process();
     UpdateComponents();
+    work.Drain();
     ResumeRoutines();
     tweens->Update(dt);
     lateTickers_.erase(

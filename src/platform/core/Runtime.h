@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -29,8 +30,9 @@ class TextRenderer;
 // single-instance registry lives here, so a test can start, stop and start the game again.
 //
 // A frame: (1) the host fills `input`; (2) the event system sends pointer events; (3) Start and
-// Update of every active component in creation order; (4) routines resume; (5) tweens and
-// animators advance and delayed calls fire; (6) render; then pending destroys and screen loads.
+// Update of every active component in creation order; (4) background results land (`work`), then
+// routines resume; (5) tweens and animators advance and delayed calls fire; (6) render; then
+// pending destroys and screen loads.
 class Runtime {
 public:
     Runtime();
@@ -47,6 +49,9 @@ public:
     Random random;
     Input input;
     Device device;
+    // Work off the main thread and its results; drained in step 4, before routines resume. Shut
+    // down first when the run ends, so no job outlives it.
+    BackgroundWork work;
     Resources resources{*this};
     ScreenManager screens{*this};
     std::unique_ptr<TweenManager> tweens;
