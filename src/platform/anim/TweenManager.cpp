@@ -1,5 +1,7 @@
 #include "platform/anim/TweenManager.h"
 
+#include <cassert>
+
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Graphic.h"
@@ -30,6 +32,10 @@ Tween& Tween::SetDelay(float seconds) {
     if (auto* c = mgr_ ? mgr_->Get(index_, gen_) : nullptr) c->delay = seconds;
     return *this;
 }
+Tween& Tween::SetOwner(Component* owner) {
+    if (auto* c = mgr_ ? mgr_->Get(index_, gen_) : nullptr) c->owner = TweenManager::Link(owner);
+    return *this;
+}
 Tween& Tween::OnComplete(std::function<void()> fn) {
     if (auto* c = mgr_ ? mgr_->Get(index_, gen_) : nullptr) c->onComplete = std::move(fn);
     return *this;
@@ -57,14 +63,29 @@ void TweenManager::Init(bool recycleTweens, bool useSafeMode, bool /*logErrorsOn
     safeMode = useSafeMode;
 }
 
+// The weak token expires only when the frame ends; the destroying flag is up from Destroy on, so a
+// tween stops at once even when its target goes inside another tween's callback.
+bool TweenManager::Link::Gone() const {
+    if (!set) return false;
+    if (Object* o = object.get()) return o->IsDestroying();
+    if (Component* c = component.get()) return c->IsDestroying();
+    return true;
+}
+
 TweenManager::Core* TweenManager::Get(uint32_t index, uint32_t gen) {
     if (index >= cores_.size()) return nullptr;
     Core& c = cores_[index];
-    return c.alive && c.gen == gen ? &c : nullptr;
+    if (!c.alive || c.gen != gen) return nullptr;
+    if (Orphaned(c)) {
+        Finish(c, false);
+        return nullptr;
+    }
+    return &c;
 }
 
-Tween TweenManager::Make(const void* target, std::weak_ptr<void> alive, float duration,
-                         std::function<void()> capture, std::function<void(float)> apply) {
+Tween TweenManager::Make(const void* target, Link link, float duration, std::function<void()> capture,
+                         std::function<void(float)> apply) {
+    if (link.Gone()) return Tween(); // started on something already on its way out: nothing to do
     uint32_t index;
     if (recycle && !free_.empty()) {
         index = free_.back();
@@ -79,8 +100,7 @@ Tween TweenManager::Make(const void* target, std::weak_ptr<void> alive, float du
     c.gen = gen;
     c.alive = true;
     c.target = target;
-    c.targetAlive = std::move(alive);
-    c.hasTarget = target != nullptr;
+    c.link = std::move(link);
     c.duration = duration;
     c.ease = defaultEase;
     c.capture = std::move(capture);
@@ -89,7 +109,10 @@ Tween TweenManager::Make(const void* target, std::weak_ptr<void> alive, float du
         // A zero duration sets the target at once; the completion follows on the next step.
         if (c.capture) c.capture();
         c.started = true;
-        if (c.apply) c.apply(1);
+        if (auto apply = std::move(c.apply)) {
+            apply(1);
+            if (Core* again = Get(index, gen)) again->apply = std::move(apply);
+        }
     }
     return Tween(this, index, gen);
 }
@@ -101,18 +124,25 @@ float TweenManager::FinalProgress(const Core& c) const {
 }
 
 void TweenManager::Finish(Core& c, bool toEnd) {
-    if (toEnd) {
-        if (!c.started && c.capture) c.capture();
-        c.started = true;
-        if (c.apply) c.apply(c.loops < 0 ? 1 : FinalProgress(c));
-    }
+    // The slot is released before the last apply: a Float's apply is the caller's code, which may
+    // kill this tween again or start new ones (and so move the slots).
+    auto apply = std::move(c.apply);
+    auto capture = std::move(c.capture);
+    bool started = c.started;
+    float end = c.loops < 0 ? 1 : FinalProgress(c);
     c.alive = false;
     c.apply = nullptr;
     c.capture = nullptr;
     c.onComplete = nullptr;
     c.onUpdate = nullptr;
     c.id = TweenId{};
+    c.link = Link{};
+    c.owner = Link{};
     free_.push_back(static_cast<uint32_t>(&c - cores_.data()));
+    if (toEnd) {
+        if (!started && capture) capture();
+        if (apply) apply(end);
+    }
 }
 
 void TweenManager::Update(float dt) {
@@ -120,12 +150,11 @@ void TweenManager::Update(float dt) {
     for (size_t i = 0; i < n; ++i) {
         if (!cores_[i].alive) continue;
         uint32_t gen = cores_[i].gen;
+        // Looked up again after every callback: it may kill this tween, destroy its target or
+        // owner, or add tweens (which can move the slots).
         auto cur = [&]() -> Core* { return Get(static_cast<uint32_t>(i), gen); };
         Core* c = cur();
-        if (c->hasTarget && c->targetAlive.expired()) {
-            Finish(*c, false); // safe mode: the target is gone
-            continue;
-        }
+        if (!c) continue;
         float step = dt;
         if (c->delay > 0) {
             c->delay -= step;
@@ -151,12 +180,19 @@ void TweenManager::Update(float dt) {
                 c->elapsed -= c->duration;
             }
         }
-        if (done) {
-            if (c->apply) c->apply(FinalProgress(*c));
-        } else {
+        float progress = FinalProgress(*c);
+        if (!done) {
             float t = c->elapsed / c->duration;
             bool backwards = c->loopType == LoopType::Yoyo && (c->loopsDone % 2 == 1);
-            if (c->apply) c->apply(EaseValue(c->ease, backwards ? 1 - t : t));
+            progress = EaseValue(c->ease, backwards ? 1 - t : t);
+        }
+        if (c->apply) {
+            // Moved out while it runs: a Float's apply is the caller's code (see Finish).
+            auto apply = std::move(c->apply);
+            apply(progress);
+            c = cur();
+            if (!c) continue;
+            c->apply = std::move(apply);
         }
         if (c->onUpdate) {
             auto fn = c->onUpdate;
@@ -172,8 +208,18 @@ void TweenManager::Update(float dt) {
     }
 }
 
-Tween TweenManager::Float(float from, float to, float duration, std::function<void(float)> onValue) {
-    return Make(nullptr, {}, duration, nullptr, [=](float e) { onValue(Lerp(from, to, e)); });
+Tween TweenManager::Float(Component* owner, float from, float to, float duration,
+                          std::function<void(float)> onValue) {
+    assert(owner && "Float needs the component whose value it drives as owner");
+    if (!owner) return Log::Error("a float tween without an owner was refused"), Tween();
+    return Make(owner, Link(owner), duration, nullptr, [=](float e) { onValue(Lerp(from, to, e)); });
+}
+
+Tween TweenManager::Float(Object* owner, float from, float to, float duration,
+                          std::function<void(float)> onValue) {
+    assert(owner && "Float needs the object whose value it drives as owner");
+    if (!owner) return Log::Error("a float tween without an owner was refused"), Tween();
+    return Make(owner, Link(owner), duration, nullptr, [=](float e) { onValue(Lerp(from, to, e)); });
 }
 
 namespace {
@@ -190,7 +236,7 @@ Tween TweenManager::Move(Object* target, Vec3 world, float duration) {
     auto [cap, app] = Between(
         target, world, [](Object* o) { return o->rect().position(); },
         [](Object* o, Vec3 v) { o->rect().SetPosition(v); });
-    return Make(target, target->AliveToken(), duration, cap, app);
+    return Make(target, Link(target), duration, cap, app);
 }
 
 Tween TweenManager::LocalMoveY(Object* target, float y, float duration) {
@@ -200,7 +246,7 @@ Tween TweenManager::LocalMoveY(Object* target, float y, float duration) {
             Vec3 p = o->rect().localPosition();
             o->rect().SetLocalPosition({p.x, v, p.z});
         });
-    return Make(target, target->AliveToken(), duration, cap, app);
+    return Make(target, Link(target), duration, cap, app);
 }
 
 Tween TweenManager::Scale(Object* target, float scale, float duration) {
@@ -211,27 +257,27 @@ Tween TweenManager::Scale(Object* target, Vec3 scale, float duration) {
     auto [cap, app] = Between(
         target, scale, [](Object* o) { return o->rect().localScale; },
         [](Object* o, Vec3 v) { o->rect().localScale = v; });
-    return Make(target, target->AliveToken(), duration, cap, app);
+    return Make(target, Link(target), duration, cap, app);
 }
 
 Tween TweenManager::ScaleX(Object* target, float x, float duration) {
     auto [cap, app] = Between(
         target, x, [](Object* o) { return o->rect().localScale.x; },
         [](Object* o, float v) { o->rect().localScale.x = v; });
-    return Make(target, target->AliveToken(), duration, cap, app);
+    return Make(target, Link(target), duration, cap, app);
 }
 
 Tween TweenManager::AnchorPosX(Object* target, float x, float duration) {
     auto [cap, app] = Between(
         target, x, [](Object* o) { return o->rect().anchoredPosition.x; },
         [](Object* o, float v) { o->rect().anchoredPosition.x = v; });
-    return Make(target, target->AliveToken(), duration, cap, app);
+    return Make(target, Link(target), duration, cap, app);
 }
 
 Tween TweenManager::Fade(Graphic* target, float alpha, float duration) {
     auto start = std::make_shared<float>();
     return Make(
-        target, target->AliveToken(), duration, [=] { *start = target->color.a; },
+        target, Link(static_cast<Component*>(target)), duration, [=] { *start = target->color.a; },
         [=](float e) { target->color.a = Lerp(*start, alpha, e); });
 }
 
@@ -245,14 +291,14 @@ int TweenManager::Kill(const void* target) {
 int TweenManager::Complete(const void* target) {
     int n = 0;
     for (auto& c : cores_)
-        if (c.alive && c.target == target) Finish(c, true), ++n;
+        if (c.alive && c.target == target) Finish(c, !Orphaned(c)), ++n;
     return n;
 }
 
 int TweenManager::CompleteById(const TweenId& id) {
     int n = 0;
     for (auto& c : cores_)
-        if (c.alive && !c.id.empty() && c.id == id) Finish(c, true), ++n;
+        if (c.alive && !c.id.empty() && c.id == id) Finish(c, !Orphaned(c)), ++n;
     return n;
 }
 
@@ -264,6 +310,6 @@ void TweenManager::KillAll() {
 int TweenManager::ActiveCount() const {
     int n = 0;
     for (auto& c : cores_)
-        n += c.alive ? 1 : 0;
+        n += c.alive && !Orphaned(c) ? 1 : 0;
     return n;
 }

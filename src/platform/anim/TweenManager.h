@@ -7,11 +7,13 @@
 
 #include "platform/anim/Ease.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 class Runtime;
 class Object;
 class Graphic;
+class Component;
 class TweenManager;
 
 // A tween identifier: any value compared by value (a position, a number, a text).
@@ -58,17 +60,22 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetId(TweenId id);
     Tween& SetDelay(float seconds);
+    // Ties the tween to a component as well (the one whose callbacks it calls): it also ends
+    // quietly once that component is destroyed.
+    Tween& SetOwner(Component* owner);
     // Called once when the tween reaches its end by itself (not on kill or forced completion).
     Tween& OnComplete(std::function<void()> fn);
     // Called after every step.
     Tween& OnUpdate(std::function<void()> fn);
-    // True while the tween runs (or waits for its delay).
+    // True while the tween runs (or waits for its delay); false at once when its target or owner
+    // is being destroyed.
     bool IsActive() const;
     // Stops the tween where it is; no callbacks.
     void Kill();
     // Jumps to the end values; no callbacks.
     void Complete();
-    // Awaitable for a routine: resumes once the tween has ended in any way.
+    // Awaitable for a routine: resumes once the tween has ended in any way, also when it ended
+    // quietly because its target or owner was destroyed (a routine of that owner ends with it).
     WaitUntil WaitForCompletion() const;
 
 private:
@@ -77,8 +84,10 @@ private:
 };
 
 // The tween facility: changes a value from its current state to a target over a duration, once
-// per frame (frame step 5), with an ease. Targets are watched: a tween whose target has been
-// destroyed ends quietly (safe mode).
+// per frame (frame step 5), with an ease. Every tween belongs to a target object or graphic, or to
+// an owner (a Float); once that is being destroyed (from Destroy on, not only when freed at the end
+// of the frame) the tween ends quietly: no more steps, no OnUpdate, no OnComplete. This safe mode is
+// always on, also inside another tween's callback in the same frame.
 class TweenManager {
 public:
     TweenManager() = default;
@@ -89,8 +98,10 @@ public:
     bool recycle = true;
     bool safeMode = true;
 
-    // From `from` to `to` over `duration`, calling `onValue` with the value every step.
-    Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
+    // From `from` to `to` over `duration`, calling `onValue` with the value every step, for as
+    // long as `owner` (required) lives.
+    Tween Float(Component* owner, float from, float to, float duration, std::function<void(float)> onValue);
+    Tween Float(Object* owner, float from, float to, float duration, std::function<void(float)> onValue);
     // Moves the object's pivot to a world position.
     Tween Move(Object* target, Vec3 world, float duration);
     // Moves the local y coordinate.
@@ -106,7 +117,8 @@ public:
     // Fades the graphic's alpha to `alpha`.
     Tween Fade(Graphic* target, float alpha, float duration);
 
-    // Kills every tween of the target (an Object or Graphic) without completing it. Returns the count.
+    // Kills every tween of the target (an Object or Graphic, or a Float's owner) without completing it.
+    // Returns the count.
     int Kill(const void* target);
     // Jumps every tween of the target to its end values without firing callbacks.
     int Complete(const void* target);
@@ -114,7 +126,7 @@ public:
     int CompleteById(const TweenId& id);
     // Kills every tween.
     void KillAll();
-    // Number of running tweens.
+    // Number of running tweens (those whose target or owner is being destroyed no longer count).
     int ActiveCount() const;
 
     // Advances every tween by dt seconds (frame step 5).
@@ -122,12 +134,23 @@ public:
 
 private:
     friend class Tween;
+    // What a tween belongs to: an object or a component (one of them), or nothing.
+    struct Link {
+        Link() = default;
+        explicit Link(Object* o) : object(o), set(o != nullptr) {}
+        explicit Link(Component* c) : component(c), set(c != nullptr) {}
+        // True once what it names is being destroyed or gone.
+        bool Gone() const;
+        Ref<Object> object;
+        Ref<Component> component;
+        bool set = false;
+    };
     struct Core {
         uint32_t gen = 0;
         bool alive = false;
-        const void* target = nullptr;
-        std::weak_ptr<void> targetAlive;
-        bool hasTarget = false;
+        const void* target = nullptr; // what Kill and Complete match
+        Link link;                    // the target, or a Float's owner
+        Link owner;                   // SetOwner
         float duration = 0, elapsed = 0, delay = 0;
         Ease ease = Ease::OutQuad;
         int loops = 1;
@@ -139,9 +162,11 @@ private:
         std::function<void(float)> apply; // eased progress, 0 = start values, 1 = end values
         std::function<void()> onComplete, onUpdate;
     };
-    Tween Make(const void* target, std::weak_ptr<void> alive, float duration, std::function<void()> capture,
+    Tween Make(const void* target, Link link, float duration, std::function<void()> capture,
                std::function<void(float)> apply);
+    // The running tween in this slot, or nullptr; ends it quietly first if its target or owner is gone.
     Core* Get(uint32_t index, uint32_t gen);
+    static bool Orphaned(const Core& c) { return c.link.Gone() || c.owner.Gone(); }
     void Finish(Core& c, bool toEnd);
     float FinalProgress(const Core& c) const;
 

@@ -32,6 +32,8 @@ public:
     void SetEnabled(bool on);
     // True when enabled and the object is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // True from Destroy (of this component or its object) until it is gone at the end of the frame.
+    bool IsDestroying() const { return destroying_; }
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     // It is stopped when this object is deactivated or destroyed.

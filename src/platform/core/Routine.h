@@ -6,9 +6,9 @@
 #include <utility>
 
 // Timed routines as C++20 coroutines. A routine is a member function returning Routine that
-// co_awaits NextFrame{}, WaitForSeconds{s}, WaitUntil{fn}, WaitWhile{fn}, a tween's completion
-// or another routine's handle. Routines run on the main thread in step 4 of the frame and
-// belong to a component (Component::StartRoutine); they end with their owner.
+// co_awaits NextFrame{}, WaitForSeconds{s}, WaitUntil{fn}, WaitWhile{fn}, a tween's completion,
+// a background result (Async<T>) or another routine's handle. Routines run on the main thread in
+// step 4 of the frame and belong to a component (Component::StartRoutine); they end with their owner.
 class Routine {
 public:
     struct promise_type {

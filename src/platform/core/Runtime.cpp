@@ -22,6 +22,7 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
+    work.Shutdown();
     for (auto& e : routines_)
         KillEntry(*e);
     routines_.clear();
@@ -313,6 +314,7 @@ void Runtime::Frame(float dt) {
     events->Process();
     if (input.backKeyDown && layers->HandleBack()) input.backKeyDown = false;
     UpdateComponents();
+    work.Drain();
     ResumeRoutines();
     tweens->Update(dt);
     lateTickers_.erase(

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -31,8 +32,9 @@ class TextRenderer;
 //
 // A frame: (1) the host fills `input`; (2) the event system sends pointer events, and the top
 // overlay takes the back key if it wants it; (3) Start and Update of every active component in
-// creation order; (4) routines resume; (5) tweens and animators advance and delayed calls fire;
-// (6) render; then pending destroys, overlay pushes and pops, and screen loads.
+// creation order; (4) background results land (`work`), then routines resume; (5) tweens and
+// animators advance and delayed calls fire; (6) render; then pending destroys, overlay pushes and
+// pops, and screen loads.
 class Runtime {
 public:
     Runtime();
@@ -58,6 +60,9 @@ public:
     Random random;
     Input input;
     Device device;
+    // Work off the main thread and its results; drained in step 4, before routines resume. Shut
+    // down first when the run ends, so no job outlives it.
+    BackgroundWork work;
     Resources resources{*this};
     ScreenManager screens{*this};
     std::unique_ptr<TweenManager> tweens;
