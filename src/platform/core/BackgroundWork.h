@@ -8,6 +8,7 @@
 
 #include "platform/core/Async.h"
 #include "platform/core/CompletionQueue.h"
+#include "platform/core/Component.h"
 #include "platform/core/WorkerPool.h"
 
 // Work of the running game off the main thread: a small worker pool, the main-thread completion

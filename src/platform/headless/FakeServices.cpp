@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/BackgroundWork.h"
+
 void FakeNotifications::RequestPermission(std::function<void(NotificationPermission)> answered) {
     permissionRequested = true;
     if (answered) answered(permissionAnswer);
@@ -67,4 +69,27 @@ void FakeAdMediation::FinishVideo(bool watchedToEnd) {
     std::string placement = *std::exchange(showing, std::nullopt);
     if (watchedToEnd && events_.rewarded) events_.rewarded(placement);
     if (events_.closed) events_.closed();
+}
+
+Async<HttpResponse> FakeHttp::Get(Component* owner, const std::string& url, const HttpLimits& limits) {
+    requested.push_back(url);
+    auto [result, promise] = work_.Expect<HttpResponse>(owner);
+    auto it = answers.find(url);
+    if (url.rfind("https://", 0) != 0)
+        promise.Fail("refused: not an https address: " + url);
+    else if (it == answers.end())
+        promise.Fail("could not connect: " + url);
+    else if (it->second.status != 200)
+        promise.Fail("status " + std::to_string(it->second.status) + ": " + url);
+    else if (it->second.body.size() > limits.maxBytes)
+        promise.Fail("more than " + std::to_string(limits.maxBytes) + " bytes: " + url);
+    else
+        promise.Finish({200, it->second.body});
+    return result;
+}
+
+std::unique_ptr<VideoPlayer> FakeVideoPlayers::Make() {
+    auto p = std::make_unique<Player>();
+    made.push_back(p.get());
+    return p;
 }

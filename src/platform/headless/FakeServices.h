@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+class BackgroundWork;
+
 #include "platform/services/AdMediation.h"
 #include "platform/services/CloudKeyValueStore.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/VideoPlayer.h"
 
 // The headless host's stand-ins for the device's outside services: each records what the game asked
 // and lets a test script the answers. Nothing leaves the process.
@@ -89,4 +93,42 @@ public:
 
 private:
     AdEvents events_;
+};
+
+// Web requests answered from a table a test fills: an address it holds finishes with its body
+// when served with status 200 and fails with any other; an unknown address fails like a refused
+// connection. Answers land in the next frame, as real ones do.
+class FakeHttp : public HttpClient {
+public:
+    explicit FakeHttp(BackgroundWork& work) : work_(work) {}
+    struct Answer {
+        int status = 200;
+        std::string body;
+    };
+    std::map<std::string, Answer> answers;
+    std::vector<std::string> requested;
+
+    Async<HttpResponse> Get(Component* owner, const std::string& url, const HttpLimits& limits = {}) override;
+
+private:
+    BackgroundWork& work_;
+};
+
+// Video players that show a plain frame once prepared and count the frames they were stepped.
+class FakeVideoPlayers : public VideoPlayers {
+public:
+    struct Player : VideoPlayer {
+        std::string path;
+        bool isPrepared = false, isPlaying = false, looping = false;
+        void Prepare(const std::string& p) override { path = p, isPrepared = true; }
+        bool prepared() const override { return isPrepared; }
+        void Play() override { isPlaying = isPrepared; }
+        void Pause() override { isPlaying = false; }
+        bool playing() const override { return isPlaying; }
+        void SetLooping(bool loop) override { looping = loop; }
+        Texture* texture() override { return nullptr; }
+    };
+    // The players made so far, in order (they stay owned by their presenters).
+    std::vector<Player*> made;
+    std::unique_ptr<VideoPlayer> Make() override;
 };

@@ -24,6 +24,9 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     s.Provide<Notifications>(notifications_);
     s.Provide<CloudKeyValueStore>(cloud_);
     s.Provide<AdMediation>(ads_);
+    http_ = std::make_unique<FakeHttp>(runtime_->work);
+    s.Provide<HttpClient>(*http_);
+    s.Provide<VideoPlayers>(videos_);
     runtime_->device.openUrl = nullptr; // recorded in openedUrls only
     runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
     runtime_->renderEachFrame = false; // pictures are drawn on request

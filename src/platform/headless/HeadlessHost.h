@@ -27,6 +27,8 @@ public:
     FakeNotifications& notifications() { return notifications_; }
     FakeCloudStore& cloud() { return cloud_; }
     FakeAdMediation& ads() { return ads_; }
+    FakeHttp& http() { return *http_; }
+    FakeVideoPlayers& videos() { return videos_; }
     const std::string& dataDir() const { return dataDir_; }
 
     // Runs frames of 1/60 s.
@@ -64,6 +66,8 @@ private:
     FakeNotifications notifications_;
     FakeCloudStore cloud_;
     FakeAdMediation ads_;
+    std::unique_ptr<FakeHttp> http_;
+    FakeVideoPlayers videos_;
     std::unique_ptr<HostServices> services_;
     std::string dataDir_;
     bool tempDir_ = false;

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct Texture;
+
+// One video played from a local file into a texture.
+class VideoPlayer {
+public:
+    virtual ~VideoPlayer() = default;
+    // Opens the file and readies its first frame; `prepared()` turns true once that is done.
+    virtual void Prepare(const std::string& path) = 0;
+    virtual bool prepared() const = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual bool playing() const = 0;
+    // Whether the video starts again at its end.
+    virtual void SetLooping(bool loop) = 0;
+    // The frame to show now; nullptr before the first frame.
+    virtual Texture* texture() = 0;
+};
+
+// Makes video players (each presenter of a video has its own).
+class VideoPlayers {
+public:
+    virtual ~VideoPlayers() = default;
+    virtual std::unique_ptr<VideoPlayer> Make() = 0;
+};
