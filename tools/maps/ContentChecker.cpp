@@ -11,6 +11,7 @@
 #include "base/StageLevel.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/StageMapManager.h"
@@ -21,7 +22,24 @@ namespace {
 constexpr StageLevel kReviewPoints[] = {{0, 30}, {4, 0}, {10, 6}};
 
 bool IsCell(const std::string& cell) {
-    return cell == "0" || (LetterText::IsBmpOnly(cell) && LetterText::Utf16Length(cell) == 1 && cell != "/");
+    return cell == GridGeometry::kEmptyCell ||
+           (LetterText::IsBmpOnly(cell) && LetterText::Utf16Length(cell) == 1 && cell != "/");
+}
+
+// The solver's way, checked against the trace rule rather than trusted: each path a valid trace that
+// spells its answer, and no block on two paths.
+bool IsPlayable(const LevelInfo& level, const LevelSolution& solution) {
+    std::set<GridCell> used;
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+        const std::vector<GridCell>& path = solution.paths.at(a);
+        if (!GridGeometry::IsValidTrace(level.problem, path)) return false;
+        const std::vector<std::string> letters = LetterText::SplitLetters(level.answers[a]);
+        if (letters.size() != path.size()) return false;
+        for (std::size_t k = 0; k < path.size(); ++k)
+            if (level.problem[path[k].row][path[k].col] != letters[k] || !used.insert(path[k]).second)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,8 +84,10 @@ void ContentChecker::CheckLanguage(CountryType ct) {
                                       " (level " + std::to_string(level.levelNum) + "): ";
             const int32_t size = static_cast<int32_t>(level.problem.size());
             ++stats.sizes[size];
-            if (size < 2 || size > 6)
-                errors.push_back(where + "grid size " + std::to_string(size) + " outside 2..6");
+            if (size < GridGeometry::kMinSize || size > GridGeometry::kMaxSize)
+                errors.push_back(where + "grid size " + std::to_string(size) + " outside " +
+                                 std::to_string(GridGeometry::kMinSize) + ".." +
+                                 std::to_string(GridGeometry::kMaxSize));
             bool holes = false;
             bool cellsOk = true;
             std::vector<std::string> lines;
@@ -75,7 +95,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
                 std::string line;
                 for (const std::string& cell : row) {
                     if (!IsCell(cell)) cellsOk = false;
-                    if (cell == "0")
+                    if (GridGeometry::IsEmptyCell(cell))
                         holes = true;
                     else
                         ++stats.letters;
@@ -106,8 +126,11 @@ void ContentChecker::CheckLanguage(CountryType ct) {
             if (!manager.IsValidStage(level.answers, level.problem, level.levelNum, stats.overlaps))
                 errors.push_back(where + "an answer can't be traced in the grid");
             LevelSolver solver(level.answers, level.problem);
-            switch (solver.Solve().status) {
+            const LevelSolution solution = solver.Solve();
+            switch (solution.status) {
             case SolveStatus::Solved:
+                if (!IsPlayable(level, solution))
+                    errors.push_back(where + "the solver's way breaks the trace rule");
                 break;
             case SolveStatus::NoSolution:
                 errors.push_back(where + "can't be cleared: no way to trace every answer on its own blocks "

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "puzzle/model/GridGeometry.h"
+
 namespace {
 
 std::pair<int32_t, int32_t> ReadRange(const nlohmann::json& band, const char* key, int32_t lo, int32_t hi) {
@@ -35,8 +37,10 @@ StagePlan StagePlan::Parse(std::string_view text) {
                 pb.sizes = band.at("sizes").get<std::vector<int32_t>>();
                 if (pb.sizes.empty()) throw std::runtime_error("plan: a band needs sizes");
                 for (int32_t s : pb.sizes)
-                    if (s < 2 || s > 6)
-                        throw std::runtime_error("plan: grid size " + std::to_string(s) + " outside 2..6");
+                    if (s < GridGeometry::kMinSize || s > GridGeometry::kMaxSize)
+                        throw std::runtime_error("plan: grid size " + std::to_string(s) + " outside " +
+                                                 std::to_string(GridGeometry::kMinSize) + ".." +
+                                                 std::to_string(GridGeometry::kMaxSize));
                 std::tie(pb.minAnswers, pb.maxAnswers) = ReadRange(band, "answers", 1, 1);
                 std::tie(pb.minHoles, pb.maxHoles) = ReadRange(band, "holes", 0, 0);
                 if (pb.minAnswers < 1) throw std::runtime_error("plan: a level needs an answer");

@@ -7,6 +7,7 @@
 
 #include "base/StageLevel.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapParser.h"
 
@@ -144,10 +145,7 @@ bool StageMapManager::FindMatchAnswer(const std::string& answer, const LevelGrid
             if (path.size() > letters.size() || !Inside(cur)) return false;
             if (grid[cur.row][cur.col] != letters[path.size() - 1]) return false;
             if (path.size() == letters.size()) return true;
-            static constexpr int kDr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-            static constexpr int kDc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-            for (int k = 0; k < 8; ++k) {
-                const GridCell next{cur.row + kDr[k], cur.col + kDc[k]};
+            for (const GridCell next : GridGeometry::Neighbours(cur, static_cast<int32_t>(grid.size()))) {
                 if (!Inside(next) || std::find(path.begin(), path.end(), next) != path.end()) continue;
                 path.push_back(next);
                 const bool found = Run();
