@@ -8,7 +8,6 @@
 #include "platform/text/Localization.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
-#include "puzzle/model/CultureCase.h"
 #include "puzzle/model/StageMapManager.h"
 
 namespace {
@@ -22,8 +21,10 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
     localization_ =
         std::make_unique<Localization>(Localization::LoadFolder(content + "/localization", ToLog));
-    stageMaps_ = std::make_unique<StageMapManager>(content, ToLog);
-    collection_ = std::make_unique<CollectingManager>(content, ToLog);
+    // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
+    // never with the process's locale.
+    stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
+    collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
 
     PlayerPrefsEnv env;
     env.currentCountry = [] { return CountryManager::Instance()->currCountryType(); };

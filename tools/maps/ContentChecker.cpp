@@ -44,7 +44,8 @@ bool IsPlayable(const LevelInfo& level, const LevelSolution& solution) {
 
 } // namespace
 
-ContentChecker::ContentChecker(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+ContentChecker::ContentChecker(std::filesystem::path contentDir, std::string culture)
+    : dir_(std::move(contentDir)), culture_(std::move(culture)) {}
 
 bool ContentChecker::Run() {
     errors.clear();
@@ -62,7 +63,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
     report.ct = ct;
 
     std::vector<std::string> logs;
-    StageMapManager manager(dir_, [&](std::string_view line) { logs.emplace_back(line); });
+    StageMapManager manager(dir_, culture_, [&](std::string_view line) { logs.emplace_back(line); });
     try {
         manager.ChangeStageMap(ct);
     } catch (const ContentError& e) {
@@ -196,7 +197,8 @@ void ContentChecker::CheckLanguage(CountryType ct) {
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            const auto categories = CollectingManager::InitCollectingSource(text.str(), collectionRel);
+            const auto categories =
+                CollectingManager::InitCollectingSource(text.str(), collectionRel, culture_);
             report.categories = static_cast<int32_t>(categories.size());
             for (const CatalogueCategory& category : categories) {
                 if (category.categoryName.empty() || !LetterText::IsBmpOnly(category.categoryName))
@@ -222,7 +224,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
 
     const std::filesystem::path listPath = dir_ / "words" / (lang + ".txt");
     if (std::filesystem::exists(listPath)) {
-        const WordList list = WordList::Load(listPath);
+        const WordList list = WordList::Load(listPath, culture_);
         report.listWords = static_cast<int32_t>(list.words.size());
         for (const std::string& problem : list.problems)
             warnings.push_back("words/" + problem);

@@ -33,8 +33,9 @@ public:
         int32_t listWords = 0;
     };
 
-    // Checks the content folder (with stages/, collection/ and, when there, words/ and stages/plan.json).
-    explicit ContentChecker(std::filesystem::path contentDir);
+    // Checks the content folder (with stages/, collection/ and, when there, words/ and stages/plan.json),
+    // reading text the way a device of culture ("en-US") would.
+    ContentChecker(std::filesystem::path contentDir, std::string culture);
 
     // Runs every check; true when nothing is wrong.
     bool Run();
@@ -53,4 +54,5 @@ private:
     void CheckLanguage(CountryType ct);
 
     std::filesystem::path dir_;
+    std::string culture_;
 };

@@ -37,8 +37,8 @@ std::string ReadWholeFile(const StageFile& file) {
 
 } // namespace
 
-StageMapManager::StageMapManager(const std::filesystem::path& contentDir, LogSink log)
-    : log_(std::move(log)) {
+StageMapManager::StageMapManager(const std::filesystem::path& contentDir, std::string culture, LogSink log)
+    : log_(std::move(log)), culture_(std::move(culture)) {
     const std::filesystem::path stages = contentDir / "stages";
     stageKor = ListStageFiles(stages / CountryTypeName(CountryType::Korean));
     stageEng = ListStageFiles(stages / CountryTypeName(CountryType::English));
@@ -77,12 +77,13 @@ void StageMapManager::ChangeStageMap(CountryType ct) {
     }
     stageList.reserve(curStage->size());
     for (const StageFile& file : *curStage)
-        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name));
+        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name, culture_));
 }
 
 std::vector<LevelInfo> StageMapManager::InitLevlesWithStage(std::string_view text,
-                                                            const std::string& fileName) {
-    return StageMapParser::Parse(text, fileName);
+                                                            const std::string& fileName,
+                                                            std::string_view culture) {
+    return StageMapParser::Parse(text, fileName, culture);
 }
 
 int32_t StageMapManager::GetStageCnt(CountryType ct) const {

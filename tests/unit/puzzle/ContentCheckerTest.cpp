@@ -33,7 +33,7 @@ bool HasError(const ContentChecker& checker, const std::string& part) {
 TEST(ContentChecker, MinimalContentPasses) {
     TempContent content;
     WriteMinimalContent(content);
-    ContentChecker checker(content.Root());
+    ContentChecker checker(content.Root(), "en-US");
     EXPECT_TRUE(checker.Run()) << (checker.errors.empty() ? "" : checker.errors.front());
     ASSERT_EQ(checker.reports.size(), 5u);
     EXPECT_EQ(checker.reports[0].stages.size(), 11u);
@@ -69,7 +69,7 @@ TEST(ContentChecker, FlagsEachKindOfFault) {
         TempContent content;
         WriteMinimalContent(content);
         content.Write(c.file, c.text);
-        ContentChecker checker(content.Root());
+        ContentChecker checker(content.Root(), "en-US");
         EXPECT_FALSE(checker.Run());
         EXPECT_TRUE(HasError(checker, c.error)) << (checker.errors.empty() ? "" : checker.errors.front());
     }
@@ -83,9 +83,34 @@ TEST(ContentChecker, TutorialLevelsMustSuitTheirPages) {
     for (int l = 3; l < 31; ++l)
         stage0 += "9 2 AB CD A/B C/D\n";
     content.Write("stages/English/stage_00.txt", stage0);
-    ContentChecker checker(content.Root());
+    ContentChecker checker(content.Root(), "en-US");
     EXPECT_FALSE(checker.Run());
     EXPECT_FALSE(HasError(checker, "tutorial 1"));
     EXPECT_TRUE(HasError(checker, "tutorial 2 at (STAGE Idx): 0 / (LEVEL Idx): 1: should have two answers"));
     EXPECT_TRUE(HasError(checker, "tutorial 3 at (STAGE Idx): 0 / (LEVEL Idx): 2: no wrong trace"));
+}
+
+TEST(ContentChecker, ReadsContentInTheCultureItIsGiven) {
+    // A hand-written lower-case level beside an upper-case catalogue word: on a Turkish device "pig" is
+    // "PİG", which the catalogue's "PIG" no longer matches.
+    struct Case {
+        const char* culture;
+        bool passes;
+    };
+    for (const Case& c : {Case{"en-US", true}, Case{"tr-TR", false}}) {
+        SCOPED_TRACE(c.culture);
+        TempContent content;
+        WriteMinimalContent(content);
+        std::string stage =
+            "1 1 AB A/B 0/0\n2 2 AB CD A/B C/D\n3 2 AB AC A/B/A C/0/0 0/0/0\n4 1 pig p/i g/0\n";
+        for (int l = 4; l < 31; ++l)
+            stage += std::to_string(l + 1) + " 2 AB CD A/B C/D\n";
+        content.Write("stages/English/stage_00.txt", stage);
+        content.Write("collection/English.txt", "*Letters\nAB\nCD\nPIG\n");
+        ContentChecker checker(content.Root(), c.culture);
+        EXPECT_EQ(checker.Run(), c.passes) << (checker.errors.empty() ? "" : checker.errors.front());
+        if (!c.passes) {
+            EXPECT_TRUE(HasError(checker, "\"PIG\" (Letters) is not an answer"));
+        }
+    }
 }
