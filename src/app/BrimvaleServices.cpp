@@ -1,6 +1,7 @@
 #include "app/BrimvaleServices.h"
 
 #include "frame/CountryManager.h"
+#include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
@@ -9,6 +10,7 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
+#include "puzzle/model/TutorialLevels.h"
 
 namespace {
 void ToLog(std::string_view line) { Log::Info(line); }
@@ -24,6 +26,13 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : runtime_(rt) {
     // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
     // never with the process's locale.
     stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
+    // The tutorial tables are content too: filled once per run from the one shipped file.
+    const TutorialLevels tutorials = TutorialLevels::Load(content);
+    for (const auto& [ct, at] : tutorials.byLanguage) {
+        GlobalValue::tuto1[ct] = at[0];
+        GlobalValue::tuto2[ct] = at[1];
+        GlobalValue::tuto3[ct] = at[2];
+    }
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
 
     PlayerPrefsEnv env;

@@ -1,5 +1,5 @@
-// The content rules a running game takes from its content and its device: whose rules upper-case the
-// letters.
+// The content rules a running game takes from its content and its device: where
+// the tutorials sit, and whose rules upper-case the letters.
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,21 +10,31 @@
 #include "Scenario.h"
 #include "base/StageLevel.h"
 #include "frame/CountryManager.h"
+#include "frame/GameUtil.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
+
+// Steps print by name in failures.
+void PrintTo(TutorialStep step, std::ostream* os) {
+    const char* names[] = {"FirstStart", "TwoWordGen", "NoMatch", "AllClear"};
+    const auto i = static_cast<std::size_t>(step);
+    *os << (i < std::size(names) ? names[i] : "?");
+}
 
 namespace {
 
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
 
-// Starts a phone and waits for the stage selection, taking the content language the chooser offers first.
+// Starts a phone and waits for the stage selection, taking the content language
+// the chooser offers first.
 void ReachStageSelection(HeadlessHost& host, const char* choice) {
     host.Step(2);
     if (choice) host.Tap(host.runtime().FindObject(choice));
     EXPECT_TRUE(host.StepUntil([&] { return Screen(host) == "SelectStage"; }, 3));
 }
 
-// The process's own locale for one test (LANG, LC_ALL and ICU's default locale), put back afterwards.
+// The process's own locale for one test (LANG, LC_ALL and ICU's default
+// locale), put back afterwards.
 class ProcessLocale {
 public:
     ProcessLocale(const char* posix, const char* icuId) : icu_(icu::Locale::getDefault()) {
@@ -71,8 +81,9 @@ std::string AsciiLower(std::string text) {
     return text;
 }
 
-// The shipped content with its English stage maps and catalogue words written in lower case, the way an
-// author may write them (the shipped files are upper-case already, which would hide whose rules apply).
+// The shipped content with its English stage maps and catalogue words written
+// in lower case, the way an author may write them (the shipped files are
+// upper-case already, which would hide whose rules apply).
 class LowerCaseEnglishContent {
 public:
     LowerCaseEnglishContent() {
@@ -120,8 +131,47 @@ std::string WithCapitalI(std::string text, const std::string& capitalI) {
 
 } // namespace
 
+TEST(ContentRules, EachContentLanguageHasItsOwnTutorialLevels) {
+    struct Case {
+        const char* lang;
+        const char* choice; // the chooser's button, on the phones that ask
+        CountryType ct;
+        StageLevel firstStart, twoWordGen, noMatch;
+    };
+    const Case cases[] = {
+        {"en-US", nullptr, CountryType::English, {0, 0}, {0, 20}, {0, 26}},
+        {"ko-KR", "KoreanButton", CountryType::Korean, {0, 0}, {0, 11}, {0, 15}},
+        {"ja-JP", "JapaneseButton", CountryType::Japanese, {0, 0}, {0, 15}, {0, 18}},
+        {"zh-CN", nullptr, CountryType::SimpleChniese, {0, 0}, {0, 11}, {0, 19}},
+        {"zh-TW", nullptr, CountryType::TraditionalChniese, {0, 0}, {0, 11}, {0, 19}},
+    };
+    // Every place some language keeps a tutorial, and a few no language does.
+    std::vector<StageLevel> anywhere = {{0, 1}, {1, 0}, {1, 20}};
+    for (const Case& c : cases)
+        anywhere.insert(anywhere.end(), {c.firstStart, c.twoWordGen, c.noMatch});
+    // Each case in its own call, so a failed precondition ends only that case.
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.lang);
+        TempDir dir;
+        auto host = StartPhone(c.lang, dir.path);
+        ReachStageSelection(*host, c.choice);
+        ASSERT_EQ(CountryManager::Instance()->currCountryType(), c.ct);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.firstStart), TutorialStep::FirstStart);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.twoWordGen), TutorialStep::TwoWordGen);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.noMatch), TutorialStep::NoMatch);
+        for (StageLevel sl : anywhere) {
+            if (sl != c.firstStart && sl != c.twoWordGen && sl != c.noMatch) {
+                EXPECT_EQ(GameUtil::IsTutorialLevel(sl), TutorialStep::AllClear) << sl.ToString();
+            }
+        }
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
 TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
-    // The first English level whose answers hold an I, and every other, read as shipped.
+    // The first English level whose answers hold an I, and every other, read as
+    // shipped.
     StageMapManager shipped(BV_SOURCE_DIR "/content", "en-US");
     shipped.ChangeStageMap(CountryType::English);
     std::optional<StageLevel> withI;

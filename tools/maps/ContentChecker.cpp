@@ -6,7 +6,6 @@
 #include <set>
 #include <sstream>
 
-#include "StagePlan.h"
 #include "WordList.h"
 #include "base/StageLevel.h"
 #include "puzzle/model/CollectingManager.h"
@@ -51,6 +50,12 @@ bool ContentChecker::Run() {
     errors.clear();
     warnings.clear();
     reports.clear();
+    tutorials_.reset();
+    try {
+        tutorials_ = TutorialLevels::Load(dir_);
+    } catch (const ContentError& e) {
+        errors.push_back(e.Describe());
+    }
     for (CountryType ct : kContentLanguages)
         CheckLanguage(ct);
     return errors.empty();
@@ -160,32 +165,27 @@ void ContentChecker::CheckLanguage(CountryType ct) {
     }
 
     // Tutorial levels must fit their pages: one word, two words, and a level a wrong trace can jam.
-    const std::filesystem::path planPath = dir_ / "stages" / "plan.json";
-    if (std::filesystem::exists(planPath) && !manager.stageList.empty()) {
-        try {
-            const StagePlan plan = StagePlan::Load(planPath);
-            const auto found = plan.tutorials.find(ct);
-            if (found != plan.tutorials.end()) {
-                for (int32_t t = 0; t < 3; ++t) {
-                    const StageLevel sl{0, found->second[t]};
-                    const LevelInfo* level = levelAt(sl);
-                    const std::string where =
-                        stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
-                    if (!level) {
-                        errors.push_back(where + ": no such level");
-                        continue;
-                    }
-                    if (t == 0 && level->answers.size() != 1)
-                        errors.push_back(where + ": should have one answer");
-                    if (t == 1 && level->answers.size() != 2)
-                        errors.push_back(where + ": should have two answers");
-                    if (t == 2 && !LevelSolver(level->answers, level->problem).FindDeadEndTrace())
-                        errors.push_back(where + ": no wrong trace leaves the grid stuck");
+    if (tutorials_ && !manager.stageList.empty()) {
+        const auto found = tutorials_->byLanguage.find(ct);
+        if (found == tutorials_->byLanguage.end())
+            errors.push_back(std::string(TutorialLevels::kContentPath) + ": no tutorial levels for " + lang);
+        else
+            for (std::size_t t = 0; t < found->second.size(); ++t) {
+                const StageLevel sl = found->second[t];
+                const LevelInfo* level = levelAt(sl);
+                const std::string where =
+                    stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
+                if (!level) {
+                    errors.push_back(where + ": no such level");
+                    continue;
                 }
+                if (t == 0 && level->answers.size() != 1)
+                    errors.push_back(where + ": should have one answer");
+                if (t == 1 && level->answers.size() != 2)
+                    errors.push_back(where + ": should have two answers");
+                if (t == 2 && !LevelSolver(level->answers, level->problem).FindDeadEndTrace())
+                    errors.push_back(where + ": no wrong trace leaves the grid stuck");
             }
-        } catch (const std::exception& e) {
-            errors.push_back(e.what());
-        }
     }
 
     const std::string collectionRel = "collection/" + lang + ".txt";

@@ -15,6 +15,7 @@
 #include "WordList.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/TutorialLevels.h"
 
 namespace {
 
@@ -91,7 +92,13 @@ int Generate(const std::vector<std::string>& args) {
     }
     if (planPath.empty()) planPath = dir / "stages" / "plan.json";
     if (languages.empty()) languages.assign(kContentLanguages.begin(), kContentLanguages.end());
-    const StagePlan plan = StagePlan::Load(planPath);
+    StagePlan plan = StagePlan::Load(planPath);
+    try {
+        plan.tutorials = TutorialLevels::Load(dir);
+    } catch (const ContentError& e) {
+        std::cerr << "brimvale-maps: " << e.Describe() << "\n";
+        return 1;
+    }
     int failures = 0;
     for (CountryType ct : languages) {
         const std::string lang = CountryTypeName(ct);
