@@ -14,7 +14,7 @@ namespace {
 
 void BM_LoadAllStagesOfLanguage(benchmark::State& state) {
     const auto ct = static_cast<CountryType>(state.range(0));
-    StageMapManager manager(BV_CONTENT_DIR);
+    StageMapManager manager(BV_CONTENT_DIR, "en-US");
     std::size_t levels = 0;
     for (auto _ : state) {
         manager.ChangeStageMap(ct);
@@ -31,7 +31,7 @@ BENCHMARK(BM_LoadAllStagesOfLanguage)->DenseRange(1, 5)->Unit(benchmark::kMillis
 const std::vector<LevelInfo>& HardestLevels() {
     static const std::vector<LevelInfo> hardest = [] {
         std::vector<std::pair<uint64_t, LevelInfo>> all;
-        StageMapManager manager(BV_CONTENT_DIR);
+        StageMapManager manager(BV_CONTENT_DIR, "en-US");
         for (CountryType ct : kContentLanguages) {
             manager.ChangeStageMap(ct);
             for (const auto& stage : manager.stageList)
@@ -70,7 +70,7 @@ BENCHMARK(BM_SolveHardestShippedLevel)->DenseRange(0, 3)->Unit(benchmark::kMicro
 
 void BM_SolveEveryShipped6x6(benchmark::State& state) {
     std::vector<LevelInfo> levels;
-    StageMapManager manager(BV_CONTENT_DIR);
+    StageMapManager manager(BV_CONTENT_DIR, "en-US");
     manager.ChangeStageMap(static_cast<CountryType>(state.range(0)));
     for (const auto& stage : manager.stageList)
         for (const LevelInfo& level : stage)
@@ -138,7 +138,8 @@ void BM_GenerateLevels(benchmark::State& state) {
     band.maxAnswers = size == 6 ? 12 : 3;
     band.maxHoles = 2;
     const WordList list = WordList::Load(std::filesystem::path(BV_CONTENT_DIR) / "words" /
-                                         (std::string(CountryTypeName(ct)) + ".txt"));
+                                             (std::string(CountryTypeName(ct)) + ".txt"),
+                                         "en-US");
     const std::vector<std::string>& words = list.words;
     StageGenerator generator(plan, ct, words, {}, 1);
     DeterministicRng rng(42);

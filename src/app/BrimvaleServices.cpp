@@ -1,6 +1,7 @@
 #include "app/BrimvaleServices.h"
 
 #include "frame/CountryManager.h"
+#include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/services/Texts.h"
@@ -11,6 +12,7 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
+#include "puzzle/model/TutorialLevels.h"
 
 // The localisation tables as the run's interface texts.
 class LocalizationTexts : public Texts {
@@ -35,8 +37,17 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     localization_ =
         std::make_unique<Localization>(Localization::LoadFolder(content + "/localization", ToLog));
     texts_ = std::make_unique<LocalizationTexts>(*localization_);
-    stageMaps_ = std::make_unique<StageMapManager>(content, ToLog);
-    collection_ = std::make_unique<CollectingManager>(content, ToLog);
+    // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
+    // never with the process's locale.
+    stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
+    // The tutorial tables are content too: filled once per run from the one shipped file.
+    GlobalValue& gv = GlobalValue::Run();
+    for (const auto& [ct, at] : TutorialLevels::Load(content).byLanguage) {
+        gv.tuto1[ct] = at[0];
+        gv.tuto2[ct] = at[1];
+        gv.tuto3[ct] = at[2];
+    }
+    collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
 
     PlayerPrefsEnv env;
     env.currentCountry = [] { return CountryManager::Instance()->currCountryType(); };

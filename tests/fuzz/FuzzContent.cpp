@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         // Small step budget: the fuzzer looks for crashes, not for hard levels.
-        for (const LevelInfo& level : StageMapParser::Parse(text, "fuzz.txt"))
+        for (const LevelInfo& level : StageMapParser::Parse(text, "fuzz.txt", "en-US"))
             if (level.problem.size() <= 6) LevelSolver(level.answers, level.problem, 20'000).Solve();
     } catch (const ContentError&) {
     }
     try {
-        CollectingManager::InitCollectingSource(text, "fuzz.txt");
+        CollectingManager::InitCollectingSource(text, "fuzz.txt", "en-US");
     } catch (const ContentError&) {
     }
     try {

@@ -6,11 +6,11 @@
 #include <set>
 #include <sstream>
 
-#include "StagePlan.h"
 #include "WordList.h"
 #include "base/StageLevel.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/StageMapManager.h"
@@ -21,17 +21,41 @@ namespace {
 constexpr StageLevel kReviewPoints[] = {{0, 30}, {4, 0}, {10, 6}};
 
 bool IsCell(const std::string& cell) {
-    return cell == "0" || (LetterText::IsBmpOnly(cell) && LetterText::Utf16Length(cell) == 1 && cell != "/");
+    return cell == GridGeometry::kEmptyCell ||
+           (LetterText::IsBmpOnly(cell) && LetterText::Utf16Length(cell) == 1 && cell != "/");
+}
+
+// The solver's way, checked against the trace rule rather than trusted: each path a valid trace that
+// spells its answer, and no block on two paths.
+bool IsPlayable(const LevelInfo& level, const LevelSolution& solution) {
+    std::set<GridCell> used;
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+        const std::vector<GridCell>& path = solution.paths.at(a);
+        if (!GridGeometry::IsValidTrace(level.problem, path)) return false;
+        const std::vector<std::string> letters = LetterText::SplitLetters(level.answers[a]);
+        if (letters.size() != path.size()) return false;
+        for (std::size_t k = 0; k < path.size(); ++k)
+            if (level.problem[path[k].row][path[k].col] != letters[k] || !used.insert(path[k]).second)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
 
-ContentChecker::ContentChecker(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+ContentChecker::ContentChecker(std::filesystem::path contentDir, std::string culture)
+    : dir_(std::move(contentDir)), culture_(std::move(culture)) {}
 
 bool ContentChecker::Run() {
     errors.clear();
     warnings.clear();
     reports.clear();
+    tutorials_.reset();
+    try {
+        tutorials_ = TutorialLevels::Load(dir_);
+    } catch (const ContentError& e) {
+        errors.push_back(e.Describe());
+    }
     for (CountryType ct : kContentLanguages)
         CheckLanguage(ct);
     return errors.empty();
@@ -44,7 +68,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
     report.ct = ct;
 
     std::vector<std::string> logs;
-    StageMapManager manager(dir_, [&](std::string_view line) { logs.emplace_back(line); });
+    StageMapManager manager(dir_, culture_, [&](std::string_view line) { logs.emplace_back(line); });
     try {
         manager.ChangeStageMap(ct);
     } catch (const ContentError& e) {
@@ -66,8 +90,10 @@ void ContentChecker::CheckLanguage(CountryType ct) {
                                       " (level " + std::to_string(level.levelNum) + "): ";
             const int32_t size = static_cast<int32_t>(level.problem.size());
             ++stats.sizes[size];
-            if (size < 2 || size > 6)
-                errors.push_back(where + "grid size " + std::to_string(size) + " outside 2..6");
+            if (size < GridGeometry::kMinSize || size > GridGeometry::kMaxSize)
+                errors.push_back(where + "grid size " + std::to_string(size) + " outside " +
+                                 std::to_string(GridGeometry::kMinSize) + ".." +
+                                 std::to_string(GridGeometry::kMaxSize));
             bool holes = false;
             bool cellsOk = true;
             std::vector<std::string> lines;
@@ -75,7 +101,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
                 std::string line;
                 for (const std::string& cell : row) {
                     if (!IsCell(cell)) cellsOk = false;
-                    if (cell == "0")
+                    if (GridGeometry::IsEmptyCell(cell))
                         holes = true;
                     else
                         ++stats.letters;
@@ -106,8 +132,11 @@ void ContentChecker::CheckLanguage(CountryType ct) {
             if (!manager.IsValidStage(level.answers, level.problem, level.levelNum, stats.overlaps))
                 errors.push_back(where + "an answer can't be traced in the grid");
             LevelSolver solver(level.answers, level.problem);
-            switch (solver.Solve().status) {
+            const LevelSolution solution = solver.Solve();
+            switch (solution.status) {
             case SolveStatus::Solved:
+                if (!IsPlayable(level, solution))
+                    errors.push_back(where + "the solver's way breaks the trace rule");
                 break;
             case SolveStatus::NoSolution:
                 errors.push_back(where + "can't be cleared: no way to trace every answer on its own blocks "
@@ -136,32 +165,27 @@ void ContentChecker::CheckLanguage(CountryType ct) {
     }
 
     // Tutorial levels must fit their pages: one word, two words, and a level a wrong trace can jam.
-    const std::filesystem::path planPath = dir_ / "stages" / "plan.json";
-    if (std::filesystem::exists(planPath) && !manager.stageList.empty()) {
-        try {
-            const StagePlan plan = StagePlan::Load(planPath);
-            const auto found = plan.tutorials.find(ct);
-            if (found != plan.tutorials.end()) {
-                for (int32_t t = 0; t < 3; ++t) {
-                    const StageLevel sl{0, found->second[t]};
-                    const LevelInfo* level = levelAt(sl);
-                    const std::string where =
-                        stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
-                    if (!level) {
-                        errors.push_back(where + ": no such level");
-                        continue;
-                    }
-                    if (t == 0 && level->answers.size() != 1)
-                        errors.push_back(where + ": should have one answer");
-                    if (t == 1 && level->answers.size() != 2)
-                        errors.push_back(where + ": should have two answers");
-                    if (t == 2 && !LevelSolver(level->answers, level->problem).FindDeadEndTrace())
-                        errors.push_back(where + ": no wrong trace leaves the grid stuck");
+    if (tutorials_ && !manager.stageList.empty()) {
+        const auto found = tutorials_->byLanguage.find(ct);
+        if (found == tutorials_->byLanguage.end())
+            errors.push_back(std::string(TutorialLevels::kContentPath) + ": no tutorial levels for " + lang);
+        else
+            for (std::size_t t = 0; t < found->second.size(); ++t) {
+                const StageLevel sl = found->second[t];
+                const LevelInfo* level = levelAt(sl);
+                const std::string where =
+                    stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
+                if (!level) {
+                    errors.push_back(where + ": no such level");
+                    continue;
                 }
+                if (t == 0 && level->answers.size() != 1)
+                    errors.push_back(where + ": should have one answer");
+                if (t == 1 && level->answers.size() != 2)
+                    errors.push_back(where + ": should have two answers");
+                if (t == 2 && !LevelSolver(level->answers, level->problem).FindDeadEndTrace())
+                    errors.push_back(where + ": no wrong trace leaves the grid stuck");
             }
-        } catch (const std::exception& e) {
-            errors.push_back(e.what());
-        }
     }
 
     const std::string collectionRel = "collection/" + lang + ".txt";
@@ -173,7 +197,8 @@ void ContentChecker::CheckLanguage(CountryType ct) {
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            const auto categories = CollectingManager::InitCollectingSource(text.str(), collectionRel);
+            const auto categories =
+                CollectingManager::InitCollectingSource(text.str(), collectionRel, culture_);
             report.categories = static_cast<int32_t>(categories.size());
             for (const CatalogueCategory& category : categories) {
                 if (category.categoryName.empty() || !LetterText::IsBmpOnly(category.categoryName))
@@ -199,7 +224,7 @@ void ContentChecker::CheckLanguage(CountryType ct) {
 
     const std::filesystem::path listPath = dir_ / "words" / (lang + ".txt");
     if (std::filesystem::exists(listPath)) {
-        const WordList list = WordList::Load(listPath);
+        const WordList list = WordList::Load(listPath, culture_);
         report.listWords = static_cast<int32_t>(list.words.size());
         for (const std::string& problem : list.problems)
             warnings.push_back("words/" + problem);

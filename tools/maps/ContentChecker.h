@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/CountryType.h"
+#include "puzzle/model/TutorialLevels.h"
 
 // Checks shipped content the way the game reads it: every stage file of every language, every level
 // (grid shape, letters, answers, the game's own content checks and the solver), and the catalogues.
@@ -33,8 +35,9 @@ public:
         int32_t listWords = 0;
     };
 
-    // Checks the content folder (with stages/, collection/ and, when there, words/ and stages/plan.json).
-    explicit ContentChecker(std::filesystem::path contentDir);
+    // Checks the content folder (stages/ with tutorials.json, collection/ and, when there, words/), reading
+    // text the way a device of culture ("en-US") would.
+    ContentChecker(std::filesystem::path contentDir, std::string culture);
 
     // Runs every check; true when nothing is wrong.
     bool Run();
@@ -53,4 +56,6 @@ private:
     void CheckLanguage(CountryType ct);
 
     std::filesystem::path dir_;
+    std::string culture_;
+    std::optional<TutorialLevels> tutorials_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
 
@@ -125,16 +126,11 @@ std::optional<LevelGrid> StageGenerator::Layout(int32_t size, int32_t holes,
                                                 const std::vector<std::vector<std::string>>& words,
                                                 DeterministicRng& rng) const {
     const int32_t n = size * size;
-    auto neighbours = [&](int32_t cell) {
-        std::vector<int32_t> out;
-        const int32_t r = cell / size, c = cell % size;
-        for (int32_t dr = -1; dr <= 1; ++dr)
-            for (int32_t dc = -1; dc <= 1; ++dc) {
-                const int32_t rr = r + dr, cc = c + dc;
-                if ((dr || dc) && rr >= 0 && cc >= 0 && rr < size && cc < size) out.push_back(rr * size + cc);
-            }
-        return out;
-    };
+    // Each cell's neighbours by index, in reading order: the walk's tie-breaks, and so the files, rest on it.
+    std::vector<std::vector<int32_t>> neighbours(n);
+    for (int32_t i = 0; i < n; ++i)
+        for (const GridCell m : GridGeometry::Neighbours({i / size, i % size}, size))
+            neighbours[i].push_back(m.row * size + m.col);
     for (int32_t tryHoles = 0; tryHoles < 12; ++tryHoles) {
         std::vector<int32_t> order(n);
         for (int32_t i = 0; i < n; ++i)
@@ -151,7 +147,7 @@ std::optional<LevelGrid> StageGenerator::Layout(int32_t size, int32_t holes,
         int32_t budget = 4000;
         auto freeDegree = [&](int32_t cell) {
             int32_t d = 0;
-            for (int32_t m : neighbours(cell))
+            for (int32_t m : neighbours[cell])
                 d += free[m] && !visited[m];
             return d;
         };
@@ -160,7 +156,7 @@ std::optional<LevelGrid> StageGenerator::Layout(int32_t size, int32_t holes,
             visited[cell] = true;
             if (static_cast<int32_t>(path.size()) == total) return true;
             std::vector<std::pair<uint64_t, int32_t>> next;
-            for (int32_t m : neighbours(cell))
+            for (int32_t m : neighbours[cell])
                 if (free[m] && !visited[m])
                     next.emplace_back((uint64_t(freeDegree(m)) << 32) | rng.Below(1u << 30), m);
             std::sort(next.begin(), next.end());
@@ -184,7 +180,7 @@ std::optional<LevelGrid> StageGenerator::Layout(int32_t size, int32_t holes,
         for (std::size_t i = 0; i < words.size(); ++i)
             wordOrder[i] = i;
         rng.Shuffle(wordOrder);
-        LevelGrid grid(size, std::vector<std::string>(size, "0"));
+        LevelGrid grid(size, std::vector<std::string>(size, std::string(GridGeometry::kEmptyCell)));
         std::size_t at = 0;
         for (std::size_t w : wordOrder) {
             const auto& letters = words[w];

@@ -1,9 +1,12 @@
 #include "StagePlan.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "puzzle/model/GridGeometry.h"
 
 namespace {
 
@@ -35,8 +38,10 @@ StagePlan StagePlan::Parse(std::string_view text) {
                 pb.sizes = band.at("sizes").get<std::vector<int32_t>>();
                 if (pb.sizes.empty()) throw std::runtime_error("plan: a band needs sizes");
                 for (int32_t s : pb.sizes)
-                    if (s < 2 || s > 6)
-                        throw std::runtime_error("plan: grid size " + std::to_string(s) + " outside 2..6");
+                    if (s < GridGeometry::kMinSize || s > GridGeometry::kMaxSize)
+                        throw std::runtime_error("plan: grid size " + std::to_string(s) + " outside " +
+                                                 std::to_string(GridGeometry::kMinSize) + ".." +
+                                                 std::to_string(GridGeometry::kMaxSize));
                 std::tie(pb.minAnswers, pb.maxAnswers) = ReadRange(band, "answers", 1, 1);
                 std::tie(pb.minHoles, pb.maxHoles) = ReadRange(band, "holes", 0, 0);
                 if (pb.minAnswers < 1) throw std::runtime_error("plan: a level needs an answer");
@@ -46,14 +51,8 @@ StagePlan StagePlan::Parse(std::string_view text) {
                 throw std::runtime_error("plan: a stage's first band must start at level 0");
             plan.stages.push_back(ps);
         }
-        if (root.contains("tutorials")) {
-            for (const auto& [name, levels] : root.at("tutorials").items()) {
-                const auto ct = CountryTypeFromName(name);
-                if (!ct || !IsContentLanguage(*ct))
-                    throw std::runtime_error("plan: unknown language " + name);
-                plan.tutorials[*ct] = levels.get<std::array<int32_t, 3>>();
-            }
-        }
+        if (root.contains("tutorials"))
+            throw std::runtime_error("plan: \"tutorials\" belong in stages/tutorials.json, not in the plan");
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("plan: ") + e.what());
     }
@@ -68,12 +67,14 @@ StagePlan StagePlan::Load(const std::filesystem::path& path) {
     return Parse(text.str());
 }
 
-int32_t StagePlan::BandStart(const PlanBand& band, CountryType ct) const {
+int32_t StagePlan::BandStart(const PlanBand& band, int32_t stageIdx, CountryType ct) const {
     if (band.from.starts_with("tuto")) {
-        const auto found = tutorials.find(ct);
-        const int32_t which = band.from.size() == 5 ? band.from[4] - '1' : -1;
-        if (found == tutorials.end() || which < 0 || which > 2) return -1;
-        return found->second[which];
+        const auto found = tutorials.byLanguage.find(ct);
+        const auto name = std::find_if(TutorialLevels::kNames.begin(), TutorialLevels::kNames.end(),
+                                       [&](const char* n) { return band.from == n; });
+        if (found == tutorials.byLanguage.end() || name == TutorialLevels::kNames.end()) return -1;
+        const StageLevel at = found->second[static_cast<std::size_t>(name - TutorialLevels::kNames.begin())];
+        return at.stageIdx == stageIdx ? at.levelIdx : -1;
     }
     try {
         return std::stoi(band.from);
@@ -86,16 +87,12 @@ const PlanBand& StagePlan::BandFor(int32_t stageIdx, int32_t levelIdx, CountryTy
     const PlanStage& stage = stages.at(stageIdx);
     const PlanBand* chosen = &stage.bands.front();
     for (const PlanBand& band : stage.bands) {
-        const int32_t start = BandStart(band, ct);
+        const int32_t start = BandStart(band, stageIdx, ct);
         if (start >= 0 && start <= levelIdx) chosen = &band;
     }
     return *chosen;
 }
 
 int32_t StagePlan::TutorialAt(int32_t stageIdx, int32_t levelIdx, CountryType ct) const {
-    const auto found = tutorials.find(ct);
-    if (stageIdx != 0 || found == tutorials.end()) return -1;
-    for (int32_t i = 0; i < 3; ++i)
-        if (found->second[i] == levelIdx) return i;
-    return -1;
+    return tutorials.TutorialAt(ct, {stageIdx, levelIdx});
 }

@@ -4,11 +4,11 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "puzzle/model/CultureCase.h"
+#include "platform/text/CultureCase.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapParser.h"
 
-WordList WordList::Parse(std::string_view text, const std::string& sourceName) {
+WordList WordList::Parse(std::string_view text, const std::string& sourceName, std::string_view culture) {
     WordList list;
     std::unordered_set<std::string> seen;
     int32_t lineNumber = 0;
@@ -16,7 +16,7 @@ WordList WordList::Parse(std::string_view text, const std::string& sourceName) {
         ++lineNumber;
         if (line.empty() || line.front() == '#') continue;
         const std::string where = sourceName + " line " + std::to_string(lineNumber) + ": ";
-        const std::string word = CultureUpper(line);
+        const std::string word = CultureCase::ToUpperUtf8(line, culture);
         const std::size_t length = LetterText::Utf16Length(word);
         if (!LetterText::IsBmpOnly(word)) {
             list.problems.push_back(where + "\"" + word + "\" is not BMP-only UTF-8");
@@ -31,7 +31,7 @@ WordList WordList::Parse(std::string_view text, const std::string& sourceName) {
     return list;
 }
 
-WordList WordList::Load(const std::filesystem::path& path) {
+WordList WordList::Load(const std::filesystem::path& path, std::string_view culture) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         WordList list;
@@ -40,5 +40,5 @@ WordList WordList::Load(const std::filesystem::path& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    return Parse(text.str(), path.filename().string(), culture);
 }

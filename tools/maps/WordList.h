@@ -7,12 +7,14 @@
 // A language's generator word list: one word per line, '#' comments and blank lines skipped, easiest first.
 class WordList {
 public:
-    // Parses the text; words are upper-cased, later duplicates dropped; a line that is not a usable word
-    // (not 2 to 8 letters, outside the BMP, a blank inside) is skipped and described in problems.
-    static WordList Parse(std::string_view text, const std::string& sourceName);
+    // Parses the text; words are upper-cased with the rules of culture ("en-US"), later duplicates
+    // dropped; a line that is not a usable word (not 2 to 8 letters, outside the BMP, a blank inside) is
+    // skipped and described in problems.
+    static WordList Parse(std::string_view text, const std::string& sourceName, std::string_view culture);
 
-    // Reads and parses a file; a missing file gives an empty list with one problem.
-    static WordList Load(const std::filesystem::path& path);
+    // Reads and parses a file, upper-casing with culture; a missing file gives an empty list with one
+    // problem.
+    static WordList Load(const std::filesystem::path& path, std::string_view culture);
 
     // The words, in list order.
     std::vector<std::string> words;

@@ -15,14 +15,21 @@
 #include "WordList.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/TutorialLevels.h"
 
 namespace {
 
+// Content is upper-cased the way a device of this culture would; a fixed default keeps the files from
+// depending on the machine's locale.
+constexpr const char* kDefaultCulture = "en-US";
+
 int Usage() {
     std::cerr << "usage:\n"
-                 "  brimvale-maps check [CONTENT_DIR]\n"
-                 "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]...\n"
-                 "CONTENT_DIR defaults to " BV_CONTENT_DIR "\n";
+                 "  brimvale-maps check [--culture TAG] [CONTENT_DIR]\n"
+                 "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]... "
+                 "[--culture TAG]\n"
+                 "CONTENT_DIR defaults to " BV_CONTENT_DIR "; TAG (a language tag such as tr-TR) to "
+              << kDefaultCulture << "\n";
     return 2;
 }
 
@@ -35,9 +42,20 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 int Check(const std::vector<std::string>& args) {
-    if (args.size() > 1) return Usage();
-    ContentChecker checker(args.empty() ? std::filesystem::path(BV_CONTENT_DIR)
-                                        : std::filesystem::path(args[0]));
+    std::string culture = kDefaultCulture;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--culture") {
+            rest.push_back(args[i]);
+        } else if (i + 1 < args.size() && !args[i + 1].empty()) {
+            culture = args[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (rest.size() > 1) return Usage();
+    ContentChecker checker(
+        rest.empty() ? std::filesystem::path(BV_CONTENT_DIR) : std::filesystem::path(rest[0]), culture);
     const bool ok = checker.Run();
     checker.Print(std::cout);
     return ok ? 0 : 1;
@@ -47,6 +65,7 @@ int Generate(const std::vector<std::string>& args) {
     std::filesystem::path dir = BV_CONTENT_DIR;
     std::filesystem::path planPath;
     std::optional<uint64_t> seed;
+    std::string culture = kDefaultCulture;
     std::vector<CountryType> languages;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -56,6 +75,8 @@ int Generate(const std::vector<std::string>& args) {
             dir = value;
         } else if (a == "--plan") {
             planPath = value;
+        } else if (a == "--culture" && !value.empty()) {
+            culture = value;
         } else if (a == "--seed") {
             seed = std::stoull(value);
         } else if (a == "--lang") {
@@ -71,7 +92,13 @@ int Generate(const std::vector<std::string>& args) {
     }
     if (planPath.empty()) planPath = dir / "stages" / "plan.json";
     if (languages.empty()) languages.assign(kContentLanguages.begin(), kContentLanguages.end());
-    const StagePlan plan = StagePlan::Load(planPath);
+    StagePlan plan = StagePlan::Load(planPath);
+    try {
+        plan.tutorials = TutorialLevels::Load(dir);
+    } catch (const ContentError& e) {
+        std::cerr << "brimvale-maps: " << e.Describe() << "\n";
+        return 1;
+    }
     int failures = 0;
     for (CountryType ct : languages) {
         const std::string lang = CountryTypeName(ct);
@@ -83,11 +110,11 @@ int Generate(const std::vector<std::string>& args) {
             continue;
         }
         try {
-            const WordList list = WordList::Load(listPath);
+            const WordList list = WordList::Load(listPath, culture);
             for (const std::string& p : list.problems)
                 std::cerr << "warning: words/" << p << "\n";
-            const auto catalogue = CollectingManager::InitCollectingSource(ReadText(cataloguePath),
-                                                                           "collection/" + lang + ".txt");
+            const auto catalogue = CollectingManager::InitCollectingSource(
+                ReadText(cataloguePath), "collection/" + lang + ".txt", culture);
             const auto start = std::chrono::steady_clock::now();
             StageGenerator generator(plan, ct, list.words, catalogue, seed.value_or(plan.seed));
             const auto stages = generator.Generate();

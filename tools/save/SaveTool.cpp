@@ -48,8 +48,9 @@ struct GameContent {
 
     explicit GameContent(const std::string& contentDir) {
         try {
-            collecting = std::make_unique<CollectingManager>(contentDir);
-            stages = std::make_unique<StageMapManager>(contentDir);
+            // Upper-cased as on an en-US device, whatever this machine's locale.
+            collecting = std::make_unique<CollectingManager>(contentDir, "en-US");
+            stages = std::make_unique<StageMapManager>(contentDir, "en-US");
         } catch (const std::exception& e) {
             std::fprintf(stderr, "brimvale-save: content at %s unreadable: %s\n", contentDir.c_str(),
                          e.what());

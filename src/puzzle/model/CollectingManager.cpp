@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/CultureCase.h"
 #include "puzzle/model/ContentError.h"
-#include "puzzle/model/CultureCase.h"
 #include "puzzle/model/StageMapParser.h"
 
-CollectingManager::CollectingManager(const std::filesystem::path& contentDir, LogSink log)
-    : log_(std::move(log)) {
+CollectingManager::CollectingManager(const std::filesystem::path& contentDir, std::string culture,
+                                     LogSink log)
+    : log_(std::move(log)), culture_(std::move(culture)) {
     struct Source {
         CountryType ct;
         std::string* text;
@@ -31,7 +32,7 @@ CollectingManager::CollectingManager(const std::filesystem::path& contentDir, Lo
         std::ostringstream text;
         text << in.rdbuf();
         *source.text = text.str();
-        collectDic[source.ct] = InitCollectingSource(*source.text, fileName);
+        collectDic[source.ct] = InitCollectingSource(*source.text, fileName, culture_);
     }
 }
 
@@ -40,7 +41,8 @@ void CollectingManager::Log(const std::string& line) const {
 }
 
 std::vector<CatalogueCategory> CollectingManager::InitCollectingSource(std::string_view curCollectTextAsset,
-                                                                       const std::string& sourceName) {
+                                                                       const std::string& sourceName,
+                                                                       std::string_view culture) {
     std::vector<CatalogueCategory> result;
     const std::vector<std::string_view> lines = StageMapParser::SplitLines(curCollectTextAsset);
     int32_t lineNumber = 0;
@@ -55,7 +57,7 @@ std::vector<CatalogueCategory> CollectingManager::InitCollectingSource(std::stri
         if (result.empty())
             throw ContentError::AtLine("word \"" + std::string(line) + "\" before the first category",
                                        sourceName, lineNumber);
-        result.back().words.push_back(CultureUpper(line));
+        result.back().words.push_back(CultureCase::ToUpperUtf8(line, culture));
     }
     return result;
 }

@@ -21,9 +21,10 @@ public:
     static CollectingManager* Instance();
 
     // Reads and parses <contentDir>/collection/<Language>.txt for the five languages (Korean, English,
-    // Japanese, Simplified Chinese, Traditional Chinese); a missing file is logged and gives an empty
+    // Japanese, Simplified Chinese, Traditional Chinese), upper-casing words with the rules of culture (the
+    // device's language tag in the game, "tr-TR", "en-US"); a missing file is logged and gives an empty
     // catalogue; a malformed one raises ContentError.
-    explicit CollectingManager(const std::filesystem::path& contentDir, LogSink log = {});
+    CollectingManager(const std::filesystem::path& contentDir, std::string culture, LogSink log = {});
 
     // The catalogue texts as read, one per content language.
     std::string collectKor, collectEng, collectJpa, collectSCN, collectTCN;
@@ -32,10 +33,12 @@ public:
     // The categories of the current content language; empty until a language is chosen.
     std::vector<CatalogueCategory> currCollectList;
 
-    // Parses one catalogue text ("*Name" lines open categories, other lines are upper-cased words). A word
-    // before the first category or an empty line raises ContentError naming sourceName and the line.
+    // Parses one catalogue text ("*Name" lines open categories, other lines are words, upper-cased with the
+    // rules of culture). A word before the first category or an empty line raises ContentError naming
+    // sourceName and the line.
     static std::vector<CatalogueCategory> InitCollectingSource(std::string_view curCollectTextAsset,
-                                                               const std::string& sourceName = "catalogue");
+                                                               const std::string& sourceName,
+                                                               std::string_view culture);
 
     // Makes the list of ct current; a value outside the five gives an empty list.
     void ChangeCurrCountryCollectList(CountryType ct);
@@ -53,4 +56,5 @@ private:
     void Log(const std::string& line) const;
 
     LogSink log_;
+    std::string culture_;
 };

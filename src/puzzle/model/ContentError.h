@@ -4,7 +4,8 @@
 #include <string>
 #include <utility>
 
-// Raised for malformed game content (a stage map line, a catalogue, a content language outside the five).
+// Raised for malformed game content (a stage map line, a catalogue, the tutorial levels, a content language
+// outside the five).
 class ContentError : public std::runtime_error {
 public:
     // A fixed message with no known place (what() is exactly the message).
@@ -18,6 +19,14 @@ public:
     static ContentError AtLine(const std::string& problem, const std::string& fileName, int32_t lineNumber) {
         ContentError e(fileName + " line " + std::to_string(lineNumber) + ": " + problem, fileName,
                        lineNumber);
+        e.placeInMessage_ = true;
+        return e;
+    }
+
+    // A free-form problem with a named field of a content file; what() names the file and field itself.
+    static ContentError AtField(const std::string& problem, const std::string& fileName,
+                                const std::string& field) {
+        ContentError e(fileName + " " + field + ": " + problem, fileName, 0);
         e.placeInMessage_ = true;
         return e;
     }

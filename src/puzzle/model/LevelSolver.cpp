@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 
 LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGrid& problem,
@@ -26,20 +27,11 @@ LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGri
     std::vector<int32_t> letterOf(n, -1);
     for (int32_t i = 0; i < n; ++i) {
         const std::string& cell = problem[i / size_][i % size_];
-        if (cell == "0" || cell.empty()) continue;
+        if (GridGeometry::IsEmptyCell(cell)) continue;
         full_ |= 1ULL << i;
         letterOf[i] = letterIds.emplace(cell, static_cast<int32_t>(letterIds.size())).first->second;
     }
-    std::vector<uint64_t> neighbours(n, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t r = i / size_, c = i % size_;
-        for (int32_t dr = -1; dr <= 1; ++dr)
-            for (int32_t dc = -1; dc <= 1; ++dc) {
-                const int32_t rr = r + dr, cc = c + dc;
-                if ((dr || dc) && rr >= 0 && cc >= 0 && rr < size_ && cc < size_)
-                    neighbours[i] |= 1ULL << (rr * size_ + cc);
-            }
-    }
+    const std::vector<uint64_t> neighbours = GridGeometry::NeighbourMasks(size_);
 
     uint64_t steps = 0;
     for (std::size_t a = 0; a < answers.size() && complete_; ++a) {

@@ -7,6 +7,7 @@
 
 #include "base/StageLevel.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapParser.h"
 
@@ -36,8 +37,8 @@ std::string ReadWholeFile(const StageFile& file) {
 
 } // namespace
 
-StageMapManager::StageMapManager(const std::filesystem::path& contentDir, LogSink log)
-    : log_(std::move(log)) {
+StageMapManager::StageMapManager(const std::filesystem::path& contentDir, std::string culture, LogSink log)
+    : log_(std::move(log)), culture_(std::move(culture)) {
     const std::filesystem::path stages = contentDir / "stages";
     stageKor = ListStageFiles(stages / CountryTypeName(CountryType::Korean));
     stageEng = ListStageFiles(stages / CountryTypeName(CountryType::English));
@@ -76,12 +77,13 @@ void StageMapManager::ChangeStageMap(CountryType ct) {
     }
     stageList.reserve(curStage->size());
     for (const StageFile& file : *curStage)
-        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name));
+        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name, culture_));
 }
 
 std::vector<LevelInfo> StageMapManager::InitLevlesWithStage(std::string_view text,
-                                                            const std::string& fileName) {
-    return StageMapParser::Parse(text, fileName);
+                                                            const std::string& fileName,
+                                                            std::string_view culture) {
+    return StageMapParser::Parse(text, fileName, culture);
 }
 
 int32_t StageMapManager::GetStageCnt(CountryType ct) const {
@@ -144,10 +146,7 @@ bool StageMapManager::FindMatchAnswer(const std::string& answer, const LevelGrid
             if (path.size() > letters.size() || !Inside(cur)) return false;
             if (grid[cur.row][cur.col] != letters[path.size() - 1]) return false;
             if (path.size() == letters.size()) return true;
-            static constexpr int kDr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-            static constexpr int kDc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-            for (int k = 0; k < 8; ++k) {
-                const GridCell next{cur.row + kDr[k], cur.col + kDc[k]};
+            for (const GridCell next : GridGeometry::Neighbours(cur, static_cast<int32_t>(grid.size()))) {
                 if (!Inside(next) || std::find(path.begin(), path.end(), next) != path.end()) continue;
                 path.push_back(next);
                 const bool found = Run();

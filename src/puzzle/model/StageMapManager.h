@@ -23,8 +23,9 @@ public:
     static StageMapManager* Instance();
 
     // Lists the stage files of <contentDir>/stages/<Language>/ (stage_*.txt, in name order) without reading
-    // them; a missing language folder gives that language no stages.
-    explicit StageMapManager(const std::filesystem::path& contentDir, LogSink log = {});
+    // them; a missing language folder gives that language no stages. Levels are upper-cased with the rules
+    // of culture (the device's language tag in the game, "tr-TR", "en-US") when they are loaded.
+    StageMapManager(const std::filesystem::path& contentDir, std::string culture, LogSink log = {});
 
     // Stage map files of Korean, English, Japanese, Simplified and Traditional Chinese, in stage order.
     std::vector<StageFile> stageKor, stageEng, stageJpa, stageScn, stageTcn;
@@ -38,8 +39,9 @@ public:
     // stages parsed before it.
     void ChangeStageMap(CountryType ct);
 
-    // Parses one stage file's text; raises ContentError for a malformed line.
-    static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName);
+    // Parses one stage file's text, upper-casing with culture; raises ContentError for a malformed line.
+    static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName,
+                                                      std::string_view culture);
 
     // The number of stage files of ct, known without parsing; raises ContentError("CountryType is Wrong!!!")
     // for a value outside the five.
@@ -84,4 +86,5 @@ private:
     const LevelInfo& Level(int32_t stageIdx, int32_t levelIdx) const;
 
     LogSink log_;
+    std::string culture_;
 };

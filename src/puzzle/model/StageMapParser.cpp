@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "platform/text/CultureCase.h"
 #include "puzzle/model/ContentError.h"
-#include "puzzle/model/CultureCase.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ std::vector<std::string_view> StageMapParser::SplitAt(std::string_view text, cha
     }
 }
 
-LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fileName, int32_t lineNumber) {
+LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fileName, int32_t lineNumber,
+                                    std::string_view culture) {
     const std::vector<std::string_view> tokens = SplitAt(line, ' ');
     LevelInfo level;
     level.levelNum = ParseNumber(tokens[0], "the level number", fileName, lineNumber);
@@ -74,7 +75,7 @@ LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fi
         // A count larger than the answers written reaches into the grid rows.
         if (answer.find('/') != std::string_view::npos)
             throw ContentError("AnsCnt is Wrong!1, " + std::to_string(level.levelNum), fileName, lineNumber);
-        level.answers.push_back(CultureUpper(answer));
+        level.answers.push_back(CultureCase::ToUpperUtf8(answer, culture));
     }
     level.problem.assign(size, std::vector<std::string>(size));
     for (std::size_t r = 0; r < size; ++r) {
@@ -82,7 +83,7 @@ LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fi
             throw ContentError::AtLine("the grid has " + std::to_string(r) + " rows, expected " +
                                            std::to_string(size),
                                        fileName, lineNumber);
-        const std::string row = CultureUpper(tokens[firstRow + r]);
+        const std::string row = CultureCase::ToUpperUtf8(tokens[firstRow + r], culture);
         const std::vector<std::string_view> cells = SplitAt(row, '/');
         // A count smaller than the answers written takes an answer for a row.
         if (cells.size() == 1)
@@ -98,12 +99,13 @@ LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fi
     return level;
 }
 
-std::vector<LevelInfo> StageMapParser::Parse(std::string_view text, const std::string& fileName) {
+std::vector<LevelInfo> StageMapParser::Parse(std::string_view text, const std::string& fileName,
+                                             std::string_view culture) {
     std::vector<LevelInfo> levels;
     const std::vector<std::string_view> lines = SplitLines(text);
     levels.reserve(lines.size());
     int32_t lineNumber = 0;
     for (std::string_view line : lines)
-        levels.push_back(ParseLine(line, fileName, ++lineNumber));
+        levels.push_back(ParseLine(line, fileName, ++lineNumber, culture));
     return levels;
 }

@@ -22,7 +22,8 @@ TEST(CollectingSource, ParsesCategoriesAndUpperCasesWords) {
         const std::string e = eol;
         const std::string text =
             "*Fruit" + e + "apple" + e + "PeAr" + e + "*Empty" + e + "* Sea life " + e + "eel";
-        const std::vector<CatalogueCategory> list = CollectingManager::InitCollectingSource(text);
+        const std::vector<CatalogueCategory> list =
+            CollectingManager::InitCollectingSource(text, "catalogue", "en-US");
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(Names(list), (std::vector<std::string>{"Fruit", "Empty", " Sea life "}));
         EXPECT_EQ(list[0].words, (std::vector<std::string>{"APPLE", "PEAR"}));
@@ -33,7 +34,8 @@ TEST(CollectingSource, ParsesCategoriesAndUpperCasesWords) {
 
 TEST(CollectingSource, TextEndingWithACategoryGivesAnEmptyCategory) {
     for (const char* text : {"*A\nx\n*Last", "*A\nx\n*Last\n"}) {
-        const std::vector<CatalogueCategory> list = CollectingManager::InitCollectingSource(text);
+        const std::vector<CatalogueCategory> list =
+            CollectingManager::InitCollectingSource(text, "catalogue", "en-US");
         ASSERT_EQ(list.size(), 2u);
         EXPECT_EQ(list[1].categoryName, "Last");
         EXPECT_TRUE(list[1].words.empty());
@@ -53,7 +55,7 @@ TEST(CollectingSource, InvalidCataloguesAreErrorsNotLostWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            CollectingManager::InitCollectingSource(c.text, "English.txt");
+            CollectingManager::InitCollectingSource(c.text, "English.txt", "en-US");
             ADD_FAILURE() << "no error";
         } catch (const ContentError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
@@ -66,7 +68,8 @@ TEST(CollectingManager, AnswersForTheCurrentLanguage) {
     content.Write("collection/English.txt", "*Fruit\napple\npear\n*Trees\npear\noak\n");
     content.Write("collection/Korean.txt", "*\xEA\xB3\xBC\xEC\x9D\xBC\n\xEC\x82\xAC\xEA\xB3\xBC\n");
     std::vector<std::string> logs;
-    CollectingManager manager(content.Root(), [&](std::string_view line) { logs.emplace_back(line); });
+    CollectingManager manager(content.Root(), "en-US",
+                              [&](std::string_view line) { logs.emplace_back(line); });
     EXPECT_EQ(logs.size(), 3u);                      // three languages have no catalogue file
     EXPECT_FALSE(manager.IsCollectingWord("APPLE")); // no language chosen yet
 
@@ -96,5 +99,5 @@ TEST(CollectingManager, AnswersForTheCurrentLanguage) {
 TEST(CollectingManager, MalformedCatalogueFileIsAnError) {
     TempContent content;
     content.Write("collection/Japanese.txt", "word first\n*Cat\n");
-    EXPECT_THROW(CollectingManager manager(content.Root()), ContentError);
+    EXPECT_THROW(CollectingManager manager(content.Root(), "en-US"), ContentError);
 }

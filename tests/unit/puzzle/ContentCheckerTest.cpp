@@ -6,14 +6,28 @@
 
 namespace {
 
-// The smallest content that passes: every language with the stages the review points need.
+// Every language's tutorials at the first three levels of stage 0.
+std::string
+TutorialsFile(const std::string& english = R"({"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [0, 2]})") {
+    std::string text = "{";
+    for (CountryType ct : kContentLanguages)
+        text +=
+            std::string(text.size() > 1 ? ", " : "") + "\"" + CountryTypeName(ct) + "\": " +
+            (ct == CountryType::English ? english : R"({"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [0, 2]})");
+    return text + "}";
+}
+
+// The smallest content that passes: every language with the stages the review points need, and tutorial
+// levels that suit their pages (one word; two words; a level where tracing AB on the left jams the grid).
 void WriteMinimalContent(const TempContent& content) {
+    content.Write("stages/tutorials.json", TutorialsFile());
     for (CountryType ct : kContentLanguages) {
         const std::string lang = CountryTypeName(ct);
         for (int s = 0; s < 11; ++s) {
-            std::string text;
+            std::string text =
+                s == 0 ? "1 1 AB A/B 0/0\n2 2 AB CD A/B C/D\n3 2 AB AC A/B/A C/0/0 0/0/0\n" : "";
             const int levels = s == 0 ? 31 : 7;
-            for (int l = 0; l < levels; ++l)
+            for (int l = s == 0 ? 3 : 0; l < levels; ++l)
                 text += std::to_string(l + 1) + " 2 AB CD A/B C/D\n";
             content.Write("stages/" + lang + "/stage_" + (s < 10 ? "0" : "") + std::to_string(s) + ".txt",
                           text);
@@ -33,7 +47,7 @@ bool HasError(const ContentChecker& checker, const std::string& part) {
 TEST(ContentChecker, MinimalContentPasses) {
     TempContent content;
     WriteMinimalContent(content);
-    ContentChecker checker(content.Root());
+    ContentChecker checker(content.Root(), "en-US");
     EXPECT_TRUE(checker.Run()) << (checker.errors.empty() ? "" : checker.errors.front());
     ASSERT_EQ(checker.reports.size(), 5u);
     EXPECT_EQ(checker.reports[0].stages.size(), 11u);
@@ -69,7 +83,7 @@ TEST(ContentChecker, FlagsEachKindOfFault) {
         TempContent content;
         WriteMinimalContent(content);
         content.Write(c.file, c.text);
-        ContentChecker checker(content.Root());
+        ContentChecker checker(content.Root(), "en-US");
         EXPECT_FALSE(checker.Run());
         EXPECT_TRUE(HasError(checker, c.error)) << (checker.errors.empty() ? "" : checker.errors.front());
     }
@@ -78,14 +92,70 @@ TEST(ContentChecker, FlagsEachKindOfFault) {
 TEST(ContentChecker, TutorialLevelsMustSuitTheirPages) {
     TempContent content;
     WriteMinimalContent(content);
-    content.Write("stages/plan.json", R"({"tutorials": {"English": [0, 1, 2]}, "stages": []})");
     std::string stage0 = "1 1 AB A/B 0/0\n2 1 AB A/B 0/0\n3 2 AB CD A/B C/D\n";
     for (int l = 3; l < 31; ++l)
         stage0 += "9 2 AB CD A/B C/D\n";
     content.Write("stages/English/stage_00.txt", stage0);
-    ContentChecker checker(content.Root());
+    ContentChecker checker(content.Root(), "en-US");
     EXPECT_FALSE(checker.Run());
     EXPECT_FALSE(HasError(checker, "tutorial 1"));
     EXPECT_TRUE(HasError(checker, "tutorial 2 at (STAGE Idx): 0 / (LEVEL Idx): 1: should have two answers"));
     EXPECT_TRUE(HasError(checker, "tutorial 3 at (STAGE Idx): 0 / (LEVEL Idx): 2: no wrong trace"));
+}
+
+TEST(ContentChecker, TutorialFileFaultsNameTheFileAndField) {
+    struct Case {
+        const char* why;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", "", "Tutorial levels can't be read"},
+        {"not JSON", "{\n  \"English\": {\n}", "stages/tutorials.json line 3: not JSON"},
+        {"a language left out", R"({"English": {"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [0, 2]}})",
+         "stages/tutorials.json: no tutorial levels for Korean"},
+        {"a name left out", TutorialsFile(R"({"tuto1": [0, 0], "tuto3": [0, 2]})"),
+         "stages/tutorials.json English.tuto2: is missing"},
+        {"a level past the stage", TutorialsFile(R"({"tuto1": [0, 0], "tuto2": [0, 40], "tuto3": [0, 2]})"),
+         "stages/English/tutorial 2 at (STAGE Idx): 0 / (LEVEL Idx): 40: no such level"},
+        {"a stage past the last", TutorialsFile(R"({"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [12, 2]})"),
+         "stages/English/tutorial 3 at (STAGE Idx): 12 / (LEVEL Idx): 2: no such level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        WriteMinimalContent(content);
+        if (c.text.empty())
+            std::filesystem::remove(content.Root() / "stages" / "tutorials.json");
+        else
+            content.Write("stages/tutorials.json", c.text);
+        ContentChecker checker(content.Root(), "en-US");
+        EXPECT_FALSE(checker.Run());
+        EXPECT_TRUE(HasError(checker, c.error)) << (checker.errors.empty() ? "" : checker.errors.front());
+    }
+}
+
+TEST(ContentChecker, ReadsContentInTheCultureItIsGiven) {
+    // A hand-written lower-case level beside an upper-case catalogue word: on a Turkish device "pig" is
+    // "PİG", which the catalogue's "PIG" no longer matches.
+    struct Case {
+        const char* culture;
+        bool passes;
+    };
+    for (const Case& c : {Case{"en-US", true}, Case{"tr-TR", false}}) {
+        SCOPED_TRACE(c.culture);
+        TempContent content;
+        WriteMinimalContent(content);
+        std::string stage =
+            "1 1 AB A/B 0/0\n2 2 AB CD A/B C/D\n3 2 AB AC A/B/A C/0/0 0/0/0\n4 1 pig p/i g/0\n";
+        for (int l = 4; l < 31; ++l)
+            stage += std::to_string(l + 1) + " 2 AB CD A/B C/D\n";
+        content.Write("stages/English/stage_00.txt", stage);
+        content.Write("collection/English.txt", "*Letters\nAB\nCD\nPIG\n");
+        ContentChecker checker(content.Root(), c.culture);
+        EXPECT_EQ(checker.Run(), c.passes) << (checker.errors.empty() ? "" : checker.errors.front());
+        if (!c.passes) {
+            EXPECT_TRUE(HasError(checker, "\"PIG\" (Letters) is not an answer"));
+        }
+    }
 }

@@ -34,7 +34,7 @@ void ExpectPlayable(const LevelInfo& level, const LevelSolution& solution) {
     EXPECT_EQ(used.size(), blocks) << "a block was left over";
 }
 
-LevelInfo Level(const std::string& line) { return StageMapParser::ParseLine(line, "test", 1); }
+LevelInfo Level(const std::string& line) { return StageMapParser::ParseLine(line, "test", 1, "en-US"); }
 
 } // namespace
 

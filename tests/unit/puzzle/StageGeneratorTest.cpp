@@ -10,7 +10,6 @@ namespace {
 
 const char* kPlan = R"({
   "seed": 7,
-  "tutorials": {"English": [0, 3, 5]},
   "stages": [
     {"levels": 8, "bands": [
       {"from": 0, "sizes": [2], "answers": [1, 1], "holes": [0, 2]},
@@ -19,6 +18,14 @@ const char* kPlan = R"({
     {"levels": 6, "bands": [{"from": 0, "sizes": [4, 5], "answers": [3, 5], "holes": [0, 4]}]},
     {"levels": 6, "bands": [{"from": 0, "sizes": [6], "answers": [6, 9], "holes": [0, 2]}]}
   ]})";
+
+// The plan with the tutorial levels the content would hand in beside it.
+StagePlan Plan() {
+    StagePlan plan = StagePlan::Parse(kPlan);
+    plan.tutorials = TutorialLevels::Parse(
+        R"({"English": {"tuto1": [0, 0], "tuto2": [0, 3], "tuto3": [0, 5]}})", "tutorials.json");
+    return plan;
+}
 
 std::vector<std::string> Words() {
     return {"CAT",     "DOG",     "SUN",      "HAT",      "CUP",     "BED",     "BUS",    "PEN",    "BOX",
@@ -44,7 +51,7 @@ std::string Lines(const std::vector<std::vector<LevelInfo>>& stages) {
 } // namespace
 
 TEST(StageGenerator, SameSeedGivesTheSameStages) {
-    const StagePlan plan = StagePlan::Parse(kPlan);
+    const StagePlan plan = Plan();
     const auto a = StageGenerator(plan, CountryType::English, Words(), Catalogue(), 7).Generate();
     const auto b = StageGenerator(plan, CountryType::English, Words(), Catalogue(), 7).Generate();
     const auto c = StageGenerator(plan, CountryType::English, Words(), Catalogue(), 8).Generate();
@@ -53,7 +60,7 @@ TEST(StageGenerator, SameSeedGivesTheSameStages) {
 }
 
 TEST(StageGenerator, EveryLevelIsClearableAndFollowsThePlan) {
-    const StagePlan plan = StagePlan::Parse(kPlan);
+    const StagePlan plan = Plan();
     for (uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const auto stages = StageGenerator(plan, CountryType::English, Words(), Catalogue(), seed).Generate();
@@ -86,7 +93,7 @@ TEST(StageGenerator, EveryLevelIsClearableAndFollowsThePlan) {
 }
 
 TEST(StageGenerator, CategoriesAreSpreadSoEachCanBeCompletedInTurn) {
-    const StagePlan plan = StagePlan::Parse(kPlan);
+    const StagePlan plan = Plan();
     const StageGenerator generator(plan, CountryType::English, Words(), Catalogue(), 1);
     const auto targets = generator.CatalogueTargets();
     ASSERT_EQ(targets.size(), 7u);
@@ -124,10 +131,41 @@ TEST(StagePlan, RejectsBadPlansClearly) {
         R"({"stages": [{"levels": 3, "bands": [{"from": 0, "sizes": [7]}]}]})",
         R"({"stages": [{"levels": 3, "bands": [{"from": 2, "sizes": [3]}]}]})",
         R"({"stages": [{"levels": 3, "bands": [{"from": 0, "sizes": [3], "answers": [3, 1]}]}]})",
+        // Tutorial levels live in the content's tutorials file only, never in a second copy in the plan.
         R"({"tutorials": {"Klingon": [0, 1, 2]}, "stages": []})",
+        R"({"tutorials": {"English": [0, 3, 5]}, "stages": []})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_THROW(StagePlan::Parse(text), std::runtime_error);
     }
+}
+
+TEST(StagePlan, TutorialBandsStartWhereTheirTutorialSits) {
+    StagePlan plan = StagePlan::Parse(R"({"stages": [
+        {"levels": 9, "bands": [{"from": 0, "sizes": [2]}, {"from": "tuto2", "sizes": [3]}]},
+        {"levels": 9, "bands": [{"from": 0, "sizes": [4]}, {"from": "tuto2", "sizes": [5]}]}]})");
+    struct Case {
+        const char* tutorials;
+        int32_t stage, level, size;
+    };
+    const Case cases[] = {
+        {R"({"English": {"tuto1": [0, 0], "tuto2": [0, 4], "tuto3": [0, 6]}})", 0, 3, 2},
+        {R"({"English": {"tuto1": [0, 0], "tuto2": [0, 4], "tuto3": [0, 6]}})", 0, 4, 3},
+        {R"({"English": {"tuto1": [0, 0], "tuto2": [0, 4], "tuto3": [0, 6]}})", 1, 8, 4}, // another stage's
+        {R"({"English": {"tuto1": [0, 0], "tuto2": [1, 2], "tuto3": [1, 6]}})", 0, 8, 2},
+        {R"({"English": {"tuto1": [0, 0], "tuto2": [1, 2], "tuto3": [1, 6]}})", 1, 2, 5},
+        {R"({"Korean": {"tuto1": [0, 0], "tuto2": [0, 4], "tuto3": [0, 6]}})", 0, 8, 2}, // none for English
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tutorials) + " at " + std::to_string(c.stage) + "/" +
+                     std::to_string(c.level));
+        plan.tutorials = TutorialLevels::Parse(c.tutorials, "tutorials.json");
+        EXPECT_EQ(plan.BandFor(c.stage, c.level, CountryType::English).sizes.front(), c.size);
+    }
+    EXPECT_EQ(plan.TutorialAt(1, 6, CountryType::English), -1) << "the Korean table is not English's";
+    plan.tutorials =
+        TutorialLevels::Parse(R"({"English": {"tuto1": [0, 0], "tuto2": [1, 2], "tuto3": [1, 6]}})", "t");
+    EXPECT_EQ(plan.TutorialAt(1, 6, CountryType::English), 2);
+    EXPECT_EQ(plan.TutorialAt(0, 6, CountryType::English), -1);
 }

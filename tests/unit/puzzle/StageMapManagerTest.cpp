@@ -13,7 +13,8 @@ struct Fixture : ::testing::Test {
     std::vector<std::string> logs;
 
     StageMapManager Make() {
-        return StageMapManager(content.Root(), [this](std::string_view line) { logs.emplace_back(line); });
+        return StageMapManager(content.Root(), "en-US",
+                               [this](std::string_view line) { logs.emplace_back(line); });
     }
 
     void WriteEnglishStages() {

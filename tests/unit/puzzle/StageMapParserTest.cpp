@@ -7,7 +7,7 @@
 namespace {
 
 LevelInfo ParseOne(const std::string& line) {
-    const std::vector<LevelInfo> levels = StageMapParser::Parse(line, "stage_00.txt");
+    const std::vector<LevelInfo> levels = StageMapParser::Parse(line, "stage_00.txt", "en-US");
     EXPECT_EQ(levels.size(), 1u);
     return levels.empty() ? LevelInfo{} : levels.front();
 }
@@ -50,7 +50,7 @@ TEST(StageMapParser, WrongAnswerCountsRaiseTheFixedMessages) {
         SCOPED_TRACE(c.line);
         const std::string text = std::string("1 1 AB A/B 0/0\n") + c.line + "\n";
         try {
-            StageMapParser::Parse(text, "stage_03.txt");
+            StageMapParser::Parse(text, "stage_03.txt", "en-US");
             ADD_FAILURE() << "no error";
         } catch (const ContentError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -83,7 +83,7 @@ TEST(StageMapParser, OtherMalformedLinesNameFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            StageMapParser::Parse(c.text, "stage_07.txt");
+            StageMapParser::Parse(c.text, "stage_07.txt", "en-US");
             ADD_FAILURE() << "no error";
         } catch (const ContentError& e) {
             const std::string what = e.what();
@@ -115,7 +115,7 @@ TEST(StageMapParser, AcceptsEveryLineEnding) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const std::vector<LevelInfo> levels = StageMapParser::Parse(k.text, "stage_00.txt");
+        const std::vector<LevelInfo> levels = StageMapParser::Parse(k.text, "stage_00.txt", "en-US");
         ASSERT_EQ(levels.size(), 3u);
         EXPECT_EQ(levels[0].answers.front(), "AB");
         EXPECT_EQ(levels[2].levelNum, 3);
@@ -128,15 +128,15 @@ TEST(StageMapParser, LevelIndexIsTheLinePosition) {
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += std::to_string(500 - 7 * i) + " 1 AB A/B 0/0\n";
-    const std::vector<LevelInfo> levels = StageMapParser::Parse(text, "stage_00.txt");
+    const std::vector<LevelInfo> levels = StageMapParser::Parse(text, "stage_00.txt", "en-US");
     ASSERT_EQ(levels.size(), 40u);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(levels[i].levelNum, 500 - 7 * i);
 }
 
 TEST(StageMapParser, EmptyTextHasNoLevels) {
-    EXPECT_TRUE(StageMapParser::Parse("", "stage_00.txt").empty());
-    EXPECT_THROW(StageMapParser::Parse("\n", "stage_00.txt"), ContentError); // one empty line
+    EXPECT_TRUE(StageMapParser::Parse("", "stage_00.txt", "en-US").empty());
+    EXPECT_THROW(StageMapParser::Parse("\n", "stage_00.txt", "en-US"), ContentError); // one empty line
 }
 
 TEST(StageMapParser, DamagedLinesGiveContentErrorsNeverACrash) {
@@ -167,7 +167,7 @@ TEST(StageMapParser, DamagedLinesGiveContentErrorsNeverACrash) {
             }
         }
         try {
-            for (const LevelInfo& level : StageMapParser::Parse(text, "stage_00.txt")) {
+            for (const LevelInfo& level : StageMapParser::Parse(text, "stage_00.txt", "en-US")) {
                 EXPECT_EQ(static_cast<std::size_t>(level.ansCnt), level.answers.size());
                 for (const auto& row : level.problem)
                     EXPECT_EQ(row.size(), level.problem.size());

@@ -1,0 +1,248 @@
+// The content rules a running game takes from its content and its device: where
+// the tutorials sit, and whose rules upper-case the letters.
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <unicode/locid.h>
+
+#include "Scenario.h"
+#include "base/StageLevel.h"
+#include "frame/CountryManager.h"
+#include "frame/GameUtil.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/StageMapManager.h"
+
+// Steps print by name in failures.
+void PrintTo(TutorialStep step, std::ostream* os) {
+    const char* names[] = {"FirstStart", "TwoWordGen", "NoMatch", "AllClear"};
+    const auto i = static_cast<std::size_t>(step);
+    *os << (i < std::size(names) ? names[i] : "?");
+}
+
+namespace {
+
+const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
+
+// Starts a phone and waits for the stage selection, taking the content language
+// the chooser offers first.
+void ReachStageSelection(HeadlessHost& host, const char* choice) {
+    host.Step(2);
+    if (choice) host.Tap(host.runtime().FindObject(choice));
+    EXPECT_TRUE(host.StepUntil([&] { return Screen(host) == "SelectStage"; }, 3));
+}
+
+// The process's own locale for one test (LANG, LC_ALL and ICU's default
+// locale), put back afterwards.
+class ProcessLocale {
+public:
+    ProcessLocale(const char* posix, const char* icuId) : icu_(icu::Locale::getDefault()) {
+        for (Saved& s : saved_) {
+            if (const char* v = std::getenv(s.name)) s.value = v;
+            setenv(s.name, posix, 1);
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(icuId), status);
+        EXPECT_TRUE(U_SUCCESS(status));
+    }
+    ~ProcessLocale() {
+        for (const Saved& s : saved_) {
+            if (s.value)
+                setenv(s.name, s.value->c_str(), 1);
+            else
+                unsetenv(s.name);
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu_, status);
+    }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    Saved saved_[2] = {{"LANG", {}}, {"LC_ALL", {}}};
+    icu::Locale icu_;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+// The shipped content with its English stage maps and catalogue words written
+// in lower case, the way an author may write them (the shipped files are
+// upper-case already, which would hide whose rules apply).
+class LowerCaseEnglishContent {
+public:
+    LowerCaseEnglishContent() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = BV_SOURCE_DIR "/content";
+        const fs::path root = dir_.path;
+        for (const auto& top : fs::directory_iterator(shipped)) {
+            const std::string name = top.path().filename().string();
+            if (name != "stages" && name != "collection") {
+                fs::create_directory_symlink(top.path(), root / name);
+                continue;
+            }
+            fs::create_directory(root / name);
+            for (const auto& entry : fs::directory_iterator(top.path())) {
+                const std::string inner = entry.path().filename().string();
+                if (name == "stages" && inner == "English") {
+                    fs::create_directory(root / name / inner);
+                    for (const auto& stage : fs::directory_iterator(entry.path()))
+                        std::ofstream(root / name / inner / stage.path().filename(), std::ios::binary)
+                            << AsciiLower(ReadText(stage.path()));
+                } else if (name == "collection" && inner == "English.txt") {
+                    std::istringstream lines(ReadText(entry.path()));
+                    std::ofstream out(root / name / inner, std::ios::binary);
+                    for (std::string line; std::getline(lines, line);)
+                        out << (line.starts_with("*") ? line : AsciiLower(line)) << "\n";
+                } else if (entry.is_directory()) {
+                    fs::create_directory_symlink(entry.path(), root / name / inner);
+                } else {
+                    fs::create_symlink(entry.path(), root / name / inner);
+                }
+            }
+        }
+    }
+    const std::string& Path() const { return dir_.path; }
+
+private:
+    TempDir dir_;
+};
+
+std::string WithCapitalI(std::string text, const std::string& capitalI) {
+    for (std::size_t at = text.find('I'); at != std::string::npos; at = text.find('I', at + capitalI.size()))
+        text.replace(at, 1, capitalI);
+    return text;
+}
+
+} // namespace
+
+TEST(ContentRules, EachContentLanguageHasItsOwnTutorialLevels) {
+    struct Case {
+        const char* lang;
+        const char* choice; // the chooser's button, on the phones that ask
+        CountryType ct;
+        StageLevel firstStart, twoWordGen, noMatch;
+    };
+    const Case cases[] = {
+        {"en-US", nullptr, CountryType::English, {0, 0}, {0, 20}, {0, 26}},
+        {"ko-KR", "KoreanButton", CountryType::Korean, {0, 0}, {0, 11}, {0, 15}},
+        {"ja-JP", "JapaneseButton", CountryType::Japanese, {0, 0}, {0, 15}, {0, 18}},
+        {"zh-CN", nullptr, CountryType::SimpleChniese, {0, 0}, {0, 11}, {0, 19}},
+        {"zh-TW", nullptr, CountryType::TraditionalChniese, {0, 0}, {0, 11}, {0, 19}},
+    };
+    // Every place some language keeps a tutorial, and a few no language does.
+    std::vector<StageLevel> anywhere = {{0, 1}, {1, 0}, {1, 20}};
+    for (const Case& c : cases)
+        anywhere.insert(anywhere.end(), {c.firstStart, c.twoWordGen, c.noMatch});
+    // Each case in its own call, so a failed precondition ends only that case.
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.lang);
+        TempDir dir;
+        auto host = StartPhone(c.lang, dir.path);
+        ReachStageSelection(*host, c.choice);
+        ASSERT_EQ(CountryManager::Instance()->currCountryType(), c.ct);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.firstStart), TutorialStep::FirstStart);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.twoWordGen), TutorialStep::TwoWordGen);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(c.noMatch), TutorialStep::NoMatch);
+        for (StageLevel sl : anywhere) {
+            if (sl != c.firstStart && sl != c.twoWordGen && sl != c.noMatch) {
+                EXPECT_EQ(GameUtil::IsTutorialLevel(sl), TutorialStep::AllClear) << sl.ToString();
+            }
+        }
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
+    // The first English level whose answers hold an I, and every other, read as
+    // shipped.
+    StageMapManager shipped(BV_SOURCE_DIR "/content", "en-US");
+    shipped.ChangeStageMap(CountryType::English);
+    std::optional<StageLevel> withI;
+    for (std::size_t s = 0; s < shipped.stageList.size() && !withI; ++s)
+        for (std::size_t l = 0; l < shipped.stageList[s].size() && !withI; ++l)
+            for (const std::string& answer : shipped.stageList[s][l].answers)
+                if (answer.find('I') != std::string::npos) withI = StageLevel{int32_t(s), int32_t(l)};
+    ASSERT_TRUE(withI) << "an English answer with an I";
+    CollectingManager shippedCatalogue(BV_SOURCE_DIR "/content", "en-US");
+
+    struct Case {
+        const char* posixLocale;
+        const char* icuLocale;
+        const char* lang;
+        std::string capitalI;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "en_US", "tr-TR", "\xC4\xB0"}, // U+0130, the dotted capital I
+        {"tr_TR.UTF-8", "tr_TR", "en-US", "I"},
+    };
+    const LowerCaseEnglishContent content;
+    // Each case in its own call, so a failed precondition ends only that case.
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(std::string(c.posixLocale) + " process, " + c.lang + " device");
+        const ProcessLocale process(c.posixLocale, c.icuLocale);
+        TempDir data;
+        HostOptions o;
+        o.headless = true;
+        o.screenWidth = 1080;
+        o.screenHeight = 1920;
+        o.lang = c.lang;
+        o.platform = "android";
+        o.dataDir = data.path;
+        o.contentDir = content.Path();
+        HeadlessHost host(o, BootGame);
+        ReachStageSelection(host, nullptr);
+        ASSERT_EQ(CountryManager::Instance()->currCountryType(), CountryType::English);
+
+        StageMapManager* maps = StageMapManager::Instance();
+        ASSERT_NE(maps, nullptr);
+        ASSERT_EQ(maps->stageList.size(), shipped.stageList.size());
+        const std::vector<std::string>& answers = maps->GetAnswer(withI->stageIdx, withI->levelIdx);
+        const std::vector<std::string>& expected = shipped.GetAnswer(withI->stageIdx, withI->levelIdx);
+        ASSERT_EQ(answers.size(), expected.size());
+        for (std::size_t a = 0; a < answers.size(); ++a)
+            EXPECT_EQ(answers[a], WithCapitalI(expected[a], c.capitalI));
+        // Every answer and every block alike, so each level stays clearable.
+        int32_t differing = 0;
+        std::string first;
+        for (std::size_t st = 0; st < shipped.stageList.size(); ++st)
+            for (std::size_t l = 0; l < shipped.stageList[st].size(); ++l) {
+                LevelInfo want = shipped.stageList[st][l];
+                for (std::string& answer : want.answers)
+                    answer = WithCapitalI(answer, c.capitalI);
+                for (auto& row : want.problem)
+                    for (std::string& cell : row)
+                        cell = WithCapitalI(cell, c.capitalI);
+                const LevelInfo& got = maps->stageList[st][l];
+                if (got.answers != want.answers || got.problem != want.problem) {
+                    if (differing++ == 0) first = StageLevel{int32_t(st), int32_t(l)}.ToString();
+                }
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        // The catalogue is read the same way, so its words still match the answers.
+        const auto& catalogue = CollectingManager::Instance()->collectDic.at(CountryType::English);
+        const auto& source = shippedCatalogue.collectDic.at(CountryType::English);
+        ASSERT_EQ(catalogue.size(), source.size());
+        for (std::size_t k = 0; k < source.size(); ++k)
+            for (std::size_t w = 0; w < source[k].words.size(); ++w)
+                EXPECT_EQ(catalogue[k].words.at(w), WithCapitalI(source[k].words[w], c.capitalI));
+    };
+    for (const Case& c : cases)
+        check(c);
+}
