@@ -15,13 +15,12 @@ public:
     virtual void OnLoadingToStageSelect() {}
 };
 
-// The participants of the running game. They are run-long objects: each leaves before it goes.
+// The participants of the running game: run-long objects that live as long as the run.
 class StartupParticipants {
 public:
     // The running game's list.
     static StartupParticipants& Run();
     void Join(StartupParticipant& p) { list_.push_back(&p); }
-    void Leave(StartupParticipant& p) { std::erase(list_, &p); }
     // Calls `step` of every participant in joining order.
     template <class Step> void Each(Step step) const {
         for (StartupParticipant* p : std::vector<StartupParticipant*>(list_))

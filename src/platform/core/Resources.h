@@ -21,11 +21,6 @@ public:
     // Builds the template under `parent`; nullptr (and a log line) for an unknown name.
     Object* Instantiate(const std::string& name, Object* parent = nullptr);
 
-    // Folder of the shipped content (stage maps, art, tables, sounds).
-    std::string contentDir;
-    // Full path of a content file given relative to the content folder.
-    std::string ContentPath(const std::string& relative) const { return contentDir + "/" + relative; }
-
 private:
     Runtime& runtime_;
     std::map<std::string, Builder> builders_;

@@ -29,7 +29,6 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
                                          : DevicePlatform::Desktop;
     d.persistentDataPath = dataDir;
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
-    rt.resources.contentDir = d.contentPath;
     rt.random.Seed(o.seed);
     rt.renderer = &renderer;
     fonts_ = std::make_unique<FontLibrary>();

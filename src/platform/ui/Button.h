@@ -12,7 +12,6 @@ class Graphic;
 template <class... A> class UnityEvent {
 public:
     void AddListener(std::function<void(A...)> fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
     void Invoke(A... args) {
         auto copy = listeners_; // a listener may change the list
         for (auto& fn : copy)

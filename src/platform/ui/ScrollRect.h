@@ -25,10 +25,6 @@ public:
     Vec2 normalizedPosition() const;
     // Moves the content to a normalised position (reported like a drag).
     void SetNormalizedPosition(Vec2 p);
-    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-    // Stops any glide.
-    void StopMovement() { velocity = {}; }
 
     void Update() override;
     bool OnBeginDrag(PointerEvent& e) override;
