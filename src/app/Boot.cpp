@@ -7,6 +7,7 @@
 #include "frame/StartScreens.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
@@ -20,6 +21,9 @@ struct StoreAppEvents : Component {
 } // namespace
 
 void BootGame(Runtime& rt) {
+    // The store starts here, before the splash's once-per-run step switches the logger off, so
+    // switch it off first: a player sees no diagnostic lines, `--log` keeps them.
+    Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
     Object* events = rt.CreateObject("StoreAppEvents");
     rt.DontDestroyOnLoad(events);
