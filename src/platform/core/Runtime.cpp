@@ -7,13 +7,16 @@
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRender.h"
 
 namespace {
 Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime() : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)) {
+Runtime::Runtime()
+    : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)),
+      layout(std::make_unique<UiLayout>(*this)) {
     previous_ = gCurrent;
     gCurrent = this;
 }

@@ -18,6 +18,7 @@
 class Renderer;
 class TweenManager;
 class EventSystem;
+class UiLayout;
 class AudioDevice;
 class FontLibrary;
 class Graphic;
@@ -51,6 +52,8 @@ public:
     ScreenManager screens{*this};
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<EventSystem> events;
+    // The interface as laid out, for hit tests and drawing.
+    std::unique_ptr<UiLayout> layout;
     Renderer* renderer = nullptr;   // owned by the host; nullptr renders nothing
     AudioDevice* audio = nullptr;   // owned by the host
     FontLibrary* fonts = nullptr;   // owned by the host
