@@ -111,7 +111,7 @@ void EventSystem::Process() {
 void EventSystem::MoveTo(Vec2 pos) {
     Vec2 from = lastPosition_;
     bool moved = pos != from;
-    delta_ = OnScreen(from) && OnScreen(pos) ? pos - from : Vec2{};
+    delta_ = OnScreen(from) ? pos - from : Vec2{};
     lastPosition_ = pos;
     Items(); // the output size for the flips below
     Vec2 b{pos.x, screen_.y - pos.y};

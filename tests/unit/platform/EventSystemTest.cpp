@@ -8,8 +8,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 // Blocks of 100 × 100 that log their pointer events, on a 720 × 1280 headless screen (canvas
@@ -198,4 +200,35 @@ TEST(EventSystem, AShrinkOnDownCountsForTheRestOfTheSameFrame) {
     // runs above every block.
     b.Stroke({{-100, 40}, {100, 40}}, 2);
     EXPECT_EQ(b.log, (Log{"A:enter", "A:down", "A:exit", "A:up"}));
+}
+
+// Drags read the reports too: however they fall into frames, the content ends where the finger
+// took it, and the press that became a drag is no click.
+TEST(EventSystem, ADragSentAsFewReportsPerFrameScrollsTheSameAndIsNoClick) {
+    for (int perFrame : {1, 4}) {
+        Board b;
+        Object* view = Object::Create("View", b.canvas);
+        view->rect().SetFixed({0.5f, 0.5f}, {400, 200});
+        view->AddComponent<Image>();
+        view->AddComponent<RectMask>();
+        auto* scroll = view->AddComponent<ScrollRect>();
+        scroll->vertical = false;
+        scroll->inertia = false;
+        Object* content = Object::Create("Content", view);
+        content->rect().SetFixed({0, 0.5f}, {1200, 200});
+        content->rect().pivot = {0, 0.5f};
+        scroll->content = content;
+        Object* cell = Object::Create("Cell", content);
+        cell->rect().SetFixed({0, 0.5f}, {400, 100}, {200, 0});
+        cell->AddComponent<Image>();
+        int clicks = 0;
+        cell->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        std::vector<Vec2> stroke;
+        for (int i = 0; i <= 10; ++i)
+            stroke.push_back({100.f - 30 * i, 0});
+        b.Stroke(stroke, perFrame);
+        EXPECT_EQ(clicks, 0) << perFrame << " reports per frame";
+        // The drag starts at the first report past the threshold (70) and ends at -200.
+        EXPECT_FLOAT_EQ(content->rect().anchoredPosition.x, -270) << perFrame << " reports per frame";
+    }
 }
