@@ -10,6 +10,12 @@
 #include "app/Boot.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 extern char** environ;
 
@@ -69,5 +75,91 @@ static void BM_FrameSplashChooser(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameSplashChooser)->Args({1080, 1920})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+namespace {
+// A scroll view of 100 items of five objects each (panel, icon, label, button, caption): 500
+// objects under a masked, vertically scrolling view, the shape of a long list screen.
+Object* BuildScrollList() {
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    Object* view = Object::Create("View", canvas);
+    view->rect().Stretch(40, 160, 40, 160);
+    view->AddComponent<Image>()->color = Color::RGBA8(0xF2, 0xE4, 0xD0);
+    view->AddComponent<RectMask>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    Object* content = Object::Create("Content", view);
+    content->rect().anchorMin = {0, 1};
+    content->rect().anchorMax = {1, 1};
+    content->rect().pivot = {0.5f, 1};
+    content->rect().sizeDelta = {0, 100 * 120};
+    scroll->content = content;
+    for (int i = 0; i < 100; ++i) {
+        Object* item = Object::Create("Item" + std::to_string(i), content);
+        item->rect().anchorMin = {0, 1};
+        item->rect().anchorMax = {1, 1};
+        item->rect().pivot = {0.5f, 1};
+        item->rect().sizeDelta = {-20, 110};
+        item->rect().anchoredPosition = {0, -120.f * i};
+        auto* panel = item->AddComponent<Image>();
+        panel->rounded = 16;
+        Object* icon = Object::Create("Icon", item);
+        icon->rect().SetFixed({0, 0.5f}, {90, 90}, {60, 0});
+        icon->AddComponent<Image>()->color = Color::RGBA8(0x6A, 0xB0, 0x4C);
+        Object* label = Object::Create("Label", item);
+        label->rect().SetFixed({0.5f, 0.5f}, {300, 60}, {-40, 0});
+        auto* text = label->AddComponent<Text>();
+        text->text = "Stage " + std::to_string(i + 1);
+        text->fontSize = 36;
+        Object* button = Object::Create("Button", item);
+        button->rect().SetFixed({1, 0.5f}, {160, 80}, {-100, 0});
+        auto* face = button->AddComponent<Image>();
+        face->rounded = 20;
+        face->color = Color::RGBA8(0xF5, 0xA6, 0x23);
+        button->AddComponent<Button>();
+        Object* caption = Object::Create("Caption", button);
+        caption->rect().Stretch();
+        auto* play = caption->AddComponent<Text>();
+        play->text = "Play";
+        play->color = Color::White();
+    }
+    return content;
+}
+} // namespace
+
+// One frame (update + layout + hit tests + render) of the list at 1080 × 1920, with the layout
+// cache on or off. The pointer hovers down and up across the items, three reports a frame; with
+// `scroll` the content also moves every frame, so every placement under it is recomputed. Without
+// `draw` the frame stops before rendering: what is left is layout, hit tests and updates.
+static void BM_FrameScrollList(benchmark::State& state) {
+    HostOptions o = Phone(1080, 1920, "en-US");
+    Object* content = nullptr;
+    HeadlessHost host(o, [&](Runtime&) { content = BuildScrollList(); });
+    host.runtime().layout->cache = state.range(0) != 0;
+    const bool scroll = state.range(1) != 0;
+    const bool draw = state.range(2) != 0;
+    host.Step(10); // caches warm, as in play
+    host.Render();
+    float y = 300;
+    float dy = 20;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            if (y < 300 || y > 1600) dy = -dy;
+            y += dy;
+            host.SetPointer({540 + (y - 960) * 0.3f, y}, false);
+        }
+        if (scroll) {
+            Vec2& at = content->rect().anchoredPosition;
+            at.y = at.y > 6000 ? 0 : at.y + 4;
+        }
+        host.Step(1);
+        if (draw) host.Render();
+    }
+}
+BENCHMARK(BM_FrameScrollList)
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
+    ->ArgNames({"cache", "scroll", "draw"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

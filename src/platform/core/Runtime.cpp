@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayerStack.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRender.h"
 
 namespace {
@@ -16,7 +17,7 @@ Runtime* gCurrent = nullptr;
 
 Runtime::Runtime()
     : tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>(*this)),
-      layers(std::make_unique<LayerStack>(*this)) {
+      layers(std::make_unique<LayerStack>(*this)), layout(std::make_unique<UiLayout>(*this)) {
     previous_ = gCurrent;
     gCurrent = this;
 }

@@ -21,6 +21,7 @@ class Renderer;
 class TweenManager;
 class EventSystem;
 class LayerStack;
+class UiLayout;
 class FontLibrary;
 class Graphic;
 class SpriteCache;
@@ -69,6 +70,8 @@ public:
     std::unique_ptr<EventSystem> events;
     // The overlays above the current screen; they hear the back key before the screen does.
     std::unique_ptr<LayerStack> layers;
+    // The interface as laid out, for hit tests and drawing.
+    std::unique_ptr<UiLayout> layout;
     Renderer* renderer = nullptr;   // owned by the host; nullptr renders nothing
     FontLibrary* fonts = nullptr;   // owned by the host
     SpriteCache* sprites = nullptr; // owned by the host

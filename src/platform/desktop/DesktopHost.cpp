@@ -144,8 +144,17 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             if (boot) boot(rt);
             bool running = true;
             Uint64 last = SDL_GetPerformanceCounter();
+            bool fingerDown = false; // one finger is the pointer (no multi-touch)
+            SDL_FingerID finger = 0;
             while (running) {
                 rt.input.BeginFrame();
+                // Pointer reports in output pixels (high-DPI aware), y up like the UI.
+                int ww, wh;
+                SDL_GetWindowSize(window, &ww, &wh);
+                Vec2 size = renderer.OutputSize();
+                float sx = ww > 0 ? size.x / ww : 1, sy = wh > 0 ? size.y / wh : 1;
+                auto mouseAt = [&](Sint32 x, Sint32 y) { return Vec2{x * sx, size.y - y * sy}; };
+                auto fingerAt = [&](float x, float y) { return Vec2{x * size.x, size.y - y * size.y}; };
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
                     focus.Update(rt, ev);
@@ -153,15 +162,32 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                     case SDL_QUIT:
                         running = false;
                         break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.button == SDL_BUTTON_LEFT)
-                            rt.input.pointerDown = rt.input.pointerHeld = true;
+                    // Touches come as finger reports below; their mouse copies would double them.
+                    case SDL_MOUSEMOTION:
+                        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                            rt.input.AddPointerSample(mouseAt(ev.motion.x, ev.motion.y));
                         break;
+                    case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
-                        if (ev.button.button == SDL_BUTTON_LEFT) {
-                            rt.input.pointerUp = true;
-                            rt.input.pointerHeld = false;
-                        }
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                            rt.input.AddPointerSample(mouseAt(ev.button.x, ev.button.y),
+                                                      ev.type == SDL_MOUSEBUTTONDOWN
+                                                          ? PointerAction::Press
+                                                          : PointerAction::Release);
+                        break;
+                    case SDL_FINGERDOWN:
+                        if (fingerDown) break;
+                        fingerDown = true;
+                        finger = ev.tfinger.fingerId;
+                        rt.input.AddPointerSample(fingerAt(ev.tfinger.x, ev.tfinger.y), PointerAction::Press);
+                        break;
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP:
+                        if (!fingerDown || finger != ev.tfinger.fingerId) break;
+                        if (ev.type == SDL_FINGERUP) fingerDown = false;
+                        rt.input.AddPointerSample(fingerAt(ev.tfinger.x, ev.tfinger.y),
+                                                  ev.type == SDL_FINGERUP ? PointerAction::Release
+                                                                          : PointerAction::Move);
                         break;
                     case SDL_KEYDOWN:
                         if (ev.key.repeat) break;
@@ -174,16 +200,10 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                         break;
                     }
                 }
-                // Mouse position in output pixels (high-DPI aware), y up like the UI.
-                int mx, my, ww, wh;
-                SDL_GetMouseState(&mx, &my);
-                SDL_GetWindowSize(window, &ww, &wh);
-                Vec2 size = renderer.OutputSize();
+                size = renderer.OutputSize();
                 rt.device.screenWidth = int(size.x);
                 rt.device.screenHeight = int(size.y);
                 rt.device.safeArea = {0, 0, size.x, size.y};
-                float sx = ww > 0 ? size.x / ww : 1, sy = wh > 0 ? size.y / wh : 1;
-                rt.input.pointerPosition = {mx * sx, size.y - my * sy};
                 Uint64 now = SDL_GetPerformanceCounter();
                 float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
                 last = now;

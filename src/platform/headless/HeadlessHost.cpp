@@ -47,12 +47,10 @@ void HeadlessHost::Step(int frames) {
     const float dt = 1.f / 60.f;
     for (int i = 0; i < frames; ++i) {
         Input& in = runtime_->input;
-        bool wasHeld = in.pointerHeld;
         in.BeginFrame();
-        in.pointerPosition = pointer_;
-        in.pointerHeld = held_;
-        in.pointerDown = held_ && !wasHeld;
-        in.pointerUp = !held_ && wasHeld;
+        for (const PointerSample& s : pendingSamples_)
+            in.AddPointerSample(s.position, s.action);
+        pendingSamples_.clear();
         in.backKeyDown = pendingBack_;
         pendingBack_ = false;
         if (runtime_->platformSplashShowing && runtime_->time.time + dt >= options_.platformSplashSeconds)
@@ -77,8 +75,26 @@ bool HeadlessHost::StepUntil(const std::function<bool()>& done, float maxSeconds
 }
 
 void HeadlessHost::SetPointer(Vec2 pixel, bool held) {
-    pointer_ = pixel;
+    PointerAction action = held == held_ ? PointerAction::Move
+                           : held        ? PointerAction::Press
+                                         : PointerAction::Release;
+    pendingSamples_.push_back({pixel, action});
     held_ = held;
+}
+
+void HeadlessHost::Stroke(const std::vector<Vec2>& points, int samplesPerFrame) {
+    if (points.empty()) return;
+    // One report per point: down at the first, up at the last (a single point is a tap).
+    std::vector<std::pair<Vec2, bool>> reports;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        reports.push_back({points[i], true});
+    if (points.size() == 1) reports.push_back({points[0], true});
+    reports.push_back({points.back(), false});
+    size_t perFrame = size_t(std::max(1, samplesPerFrame));
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SetPointer(reports[i].first, reports[i].second);
+        if ((i + 1) % perFrame == 0 || i + 1 == reports.size()) Step();
+    }
 }
 
 Vec2 HeadlessHost::CenterOf(Object* obj) {

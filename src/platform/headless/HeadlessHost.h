@@ -38,8 +38,12 @@ public:
     // Runs frames until `done` holds or `maxSeconds` pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds = 10);
 
-    // Moves the pointer (screen pixels, y up) and holds or releases it for the next frame.
+    // Queues a pointer report for the next frame: a move to `pixel` (screen pixels, y up), pressing
+    // or releasing when `held` changes. Several calls before a step make several reports of one frame.
     void SetPointer(Vec2 pixel, bool held);
+    // Presses at the first point, moves through the others and releases at the last, one report per
+    // point and `samplesPerFrame` reports per frame (a fast swipe is few, far-apart reports).
+    void Stroke(const std::vector<Vec2>& points, int samplesPerFrame = 1);
     // Presses and releases on an object's centre (two frames).
     void Tap(Object* obj);
     // Presses on the first object, moves across the others frame by frame, releases on the last.
@@ -71,7 +75,7 @@ private:
     std::unique_ptr<HostServices> services_;
     std::string dataDir_;
     bool tempDir_ = false;
-    bool held_ = false;
+    bool held_ = false; // as of the last queued report
     bool pendingBack_ = false;
-    Vec2 pointer_{-1, -1};
+    std::vector<PointerSample> pendingSamples_;
 };

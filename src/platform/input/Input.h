@@ -1,8 +1,21 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Math.h"
 
-// Polled input of one frame. One pointer only (multi-touch is off); positions are screen pixels
-// with y up from the bottom, like the UI. The host fills it before each frame.
+// What the pointer did at one report: moved there, or moved there and went down or up.
+enum class PointerAction : uint8_t { Move, Press, Release };
+
+// One pointer report of the frame: a position (screen pixels, y up) and what happened there.
+struct PointerSample {
+    Vec2 position;
+    PointerAction action = PointerAction::Move;
+};
+
+// Input of one frame. One pointer only (multi-touch is off); positions are screen pixels with y up
+// from the bottom, like the UI. The host fills it before each frame: every pointer report in order
+// (the event system walks them) and the polled state (for the code that polls).
 struct Input {
     bool pointerDown = false; // went down this frame
     bool pointerUp = false;   // went up this frame
@@ -10,9 +23,29 @@ struct Input {
     Vec2 pointerPosition{-1, -1};
     bool backKeyDown = false; // Escape / the phone's back key went down this frame
     bool fKeyDown = false;    // F went down this frame
+    // This frame's pointer reports in the order the device gave them. A host that leaves it empty
+    // and sets only the polled state gets one report made from that state.
+    std::vector<PointerSample> pointerSamples;
 
-    // Clears the "this frame" flags; the host calls it before feeding a new frame.
-    void BeginFrame() { pointerDown = pointerUp = backKeyDown = fKeyDown = false; }
+    // Clears the "this frame" flags and reports; the host calls it before feeding a new frame.
+    void BeginFrame() {
+        pointerDown = pointerUp = backKeyDown = fKeyDown = false;
+        pointerSamples.clear();
+    }
+    // Appends a report and keeps the polled state in step with it; a press while held or a
+    // release while up is only a move.
+    void AddPointerSample(Vec2 position, PointerAction action = PointerAction::Move) {
+        if ((action == PointerAction::Press && pointerHeld) ||
+            (action == PointerAction::Release && !pointerHeld))
+            action = PointerAction::Move;
+        pointerSamples.push_back({position, action});
+        pointerPosition = position;
+        if (action == PointerAction::Press) pointerDown = pointerHeld = true;
+        if (action == PointerAction::Release) {
+            pointerUp = true;
+            pointerHeld = false;
+        }
+    }
     bool GetMouseButtonDown() const { return pointerDown; }
     bool GetMouseButtonUp() const { return pointerUp; }
     bool GetMouseButton() const { return pointerHeld; }

@@ -9,7 +9,7 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1;
-    // Fits the root rectangle to the screen (called each frame before layout is read).
+    // Fits the root rectangle to the screen (done by every layout pass before it reads the tree).
     void FitToScreen(Vec2 screen);
     void Awake() override;
 };

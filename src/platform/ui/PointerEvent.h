@@ -3,7 +3,8 @@
 
 class Object;
 
-// One pointer event. Positions are screen pixels with y up; `delta` is the move since last frame.
+// One pointer event. Positions are screen pixels with y up; `delta` is the move since the previous
+// pointer report.
 struct PointerEvent {
     Vec2 position;
     Vec2 delta;

@@ -1,9 +1,11 @@
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/UiLayout.h"
 
 Affine Affine::Inverse() const {
     float det = a * d - b * c;
@@ -28,42 +30,66 @@ static const RectTransform* ParentRect(const RectTransform& r) {
     return p ? &p->rect() : nullptr;
 }
 
-Vec2 RectTransform::Size() const {
+RectTransform::Key RectTransform::MakeKey(const Placement* parent) const {
+    static_assert(sizeof(Key) == 31 * sizeof(float), "a key is floats only: it is compared bitwise");
+    Key k{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale, localRotation, rootMatrix,
+          0.f,       {},        {}};
+    if (parent) {
+        k.hasParent = 1;
+        k.parentLocal = parent->local;
+        k.parentWorld = parent->world;
+    }
+    return k;
+}
+
+bool RectTransform::Memoize() const {
+    if (!owner_) return true;
+    UiLayout* layout = owner_->runtime().layout.get();
+    return !layout || layout->cache;
+}
+
+const RectTransform::Placement& RectTransform::Resolved() const {
     const RectTransform* p = ParentRect(*this);
-    if (!p) return sizeDelta;
-    Vec2 ps = p->Size();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
-            (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    return ResolvedUnder(p ? &p->Resolved() : nullptr);
 }
 
-Rect RectTransform::LocalRect() const {
-    Vec2 s = Size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+const RectTransform::Placement& RectTransform::ResolvedUnder(const Placement* parent) const {
+    Key k = MakeKey(parent);
+    if (resolved_ && std::memcmp(&k, &key_, sizeof k) == 0 && Memoize()) return placement_;
+    key_ = k;
+    resolved_ = true;
+    Placement& out = placement_;
+    if (!parent) {
+        out.size = sizeDelta;
+        out.anchorReference = {0, 0};
+        out.world = rootMatrix * Affine::Scale(localScale.x, localScale.y);
+    } else {
+        const Rect& pr = parent->local;
+        out.size = {(anchorMax.x - anchorMin.x) * pr.w + sizeDelta.x,
+                    (anchorMax.y - anchorMin.y) * pr.h + sizeDelta.y};
+        Vec2 amin{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
+        Vec2 amax{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
+        out.anchorReference = amin + (amax - amin) * pivot;
+    }
+    out.local = {-pivot.x * out.size.x, -pivot.y * out.size.y, out.size.x, out.size.y};
+    out.localPosition = out.anchorReference + anchoredPosition;
+    if (parent)
+        out.world = parent->world * (Affine::Translate(out.localPosition) * Affine::Rotate(localRotation) *
+                                     Affine::Scale(localScale.x, localScale.y));
+    const Affine& m = out.world;
+    const Rect& r = out.local;
+    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                 m.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& v : c) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    out.pixelRect = {x0, y0, x1 - x0, y1 - y0};
+    return out;
 }
 
-static Vec2 AnchorReference(const RectTransform& r) {
-    const RectTransform* p = ParentRect(r);
-    if (!p) return {0, 0};
-    Rect pr = p->LocalRect();
-    Vec2 amin{pr.x + r.anchorMin.x * pr.w, pr.y + r.anchorMin.y * pr.h};
-    Vec2 amax{pr.x + r.anchorMax.x * pr.w, pr.y + r.anchorMax.y * pr.h};
-    return amin + (amax - amin) * r.pivot;
-}
-
-Vec3 RectTransform::localPosition() const {
-    Vec2 p = AnchorReference(*this) + anchoredPosition;
-    return {p.x, p.y, 0};
-}
-
-void RectTransform::SetLocalPosition(Vec3 p) { anchoredPosition = p.xy() - AnchorReference(*this); }
-
-Affine RectTransform::WorldMatrix() const {
-    const RectTransform* p = ParentRect(*this);
-    Affine local = Affine::Translate(localPosition().xy()) * Affine::Rotate(localRotation) *
-                   Affine::Scale(localScale.x, localScale.y);
-    if (!p) return rootMatrix * Affine::Scale(localScale.x, localScale.y);
-    return p->WorldMatrix() * local;
-}
+void RectTransform::SetLocalPosition(Vec3 p) { anchoredPosition = p.xy() - Resolved().anchorReference; }
 
 static Vec2 ScreenSize() {
     Runtime* rt = Runtime::TryCurrent();
@@ -98,19 +124,6 @@ Vec3 RectTransform::position() const { return WorldSpace::PixelToWorld(PixelPosi
 
 void RectTransform::SetPosition(Vec3 world) {
     SetPixelPosition(WorldSpace::WorldToPixel(world.xy(), ScreenSize()));
-}
-
-Rect RectTransform::PixelRect() const {
-    Affine m = WorldMatrix();
-    Rect r = LocalRect();
-    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                 m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& v : c) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void RectTransform::SetFixed(Vec2 anchor, Vec2 size, Vec2 position) {

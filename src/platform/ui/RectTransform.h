@@ -26,6 +26,9 @@ struct Affine {
 // the anchors pick a region of the parent's rectangle, the size delta grows it, the anchored
 // position moves the pivot from its anchor reference point. Units are those of the canvas
 // (the 1280-high reference). The y axis points up.
+//
+// The fields are written directly all over the game, so the resolved placement is a memo keyed by
+// the fields and the parent's resolved placement: a read recomputes only what changed since.
 class RectTransform {
 public:
     explicit RectTransform(Object* owner) : owner_(owner) {}
@@ -39,15 +42,15 @@ public:
     float localRotation = 0; // degrees about z, counter-clockwise
 
     // Size of this rectangle in its own units.
-    Vec2 Size() const;
+    Vec2 Size() const { return Resolved().size; }
     // This rectangle relative to its own pivot.
-    Rect LocalRect() const;
+    Rect LocalRect() const { return Resolved().local; }
     // Pivot position relative to the parent's pivot, in the parent's units.
-    Vec3 localPosition() const;
+    Vec3 localPosition() const { return Resolved().localPosition; }
     // Moves the pivot to a position relative to the parent's pivot (adjusts the anchored position).
     void SetLocalPosition(Vec3 p);
     // Map from this rectangle's units (pivot at the origin) to screen pixels, y up from the bottom.
-    Affine WorldMatrix() const;
+    Affine WorldMatrix() const { return Resolved().world; }
     // World position of the pivot: camera units, 10 units span the screen height, origin at the centre.
     Vec3 position() const;
     // Moves the pivot to a world position (camera units).
@@ -57,7 +60,7 @@ public:
     // Moves the pivot to a screen pixel (y up).
     void SetPixelPosition(Vec2 px);
     // The rectangle's corners mapped to screen pixels (y up): its bounding box.
-    Rect PixelRect() const;
+    Rect PixelRect() const { return Resolved().pixelRect; }
 
     // Anchors both at `anchor` with the given size: a fixed-size rectangle.
     void SetFixed(Vec2 anchor, Vec2 size, Vec2 position = {0, 0});
@@ -71,8 +74,39 @@ public:
     // Token behind Ref<T>: a rectangle lives exactly as long as its object.
     std::weak_ptr<void> AliveToken() const;
 
+    // Everything the fields give once placed under the parent as it is now.
+    struct Placement {
+        Vec2 size;
+        Rect local;           // relative to the pivot
+        Vec2 anchorReference; // where a zero anchored position puts the pivot, in the parent's units
+        Vec2 localPosition;
+        Affine world;
+        Rect pixelRect;
+    };
+    // This rectangle's placement now; recomputed only when its fields or a parent's changed.
+    const Placement& Resolved() const;
+    // The same for a walker that has just resolved the parent: `parent` is the parent's Resolved()
+    // (nullptr for a root). O(1) when nothing changed.
+    const Placement& ResolvedUnder(const Placement* parent) const;
+
 private:
+    // Everything a placement is computed from; compared bitwise, so it holds floats only.
+    struct Key {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec3 localScale;
+        float localRotation;
+        Affine rootMatrix;
+        float hasParent;
+        Rect parentLocal;
+        Affine parentWorld;
+    };
+    Key MakeKey(const Placement* parent) const;
+    bool Memoize() const;
+
     Object* owner_;
+    mutable Key key_{};
+    mutable Placement placement_{};
+    mutable bool resolved_ = false;
 };
 
 // Converts between screen pixels (y up from the bottom) and world units for a screen of the given

@@ -9,49 +9,9 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiLayout.h"
 
 Color UiRender::background = Color::RGBA8(0xFF, 0xF4, 0xE6);
-
-namespace {
-void WalkObject(Object* o, DrawContext ctx, bool blocks,
-                const std::function<void(const UiRender::Visit&)>& fn) {
-    if (!o->activeSelf() || o->IsDestroying()) return;
-    for (auto& c : o->components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-            ctx.alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
-        }
-    }
-    if (auto* m = o->GetComponent<RectMask>(); m && m->enabled()) {
-        Rect r = o->rect().PixelRect();
-        Rect mine{r.x, ctx.screen.y - (r.y + r.h), r.w, r.h};
-        ctx.clip = ctx.clipped ? ctx.clip.Intersect(mine) : mine;
-        ctx.clipped = true;
-    }
-    for (auto& c : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) fn({g, ctx, blocks});
-    for (int i = 0; i < o->childCount(); ++i)
-        WalkObject(o->GetChild(i), ctx, blocks, fn);
-}
-} // namespace
-
-void UiRender::Walk(Runtime& rt, Vec2 screen, const std::function<void(const Visit&)>& fn) {
-    std::vector<std::pair<int, Object*>> roots;
-    for (auto& r : rt.roots()) {
-        if (!r->activeSelf() || r->IsDestroying()) continue;
-        auto* canvas = r->GetComponent<Canvas>();
-        if (canvas) canvas->FitToScreen(screen);
-        roots.push_back({canvas ? canvas->sortingOrder : 0, r.get()});
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    DrawContext ctx;
-    ctx.screen = screen;
-    ctx.renderer = rt.renderer;
-    ctx.sprites = rt.sprites;
-    ctx.text = rt.text;
-    for (auto& [order, obj] : roots)
-        WalkObject(obj, ctx, true, fn);
-}
 
 static void DrawShadow(Image& img, const Shadow& sh, DrawContext& ctx) {
     // One soft, blurred copy of the image's rounded shape, offset and in the shadow colour.
@@ -75,8 +35,8 @@ void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
     renderer.SetClip(std::nullopt);
     renderer.Clear(background);
     bool clipOn = false;
-    Walk(rt, screen, [&](const Visit& v) {
-        DrawContext ctx = v.ctx;
+    for (const UiLayout::Item& item : rt.layout->Build(screen)) {
+        DrawContext ctx = item.ctx;
         if (ctx.clipped) {
             renderer.SetClip(ctx.clip);
             clipOn = true;
@@ -84,9 +44,9 @@ void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
             renderer.SetClip(std::nullopt);
             clipOn = false;
         }
-        if (auto* sh = v.graphic->gameObject()->GetComponent<Shadow>(); sh && sh->enabled())
-            if (auto* img = dynamic_cast<Image*>(v.graphic)) DrawShadow(*img, *sh, ctx);
-        v.graphic->Draw(ctx);
-    });
+        if (item.shadow)
+            if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawShadow(*img, *item.shadow, ctx);
+        item.graphic->Draw(ctx);
+    }
     renderer.SetClip(std::nullopt);
 }
