@@ -198,15 +198,16 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
         add(saveFacility->Verify(file));
     add(plainPrefs->Verify());
     // The legacy files count as long as they are there: a start before migration reads them.
-    auto legacy = [&](const std::string& path, const auto& file) {
+    auto legacy = [&](const std::string& path, auto read) {
+        auto file = ReadLegacy(fs, path, read);
         if (file.value || file.rc == ENOENT) return;
         std::string name = path.substr(baseFilePath.size() + 1);
         out.push_back(
             {name, file.rc ? "unreadable: " + file.error : "not a legacy save (" + file.error + ")"});
     };
-    legacy(userInfoFilePath, ReadLegacy(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic));
-    legacy(collectingFilePath, ReadLegacy(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic));
-    legacy(adInfoFilePath, ReadLegacy(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo));
+    legacy(userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
+    legacy(collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
+    legacy(adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
     return out;
 }
 
