@@ -25,18 +25,23 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-# A few seconds of each fuzz target, seeded from the legacy fixtures and saved files.
+# A few seconds of each fuzz target, seeded from the legacy fixtures and saved files. Each run prints
+# libFuzzer's closing line (runs, cov, ft); a crash, leak or undefined behaviour fails the target.
 FUZZ_OPTS = -max_total_time=5 -max_len=8192 -rss_limit_mb=2048
+define fuzz_run
+	@cd build/fuzz && ./tests/fuzz/$(1) $(FUZZ_OPTS) $(2) > $(1).log 2>&1; rc=$$?; \
+		grep -E '^#[0-9]+[[:space:]]+DONE' $(1).log | sed 's/^/$(1): /'; \
+		if [ $$rc -ne 0 ]; then tail -n 30 $(1).log; echo "$(1) failed ($$rc), log: build/fuzz/$(1).log"; exit $$rc; fi
+endef
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content
 	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content
-	@cd build/fuzz && ./tests/fuzz/fuzz_nrbf $(FUZZ_OPTS) corpus/nrbf \
-		$(CURDIR)/tests/fixtures/legacy/full $(CURDIR)/tests/fixtures/legacy/shared \
-		$(CURDIR)/tests/fixtures/legacy/damaged 2>&1 | tail -n 2
-	@cd build/fuzz && ./tests/fuzz/fuzz_savefile $(FUZZ_OPTS) corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile 2>&1 | tail -n 2
-	@cd build/fuzz && ./tests/fuzz/fuzz_content $(FUZZ_OPTS) corpus/content $(CURDIR)/content/stages/English \
-		$(CURDIR)/content/collection $(CURDIR)/content/localization 2>&1 | tail -n 2
+	$(call fuzz_run,fuzz_nrbf,corpus/nrbf $(CURDIR)/tests/fixtures/legacy/full \
+		$(CURDIR)/tests/fixtures/legacy/shared $(CURDIR)/tests/fixtures/legacy/damaged)
+	$(call fuzz_run,fuzz_savefile,corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile)
+	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/content/stages/English \
+		$(CURDIR)/content/collection $(CURDIR)/content/localization)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

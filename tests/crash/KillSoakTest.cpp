@@ -1,8 +1,10 @@
 // A child process saves coin counts in a loop on a real folder and reports each acknowledged one; the
-// parent kills it at random moments and starts the store on what is left.
+// parent kills it at random moments, a fixed number of times, and starts the store on what is left.
+// Every run draws its own seed and prints it; BRIMVALE_SOAK_SEED=<seed> runs that one again.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -38,15 +40,32 @@ PlayerPrefsEnv SoakEnv() {
         if (write(reportFd, &coin, sizeof coin) != sizeof coin) _exit(4);
     }
 }
+
+// The seed of this run: BRIMVALE_SOAK_SEED when set, else a fresh one.
+uint32_t SoakSeed() {
+    if (const char* s = std::getenv("BRIMVALE_SOAK_SEED"); s && *s) {
+        char* end = nullptr;
+        unsigned long seed = std::strtoul(s, &end, 10);
+        if (*end == '\0' && seed <= UINT32_MAX) return static_cast<uint32_t>(seed);
+        ADD_FAILURE() << "BRIMVALE_SOAK_SEED is not a seed: " << s;
+    }
+    return std::random_device{}();
+}
+
+constexpr int kRounds = 300;
 } // namespace
 
 TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
     namespace fsys = std::filesystem;
     std::string dir = (fsys::temp_directory_path() / ("bv-soak-" + std::to_string(::getpid()))).string();
     fsys::remove_all(dir);
-    std::mt19937 rng(20240309);
+    // The seed fixes the pauses; where in a save each kill lands still depends on the machine's timing.
+    const uint32_t seed = SoakSeed();
+    std::printf("kill soak: seed %u (BRIMVALE_SOAK_SEED=%u replays it)\n", seed, seed);
+    std::fflush(stdout);
+    SCOPED_TRACE("BRIMVALE_SOAK_SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pause(0, 6000); // microseconds
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     int acked = 0, kills = 0, inFlightSeen = 0;
     PosixFileSystem fs;
     {
@@ -54,7 +73,7 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
         PlayerPrefsManager first(fs, dir, SoakSettings(), SoakEnv());
         ASSERT_TRUE(first.SetCoin(0));
     }
-    for (int round = 0; round < 300 && std::chrono::steady_clock::now() < deadline; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -89,6 +108,6 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
     }
     std::printf("kill soak: %d kills, last coin %d, %d times the save in flight had landed\n", kills, acked,
                 inFlightSeen);
-    EXPECT_GE(kills, 100);
+    EXPECT_EQ(kills, kRounds);
     fsys::remove_all(dir);
 }

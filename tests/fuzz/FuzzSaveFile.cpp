@@ -1,10 +1,14 @@
-// libFuzzer target: a save file as found on disk (check member, tags, records) and the cloud JSON texts.
+// libFuzzer target: a save file as found on disk (check member, tags, records, preferences) and the cloud
+// JSON texts.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/storage/JsonFileStore.h"
+#include "platform/storage/PlainPrefs.h"
 #include "platform/storage/SaveFacility.h"
+#include "platform/storage/SecurePrefs.h"
 #include "playerdata/records/AdVideoInfo.h"
 #include "playerdata/records/Category.h"
 #include "playerdata/records/RecordJson.h"
@@ -12,51 +16,87 @@
 #include "playerdata/records/UserInfo.h"
 
 namespace {
-class NoFiles : public FileSystem {
+const std::string kDir = "/data";
+const std::string kFile = "save.txt";
+
+// A folder holding one file; nothing here should write, so every change is refused.
+class OneFile : public FileSystem {
 public:
-    int OpenForWrite(const std::string&, int&) override { return 30; }
-    int Write(int, std::string_view) override { return 30; }
-    int Fsync(int) override { return 30; }
-    int Close(int) override { return 0; }
-    int Rename(const std::string&, const std::string&) override { return 30; }
-    int Unlink(const std::string&) override { return 30; }
-    int FsyncDir(const std::string&) override { return 30; }
-    int ReadWholeFile(const std::string&, std::string&, size_t) override { return 2; }
-    int List(const std::string&, std::vector<std::string>&) override { return 0; }
-    bool Exists(const std::string&) override { return false; }
+    std::string text;
+
+    int OpenForWrite(const std::string&, int&) override { return EROFS; }
+    int Write(int, std::string_view) override { return EBADF; }
+    int Fsync(int) override { return EBADF; }
+    int Close(int) override { return EBADF; }
+    int Rename(const std::string&, const std::string&) override { return EROFS; }
+    int Unlink(const std::string&) override { return EROFS; }
+    int FsyncDir(const std::string&) override { return EROFS; }
+    int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) override {
+        if (path != kDir + "/" + kFile) return ENOENT;
+        if (text.size() > maxBytes) return EFBIG;
+        out = text;
+        return 0;
+    }
+    int List(const std::string&, std::vector<std::string>& names) override {
+        names = {kFile};
+        return 0;
+    }
+    bool Exists(const std::string& path) override { return path == kDir || path == kDir + "/" + kFile; }
     int MakeDirs(const std::string&) override { return 0; }
 };
+
+// The file read back the way the game reads its files: every member as each kind of tagged value, the
+// untagged value, and the whole file as the preference store.
+void ReadAsTheGameDoes(FileSystem& fs, const nlohmann::ordered_json& body) {
+    SaveFacility facility(fs, kDir);
+    RegisterRecordLayouts(facility);
+    // The text was sealed with its own check value: the real read must accept it.
+    if (!facility.Exists(kFile)) __builtin_trap();
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        const std::string id = kFile + "?tag=" + it.key();
+        facility.Load<UserInfo>(id);
+        facility.LoadList<Category>(id);
+        facility.Load<AdVideoInfo>(id);
+        facility.Load<bool>(id);
+    }
+    facility.Load<AdVideoInfo>(kFile);
+    facility.Load<bool>(kFile);
+
+    PlainPrefs prefs(fs, kDir, kFile);
+    SecurePrefs secure(prefs, "fuzz-private-key");
+    secure.SetSecretKeys({"Key1abcd", "Key2abcd", "Key3abcd", "Key4abcd", "Key5abcd"});
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        secure.GetInt(it.key(), 0);
+        secure.GetString(it.key(), "");
+        secure.HasKey(it.key());
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    static NoFiles fs;
-    static SaveFacility facility = [] {
-        SaveFacility f(fs, "/nowhere");
-        RegisterRecordLayouts(f);
-        return f;
-    }();
-    // The check is over the canonical text, so the fuzzer mostly meets rejected files; decode the body
-    // both with and without the check so the record readers see the mutations too.
-    auto body = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (auto doc = JsonFileStore::Decode(text)) body = *doc;
-    if (!body.is_discarded() && body.is_object()) {
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            UserInfo u;
-            std::vector<Category> list;
-            AdVideoInfo ad;
-            bool flag;
-            facility.Decode(it.value(), u);
-            facility.Decode(it.value(), list);
-            facility.Decode(it.value(), ad);
-            facility.Decode(it.value(), flag);
-        }
-        // A document that verifies must encode back to text that verifies.
-        if (JsonFileStore::Decode(text) && !JsonFileStore::Decode(JsonFileStore::Encode(body)))
-            __builtin_trap();
+    const std::string raw(reinterpret_cast<const char*>(data), size);
+
+    // The verifier on the bytes as found: it gives a reason exactly when it gives no document.
+    std::string why;
+    const auto verified = JsonFileStore::Decode(raw, &why);
+    if (verified.has_value() != why.empty()) __builtin_trap();
+
+    // The check value covers the whole canonical text, so a mutated file almost never verifies and the
+    // readers behind the check would only see the seeds. Seal the parsed body with its correct check value
+    // instead, so every mutation reaches them through the real verified read.
+    auto body = nlohmann::ordered_json::parse(raw, nullptr, false);
+    if (body.is_object()) {
+        OneFile fs;
+        fs.text = JsonFileStore::Encode(body);
+        body.erase("#sha256");
+        // Sealing then verifying gives the body back, whatever it holds.
+        const auto unsealed = JsonFileStore::Decode(fs.text);
+        if (!unsealed || *unsealed != body) __builtin_trap();
+        ReadAsTheGameDoes(fs, body);
     }
-    RecordJson::UserInfoDicFromJson(text);
-    RecordJson::UserMiscInfoFromJson(text);
-    RecordJson::CollectionFromJson(text);
+
+    RecordJson::UserInfoDicFromJson(raw);
+    RecordJson::UserMiscInfoFromJson(raw);
+    RecordJson::CollectionFromJson(raw);
     return 0;
 }

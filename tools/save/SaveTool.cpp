@@ -1,5 +1,5 @@
 // brimvale-save: shows what the player store holds, or runs the legacy migration into a data folder,
-// through the same library code the game uses.
+// through the same library code the game uses. A dump only looks: it changes nothing in the folder.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/ReadOnlyFileSystem.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 #include "puzzle/model/CollectingManager.h"
@@ -21,11 +22,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 int Usage() {
-    std::fprintf(stderr, "usage: brimvale-save dump [DATA_DIR]\n"
-                         "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
-                         "options: --content DIR (default: the shipped content), --settings FILE (default: "
-                         "DIR/settings.json),\n"
-                         "         --verbose (log lines to stderr)\n");
+    std::fprintf(stderr,
+                 "usage: brimvale-save dump [DATA_DIR]\n"
+                 "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
+                 "options: --content DIR (default: the shipped content), --settings FILE (default: "
+                 "DIR/settings.json),\n"
+                 "         --verbose (log lines to stderr)\n"
+                 "dump exits with 0 when every file reads, 3 when some are damaged (listed on stderr),\n"
+                 "1 on any other error; it never changes the data folder.\n");
     return 2;
 }
 
@@ -181,9 +185,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brimvale-save: no data folder at %s\n", dir.c_str());
             return 1;
         }
-        // Starting the store is what the game does; on a folder of an older version it migrates.
-        PlayerPrefsManager store(fs, dir, settings, content.Env());
+        // The store starts as in the game, but on a view that refuses every write: whatever a start would
+        // repair (a torn file moved aside, a migration run again) happens in memory only, so the dump
+        // shows what the game would read and the folder stays as support found it.
+        ReadOnlyFileSystem readOnly(fs);
+        PlayerPrefsManager store(readOnly, dir, settings, content.Env());
         std::cout << Dump(store).dump(2) << "\n";
+        const auto problems = store.VerifyFiles();
+        for (const auto& p : problems)
+            std::fprintf(stderr, "brimvale-save: %s/%s: %s\n", dir.c_str(), p.file.c_str(), p.why.c_str());
+        if (!problems.empty()) {
+            std::fprintf(
+                stderr, "brimvale-save: %zu damaged file(s), left as they are: repairing is the game's job\n",
+                problems.size());
+            return 3;
+        }
         return 0;
     }
     if (args[0] == "migrate" && args.size() == 3) {

@@ -49,44 +49,75 @@ std::string JsonFileStore::Encode(const nlohmann::ordered_json& doc) {
     return Canonical(body) + "\n";
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& text) {
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& text, std::string* why) {
+    auto fail = [why](std::string reason) -> std::optional<nlohmann::ordered_json> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    nlohmann::ordered_json doc;
+    try {
+        doc = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::ordered_json::parse_error& e) {
+        // The parser wanted more than there is: the text stops inside the document, as a torn write leaves
+        // it.
+        if (e.byte > text.size()) return fail("cut short after " + std::to_string(text.size()) + " bytes");
+        return fail("not JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::ordered_json::exception&) {
+        return fail("not JSON (a number out of range)");
+    }
+    if (!doc.is_object()) return fail("not a JSON object");
     auto it = doc.find(kCheckMember);
-    if (it == doc.end() || !it->is_string()) return std::nullopt;
+    if (it == doc.end() || !it->is_string()) return fail("no check value");
     std::string expected = it->get<std::string>();
     doc.erase(kCheckMember);
-    if (Sha256Hex(Canonical(doc)) != expected) return std::nullopt;
+    if (Sha256Hex(Canonical(doc)) != expected) return fail("check value mismatch");
     return doc;
 }
 
-void JsonFileStore::MoveAside(const std::string& fileName) {
+void JsonFileStore::MoveAside(const std::string& fileName, const std::string& why) {
     std::string base = fileName + ".corrupt-" + TimeStamp();
     std::string target = base;
     for (int n = 2; fs.Exists(PathOf(target)) && n < 100; ++n)
         target = base + "-" + std::to_string(n);
     int rc = fs.Rename(PathOf(fileName), PathOf(target));
     if (rc == 0) {
-        Log::Info("[storage] unreadable file " + PathOf(fileName) + " moved aside as " + target);
+        Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why + ") moved aside as " +
+                  target);
         fs.FsyncDir(dir);
     } else {
-        Log::Info("[storage] unreadable file " + PathOf(fileName) +
-                  " could not be moved aside: " + ErrorText(rc));
+        Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why +
+                  ") could not be moved aside: " + ErrorText(rc));
     }
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& fileName) {
+std::optional<nlohmann::ordered_json> JsonFileStore::Load(const std::string& fileName, int& rc,
+                                                          std::string& why) {
     std::string text;
-    int rc = fs.ReadWholeFile(PathOf(fileName), text, kMaxFileBytes);
+    rc = fs.ReadWholeFile(PathOf(fileName), text, kMaxFileBytes);
     if (rc == ENOENT) return std::nullopt;
+    if (rc == EFBIG) {
+        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (rc != 0) {
+        why = "unreadable: " + ErrorText(rc);
+        return std::nullopt;
+    }
+    return Decode(text, &why);
+}
+
+std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& fileName) {
+    int rc = 0;
+    std::string why;
+    auto doc = Load(fileName, rc, why);
+    if (doc || rc == ENOENT) return doc;
     if (rc != 0 && rc != EFBIG) {
+        // The file may be fine and the disk briefly not: leave it where it is.
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
         return std::nullopt;
     }
-    std::optional<nlohmann::ordered_json> doc;
-    if (rc == 0) doc = Decode(text);
-    if (!doc) MoveAside(fileName);
-    return doc;
+    MoveAside(fileName, why);
+    return std::nullopt;
 }
 
 std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
@@ -133,6 +164,16 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
     if (int rc = fs.Rename(tmp, path)) return fail("rename", rc);
     if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
     return true;
+}
+
+std::vector<JsonFileStore::Problem> JsonFileStore::Verify(const std::string& name) {
+    std::vector<Problem> out;
+    for (const std::string& n : {name, name + ".bak"}) {
+        int rc = 0;
+        std::string why;
+        if (!Load(n, rc, why) && rc != ENOENT) out.push_back(Problem{n, why});
+    }
+    return out;
 }
 
 bool JsonFileStore::Remove(const std::string& name) {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/storage/FileSystem.h"
 
@@ -11,6 +12,12 @@
 // by a crash is recognised; it is moved aside as "<name>.corrupt-<time>" and the ".bak" copy is read.
 class JsonFileStore {
 public:
+    // A file of the folder that gives no document, and why.
+    struct Problem {
+        std::string file; // the name inside the folder
+        std::string why;  // "cut short after 100 bytes", "check value mismatch", "not JSON (...)", ...
+    };
+
     // Works on the files of `dir` through `fs`.
     JsonFileStore(FileSystem& fs, std::string dir);
 
@@ -18,6 +25,9 @@ public:
     std::optional<nlohmann::ordered_json> Read(const std::string& name);
     // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
     bool Write(const std::string& name, const nlohmann::ordered_json& doc);
+    // Checks `name` and its backup as Read reads them, but moves nothing aside: one entry for each of the two
+    // that exists and is unreadable or does not verify, none when both are good or absent.
+    std::vector<Problem> Verify(const std::string& name);
     // Removes `name` and its backup; false when a removal failed for another reason than absence.
     bool Remove(const std::string& name);
     // The folder of the documents.
@@ -27,15 +37,18 @@ public:
 
     // The text of `doc` with its check member.
     static std::string Encode(const nlohmann::ordered_json& doc);
-    // The document of `text` without its check member; nothing when it does not parse or verify.
-    static std::optional<nlohmann::ordered_json> Decode(const std::string& text);
+    // The document of `text` without its check member; nothing when it does not parse or verify, and then
+    // `why` (when given) says what is wrong: cut short, not JSON, not an object, no check value, mismatch.
+    static std::optional<nlohmann::ordered_json> Decode(const std::string& text, std::string* why = nullptr);
 
     static constexpr size_t kMaxFileBytes = 8u << 20;
 
 private:
     std::string PathOf(const std::string& name) const;
     std::optional<nlohmann::ordered_json> ReadOne(const std::string& fileName);
-    void MoveAside(const std::string& fileName);
+    // Reads and decodes one file; `rc` is the read's result (ENOENT: absent), `why` the problem if any.
+    std::optional<nlohmann::ordered_json> Load(const std::string& fileName, int& rc, std::string& why);
+    void MoveAside(const std::string& fileName, const std::string& why);
 
     FileSystem& fs;
     std::string dir;

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/storage/JsonFileStore.h"
 
@@ -30,6 +31,9 @@ public:
     void DeleteKey(const std::string& key);
     // Writes the keys to disk when anything changed since the last good write; false when that failed.
     bool Flush();
+    // The copies of the preference file on disk (the file and its backup) that are unreadable or fail
+    // their check; reads only.
+    std::vector<JsonFileStore::Problem> Verify() { return store.Verify(fileName); }
     // Removes every key, on disk at once; false when the write failed.
     bool DeleteAll();
 

@@ -27,6 +27,27 @@ std::string FindCategory(const std::vector<Category>& catalogue, const std::stri
             if (w == word) return c.name;
     return {};
 }
+
+// One legacy file through its reader: `rc` is the read's result (ENOENT: no file); without a value,
+// `error` says why.
+template <class T> struct LegacyFile {
+    int rc = 0;
+    std::optional<T> value;
+    std::string error;
+};
+
+template <class T>
+LegacyFile<T> ReadLegacy(FileSystem& fs, const std::string& path,
+                         std::optional<T> (*read)(std::string_view, std::string*)) {
+    LegacyFile<T> out;
+    std::string bytes;
+    out.rc = fs.ReadWholeFile(path, bytes, kMaxLegacyBytes);
+    if (out.rc == 0)
+        out.value = read(bytes, &out.error);
+    else if (out.rc != ENOENT)
+        out.error = std::strerror(out.rc);
+    return out;
+}
 } // namespace
 
 PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings,
@@ -115,28 +136,22 @@ void PlayerPrefsManager::RepairSharedRecords() {
 UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
     if (userInfoDicCache) return *userInfoDicCache;
     UserInfoDic dic;
-    std::string bytes;
-    int rc = fs.ReadWholeFile(userInfoFilePath, bytes, kMaxLegacyBytes);
-    if (rc == ENOENT) {
+    auto legacy = ReadLegacy(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
+    if (legacy.rc == ENOENT) {
         dic = NewPlayerPrefsManager::DefaultUserInfoDic();
+    } else if (legacy.value) {
+        dic = std::move(*legacy.value);
     } else {
-        std::string error = rc ? std::strerror(rc) : "";
-        std::optional<UserInfoDic> read;
-        if (rc == 0) read = LegacyRecordReader::ReadUserInfoDic(bytes, &error);
-        if (read) {
-            dic = std::move(*read);
-        } else {
-            // An unreadable old file still had progress in it: make up for it generously.
-            Log::Info("[QZ] legacy records unreadable (" + error + "), using compensation records");
-            for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
-                auto u = std::make_shared<UserInfo>();
-                u->coin = 3000;
-                u->lastSL = StageLevel{10, 0};
-                dic[ct] = u;
-            }
-            dic[CountryType::SimpleChniese] = std::make_shared<UserInfo>();
-            dic[CountryType::TraditionalChniese] = std::make_shared<UserInfo>();
+        // An unreadable old file still had progress in it: make up for it generously.
+        Log::Info("[QZ] legacy records unreadable (" + legacy.error + "), using compensation records");
+        for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
+            auto u = std::make_shared<UserInfo>();
+            u->coin = 3000;
+            u->lastSL = StageLevel{10, 0};
+            dic[ct] = u;
         }
+        dic[CountryType::SimpleChniese] = std::make_shared<UserInfo>();
+        dic[CountryType::TraditionalChniese] = std::make_shared<UserInfo>();
     }
     for (CountryType ct : kContentLanguages)
         if (!dic[ct]) dic[ct] = std::make_shared<UserInfo>();
@@ -148,20 +163,14 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
     if (collectingDicCache) return *collectingDicCache;
     CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
     CollectionDic dic;
-    std::string bytes;
-    int rc = fs.ReadWholeFile(collectingFilePath, bytes, kMaxLegacyBytes);
-    if (rc == ENOENT) {
+    auto legacy = ReadLegacy(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
+    if (legacy.rc == ENOENT) {
         dic = defaults;
+    } else if (legacy.value) {
+        dic = std::move(*legacy.value);
     } else {
-        std::string error = rc ? std::strerror(rc) : "";
-        std::optional<CollectionDic> read;
-        if (rc == 0) read = LegacyRecordReader::ReadCollectionDic(bytes, &error);
-        if (read) {
-            dic = std::move(*read);
-        } else {
-            Log::Info("[QZ] legacy collection unreadable (" + error + "), using the default");
-            dic = defaults;
-        }
+        Log::Info("[QZ] legacy collection unreadable (" + legacy.error + "), using the default");
+        dic = defaults;
     }
     for (CountryType ct : kContentLanguages)
         if (!dic.count(ct)) dic[ct] = defaults[ct];
@@ -170,16 +179,35 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
 }
 
 AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
-    std::string bytes;
-    int rc = fs.ReadWholeFile(adInfoFilePath, bytes, kMaxLegacyBytes);
-    if (rc == 0) {
-        std::string error;
-        if (auto info = LegacyRecordReader::ReadAdVideoInfo(bytes, &error)) return *info;
-        Log::Info("[QZ] legacy counters unreadable (" + error + "), using fresh ones");
-    } else if (rc != ENOENT) {
-        Log::Info(std::string("[QZ] legacy counters unreadable (") + std::strerror(rc) + ")");
-    }
+    auto legacy = ReadLegacy(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    if (legacy.value) return *legacy.value;
+    if (legacy.rc != ENOENT)
+        Log::Info("[QZ] legacy counters unreadable (" + legacy.error + "), using fresh ones");
     return InitAdVideoInfo();
+}
+
+std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
+    std::vector<JsonFileStore::Problem> out;
+    auto add = [&out](std::vector<JsonFileStore::Problem> found) {
+        out.insert(out.end(), found.begin(), found.end());
+    };
+    const NewPlayerPrefsManager& names = *newPrefsMgr;
+    for (const std::string& file :
+         {names.userInfoName, names.collectionName, names.adinfoName, names.migrateDoneName})
+        add(saveFacility->Verify(file));
+    add(plainPrefs->Verify());
+    // The legacy files count as long as they are there: a start before migration reads them.
+    auto legacy = [&](const std::string& path, auto read) {
+        auto file = ReadLegacy(fs, path, read);
+        if (file.value || file.rc == ENOENT) return;
+        std::string name = path.substr(baseFilePath.size() + 1);
+        out.push_back(
+            {name, file.rc ? "unreadable: " + file.error : "not a legacy save (" + file.error + ")"});
+    };
+    legacy(userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
+    legacy(collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
+    legacy(adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    return out;
 }
 
 // ---- records ----

@@ -132,6 +132,10 @@ public:
     // The legacy counters, read anew (fresh defaults when missing or unreadable).
     AdVideoInfo GetLegacyAdVideoInfo();
 
+    // Every file of the data folder that does not read (save files and their backups, preferences, legacy
+    // files): its name and why. Reads only; the repairs stay with the start-up.
+    std::vector<JsonFileStore::Problem> VerifyFiles();
+
     // The file-kept data.
     NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
     // The plain preference store (cloud login flag, flushing).

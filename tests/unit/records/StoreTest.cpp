@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
+#include "platform/storage/ReadOnlyFileSystem.h"
 #include "playerdata/records/RecordJson.h"
 
 namespace {
@@ -314,6 +315,52 @@ TEST_F(StoreTest, NoContentLanguageReadsNothingAndStoresNothingForIt) {
     store->SetCollecting("CAT");
     EXPECT_EQ(store->GetCollectingDic().count(CountryType::None), 0u);
     EXPECT_EQ(fs.Text("/data/collection.txt").find("None"), std::string::npos);
+}
+
+TEST_F(StoreTest, OnAReadOnlyViewADamagedFolderReadsAsTheGameWouldAndStaysAsItWas) {
+    auto store = Start();
+    store->SetCoin(555);
+    store->SetCoin(556); // the backup now holds 555
+    store->SetTutorialStep(7, false);
+    store.reset();
+    const std::string records = fs.Text("/data/userInfo.txt");
+    fs.Put("/data/userInfo.txt", records.substr(0, records.size() / 2));
+    std::string prefs = fs.Text("/data/prefs.json");
+    prefs.replace(prefs.find("\"Tutorial\":7"), 12, "\"Tutorial\":9");
+    fs.Put("/data/prefs.json", prefs);
+    fs.Put("/data/userInfo.bin", ReadFixtureFile("damaged/userInfo.bin"));
+
+    // What a writable start would make of the same folder.
+    MemoryFileSystem copy = fs;
+    auto repaired = StartStore(copy, game);
+
+    const std::vector<std::string> paths = fs.Paths();
+    std::vector<std::string> texts;
+    for (const auto& p : paths)
+        texts.push_back(fs.Text(p));
+    fs.StartRecording();
+    ReadOnlyFileSystem view(fs);
+    store = StartStore(view, game);
+    EXPECT_EQ(store->GetCoin(), 555);
+    EXPECT_EQ(store->GetCoin(), repaired->GetCoin());
+    EXPECT_EQ(store->GetTutorialStep(), repaired->GetTutorialStep());
+    EXPECT_EQ(store->GetCollectingDic(), repaired->GetCollectingDic());
+
+    const auto problems = store->VerifyFiles();
+    std::vector<std::string> found;
+    for (const auto& p : problems)
+        found.push_back(p.file + ": " + p.why);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "userInfo.txt: cut short after " + std::to_string(records.size() / 2) + " bytes",
+                         "prefs.json: check value mismatch",
+                         "userInfo.bin: not a legacy save (stream ends inside a record)",
+                     }));
+
+    // Nothing reached the disk: no write, no rename, no file set aside.
+    EXPECT_TRUE(fs.Log().empty());
+    EXPECT_EQ(fs.Paths(), paths);
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(fs.Text(paths[i]), texts[i]) << paths[i];
 }
 
 TEST(AdVideoInfoTest, LogTextShowsTheCountersAndTheCultureTime) {
