@@ -26,7 +26,7 @@ void BootGame(Runtime& rt) {
     Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
     Object* events = rt.CreateObject("StoreAppEvents");
-    rt.DontDestroyOnLoad(events);
+    rt.KeepAcrossScreens(events);
     events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));

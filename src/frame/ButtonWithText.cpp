@@ -5,7 +5,7 @@
 
 void ButtonWithText::Awake() {
     Button::Awake();
-    if (Object* title = gameObject()->Find("Title")) colorText = title->GetComponent<Text>();
+    if (Object* title = object()->Find("Title")) colorText = title->GetComponent<Text>();
 }
 
 bool ButtonWithText::OnPointerDown(PointerEvent& e) {

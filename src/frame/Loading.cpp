@@ -23,14 +23,14 @@ void Loading::Start() {
 Routine Loading::StartLoad() {
     Runtime& rt = runtime();
     asyncOp = rt.screens.LoadScreenAsync(GlobalValue::Run().nextScene);
-    asyncOp->allowSceneActivation = false;
+    asyncOp->allowActivation = false;
     float elapsed = 0;
     for (;;) {
         if (elapsed < minDelay) {
             elapsed += rt.time.deltaTime;
             co_await NextFrame{};
         } else {
-            asyncOp->allowSceneActivation = true;
+            asyncOp->allowActivation = true;
             co_return;
         }
     }

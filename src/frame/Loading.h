@@ -8,7 +8,7 @@
 
 class Image;
 class CanvasScaler;
-struct AsyncOperation;
+struct ScreenLoad;
 
 // The loading screen: loads `nextScene` in the background and keeps the logo up for at least
 // `minDelay` seconds before the next screen may replace it.
@@ -18,7 +18,7 @@ public:
     Ref<Image> bgImage;
     Ref<Image> logoImg;
     std::vector<std::string> splash;
-    std::shared_ptr<AsyncOperation> asyncOp;
+    std::shared_ptr<ScreenLoad> asyncOp;
     Ref<CanvasScaler> scaler;
 
     void Start() override;

@@ -46,7 +46,7 @@ public:
             T* t = objectPool.top().get();
             objectPool.pop();
             if (!t) continue;
-            t->gameObject()->SetActive(setActive);
+            t->object()->SetActive(setActive);
             return t;
         }
     }
@@ -54,7 +54,7 @@ public:
     // Switches the object off and returns it to the pool.
     void Push(T* obj) {
         if (!obj) return;
-        obj->gameObject()->SetActive(false);
+        obj->object()->SetActive(false);
         objectPool.push(Ref<T>(obj));
     }
 };

@@ -16,13 +16,13 @@ void Camera::Render() {
     ctx.screen = targetTexture ? Vec2{float(targetTexture->width), float(targetTexture->height)}
                                : rt.renderer->OutputSize();
     std::vector<Graphic*> graphics;
-    gameObject()->GetComponentsInChildren<Graphic>(graphics);
+    object()->GetComponentsInChildren<Graphic>(graphics);
     for (Graphic* g : graphics)
         if (g->enabled()) g->Draw(ctx);
 }
 
 void ParticleCamera::Awake() {
-    if (!cam) cam = gameObject()->GetComponent<Camera>();
+    if (!cam) cam = object()->GetComponent<Camera>();
     if (!cam) return;
     if (!cam->orthographic) Log::Error("The particle camera must be orthographic in order to work.");
     Runtime& rt = runtime();
@@ -31,7 +31,7 @@ void ParticleCamera::Awake() {
     if (rt.renderer) _renderTexture = rt.renderer->CreateTarget(w / 2, h / 2);
     cam->targetTexture = _renderTexture;
     StartRoutine(RenderLoop());
-    gameObject()->SetActive(false);
+    object()->SetActive(false);
 }
 
 void ParticleCamera::OnDestroy() {

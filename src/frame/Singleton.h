@@ -12,8 +12,8 @@ public:
     static T* Instance() {
         Runtime& rt = Runtime::Current();
         Ref<Component>& ref = rt.singletons[typeid(T)];
-        if (Component* c = ref.get(); c && !c->gameObject()->IsDestroying()) return static_cast<T*>(c);
-        if (T* found = rt.FindObjectOfType<T>()) {
+        if (Component* c = ref.get(); c && !c->object()->IsDestroying()) return static_cast<T*>(c);
+        if (T* found = rt.FindComponent<T>()) {
             ref = found;
             return found;
         }
@@ -29,10 +29,10 @@ protected:
     // the instance marks its object to survive screen loads and returns true.
     bool AwakeAsPersistent() {
         if (Instance() != static_cast<T*>(this)) {
-            runtime().Destroy(gameObject());
+            runtime().Destroy(object());
             return false;
         }
-        runtime().DontDestroyOnLoad(gameObject());
+        runtime().KeepAcrossScreens(object());
         return true;
     }
 };

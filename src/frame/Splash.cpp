@@ -25,7 +25,7 @@ void SizeBackground(Image* bg) {
     size.x = width;
     // On tall screens the canvas matches the width and is taller than the reference, so a
     // background of the normalised width would leave bands; scale it up until it covers.
-    Object* root = bg->gameObject()->parent();
+    Object* root = bg->object()->parent();
     auto* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
     if (!canvas || size.x <= 0 || size.y <= 0) return;
     const Device& d = Runtime::Current().device;
@@ -97,7 +97,7 @@ void Splash::Start() {
             ApplyInPlace(CountryType::English);
         }
     }
-    checkCountry->gameObject()->SetActive(isWaitingSplash);
+    checkCountry->object()->SetActive(isWaitingSplash);
     StartRoutine(CheckLogoEnd());
 }
 
@@ -115,6 +115,6 @@ void Splash::OnPressedCountry(int countryIdx) {
     auto ct = static_cast<CountryType>(countryIdx);
     ApplyInPlace(ct);
     ShowLogo(ct);
-    checkCountry->gameObject()->SetActive(false);
+    checkCountry->object()->SetActive(false);
     isWaitingSplash = false;
 }

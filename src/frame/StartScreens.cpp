@@ -45,24 +45,24 @@ Object* BuildSplash(Object*) {
     // The chooser: a card with a title and two choices.
     Image* card =
         ImageAt(root, "CheckCountry", "art/chooser_panel.svg", Color::White(), {560, 520}, {0, -200});
-    auto* chooser = card->gameObject()->AddComponent<CheckCountry>();
-    Object* c = card->gameObject();
+    auto* chooser = card->object()->AddComponent<CheckCountry>();
+    Object* c = card->object();
     chooser->titleText = TextAt(c, "Title", "", 38, kDark, {480, 90}, {0, 150});
     auto* splash = root->AddComponent<Splash>();
     Button* english =
         RoundButton(c, "EnglishButton", "", kButton, Color::White(), {440, 110}, {0, 25},
                     [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::English)); });
-    chooser->englishText = english->gameObject()->Find("Title")->GetComponent<Text>();
+    chooser->englishText = english->object()->Find("Title")->GetComponent<Text>();
     Button* korean =
         RoundButton(c, "KoreanButton", "", Hex("e05328"), Color::White(), {440, 110}, {0, -125},
                     [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::Korean)); });
-    chooser->korObj = korean->gameObject();
-    chooser->koreanText = korean->gameObject()->Find("Title")->GetComponent<Text>();
+    chooser->korObj = korean->object();
+    chooser->koreanText = korean->object()->Find("Title")->GetComponent<Text>();
     Button* japanese =
         RoundButton(c, "JapaneseButton", "", Hex("e05328"), Color::White(), {440, 110}, {0, -125},
                     [splash] { splash->OnPressedCountry(static_cast<int>(CountryType::Japanese)); });
-    chooser->japObj = japanese->gameObject();
-    chooser->japanText = japanese->gameObject()->Find("Title")->GetComponent<Text>();
+    chooser->japObj = japanese->object();
+    chooser->japanText = japanese->object()->Find("Title")->GetComponent<Text>();
 
     splash->bgImage = bg;
     splash->logoImage = logo;
@@ -98,7 +98,7 @@ Object* BuildLoading(Object*) {
             ImageAt(root, "Dot" + std::to_string(i), "", Color::White(), {34, 34}, {-60.f + 60.f * i, -220});
         dot->rounded = 8;
         dot->raycastTarget = false;
-        hop->dots.push_back(dot->gameObject());
+        hop->dots.push_back(dot->object());
     }
     auto* loading = root->AddComponent<Loading>();
     loading->minDelay = 1.2f;
@@ -129,7 +129,7 @@ struct PlainScreen : Component, IBackable {
             SoundManager::Instance()->PlayBGM();
         }
         // Tall screens scale by width; the level selection blends a little toward the height.
-        if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) {
+        if (auto* scaler = object()->GetComponent<CanvasScaler>()) {
             float match = GameUtil::GetScaleMatch();
             scaler->matchWidthOrHeight =
                 match == 0 && backTo == SceneTypeName(SceneType::SelectStage) ? 0.66f : match;
@@ -165,8 +165,8 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
         {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});
     Image* card = ImageAt(root, "Card", "", Color::White(), {600, 260}, {0, 180});
     card->rounded = 36;
-    card->gameObject()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.15f};
-    Text* body = TextAt(card->gameObject(), "Sentence", "", 30, kDark, {540, 220});
+    card->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.15f};
+    Text* body = TextAt(card->object(), "Sentence", "", 30, kDark, {540, 220});
     plain->lines.push_back({body, sentence, -1});
     float y = -80;
     for (auto& [key, to] : links) {
@@ -176,7 +176,7 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
                                     SoundManager::Instance()->PlayEffect(EffectSound::Touch);
                                     Runtime::Current().screens.LoadScreen(target);
                                 });
-        plain->lines.push_back({b->gameObject()->Find("Title")->GetComponent<Text>(), key, -1});
+        plain->lines.push_back({b->object()->Find("Title")->GetComponent<Text>(), key, -1});
         y -= 150;
     }
     return root;

@@ -10,7 +10,7 @@
 
 void Toast::InitToast() {
     if (!rectTrs) rectTrs = &rect();
-    gameObject()->SetAsLastSibling();
+    object()->SetAsLastSibling();
     rectTrs->localScale = {1, 1, 1};
     rectTrs->sizeDelta = {0, 135};
     rectTrs->anchoredPosition = {0, 0};
@@ -98,7 +98,7 @@ void RegisterToastTemplate(Resources& resources) {
         bg->rounded = 34;
         bg->raycastTarget = false;
         Text* msg = UiBuild::TextAt(o, "Message", "", 32, Color::White(), {600, 110});
-        msg->gameObject()->rect().Stretch(40, 12, 40, 12);
+        msg->object()->rect().Stretch(40, 12, 40, 12);
         auto* toast = o->AddComponent<Toast>();
         toast->rectTrs = &o->rect();
         toast->messageText = msg;

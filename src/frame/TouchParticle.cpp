@@ -4,7 +4,7 @@
 #include "platform/core/Runtime.h"
 
 void TouchParticle::Awake() {
-    if (!ps) ps = gameObject()->GetComponent<ParticleSystem>();
+    if (!ps) ps = object()->GetComponent<ParticleSystem>();
     if (ps) ps->emissionEnabled = false;
 }
 

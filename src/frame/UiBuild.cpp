@@ -58,12 +58,12 @@ Button* RoundButton(Object* parent, const std::string& name, const std::string& 
                     float fontSize) {
     Image* bg = ImageAt(parent, name, "", fill, size, position);
     bg->rounded = size.y / 2;
-    auto* shadow = bg->gameObject()->AddComponent<Shadow>();
+    auto* shadow = bg->object()->AddComponent<Shadow>();
     shadow->effectColor = {0, 0, 0, 0.18f};
     shadow->effectDistance = {0, -6};
-    Text* t = TextAt(bg->gameObject(), "Title", label, fontSize, textColor, {size.x - 40, size.y - 16});
-    t->gameObject()->rect().Stretch(20, 8, 20, 8);
-    auto* b = bg->gameObject()->AddComponent<ButtonWithText>();
+    Text* t = TextAt(bg->object(), "Title", label, fontSize, textColor, {size.x - 40, size.y - 16});
+    t->object()->rect().Stretch(20, 8, 20, 8);
+    auto* b = bg->object()->AddComponent<ButtonWithText>();
     b->targetGraphic = bg;
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return b;

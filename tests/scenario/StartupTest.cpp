@@ -15,7 +15,7 @@
 
 namespace {
 std::string LogoOf(HeadlessHost& host) {
-    auto* s = host.runtime().FindObjectOfType<Splash>();
+    auto* s = host.runtime().FindComponent<Splash>();
     return s ? s->logoImage->sprite : "";
 }
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
@@ -25,7 +25,7 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     TempDir dir;
     auto host = StartPhone("ko-KR", dir.path);
     host->Step(2);
-    auto* chooser = host->runtime().FindObjectOfType<CheckCountry>();
+    auto* chooser = host->runtime().FindComponent<CheckCountry>();
     ASSERT_NE(chooser, nullptr) << "the chooser shows on a first start on a Korean phone";
     EXPECT_TRUE(chooser->korObj->activeInHierarchy());
     EXPECT_FALSE(chooser->japObj->activeInHierarchy());
@@ -38,7 +38,7 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::English);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
     host->Step(1);
-    auto* loading = host->runtime().FindObjectOfType<Loading>();
+    auto* loading = host->runtime().FindComponent<Loading>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->logoImg->sprite, "art/logo_English.svg") << "the English logo follows the choice";
     EXPECT_TRUE(GlobalValue::Run().isFirstStartApp);
@@ -49,14 +49,14 @@ TEST(Startup, JapanesePhoneOffersJapanese) {
     TempDir dir;
     auto host = StartPhone("ja-JP", dir.path);
     host->Step(2);
-    auto* chooser = host->runtime().FindObjectOfType<CheckCountry>();
+    auto* chooser = host->runtime().FindComponent<CheckCountry>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->japObj->activeInHierarchy());
     EXPECT_FALSE(chooser->korObj->activeInHierarchy());
     // The choice shows its logo at once, before the start-up moves on.
-    host->runtime().FindObjectOfType<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
+    host->runtime().FindComponent<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
     EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
-    EXPECT_FALSE(chooser->gameObject()->activeSelf());
+    EXPECT_FALSE(chooser->object()->activeSelf());
     EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
 }
 
@@ -76,7 +76,7 @@ TEST(Startup, OtherPhonesSettleWithoutAsking) {
         TempDir dir;
         auto host = StartPhone(c.lang, dir.path);
         host->Step(2);
-        EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr) << c.lang;
+        EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr) << c.lang;
         EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), c.stored) << c.lang;
         EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.stored) << c.lang;
         EXPECT_TRUE(GlobalValue::Run().isFirstStartApp) << c.lang;
@@ -97,9 +97,9 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     host->Step(1);
     // With no platform splash to wait for, Splash hands over within its first frame.
     EXPECT_EQ(Screen(*host), "Loading");
-    EXPECT_EQ(host->runtime().FindObjectOfType<CheckCountry>(), nullptr);
+    EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr);
     host->Step(1);
-    EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
+    EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
     EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
     // The run's managers are reachable the way the screens reach them.
@@ -118,13 +118,13 @@ TEST(Startup, LoadingWithNoMinimumDelay) {
     TempDir dir;
     auto host = StartPhone("fr-FR", dir.path);
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
-    auto* loading = host->runtime().FindObjectOfType<Loading>();
+    auto* loading = host->runtime().FindComponent<Loading>();
     ASSERT_NE(loading, nullptr);
     loading->minDelay = 0; // before its first frame
     host->runtime().screens.asyncLoadFrames = 3;
     host->Step(1);
     ASSERT_TRUE(loading->asyncOp);
-    EXPECT_TRUE(loading->asyncOp->allowSceneActivation) << "activation is allowed on the first frame";
+    EXPECT_TRUE(loading->asyncOp->allowActivation) << "activation is allowed on the first frame";
     EXPECT_EQ(Screen(*host), "Loading") << "but the next screen waits for its loading to finish";
     host->Step(3);
     EXPECT_EQ(Screen(*host), "SelectStage");
@@ -154,7 +154,7 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
     EXPECT_EQ(Screen(*host), "Loading") << "Splash ran again and handed over";
     EXPECT_TRUE(Log::IsEnabled()) << "the once-per-run steps are not repeated";
     host->Step(1);
-    EXPECT_EQ(host->runtime().FindObjectOfType<Loading>()->logoImg->sprite, "art/logo_Japanese.svg");
+    EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Japanese.svg");
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(
         host->runtime().screens.history(),

@@ -72,7 +72,7 @@ void Animator::Apply() {
     if (it == clips_.end()) return;
     float t = std::min(time_, it->second.length);
     for (auto& track : it->second.tracks) {
-        Object* o = track.path.empty() ? gameObject() : gameObject()->Find(track.path);
+        Object* o = track.path.empty() ? object() : object()->Find(track.path);
         if (!o) continue;
         float v = Sample(track.keys, t);
         auto& r = o->rect();
@@ -100,7 +100,7 @@ void Animator::Apply() {
             if (auto* g = o->GetComponent<Graphic>()) g->color.a = v;
             break;
         case P::Active:
-            if (o != gameObject()) o->SetActive(v >= 0.5f);
+            if (o != object()) o->SetActive(v >= 0.5f);
             break;
         }
     }

@@ -21,7 +21,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     // The object this component is attached to.
-    Object* gameObject() const { return object_; }
+    Object* object() const { return object_; }
     // The object's rectangle transform.
     RectTransform& rect() const;
     // The running game.

@@ -123,7 +123,7 @@ void Runtime::Destroy(Component* c) {
     pendingComponentDestroy_.push_back(c);
 }
 
-void Runtime::DontDestroyOnLoad(Object* obj) {
+void Runtime::KeepAcrossScreens(Object* obj) {
     while (obj && obj->parent_)
         obj = obj->parent_;
     if (obj) obj->persistent_ = true;

@@ -92,26 +92,19 @@ public:
     // Destroys one component at the end of the frame.
     void Destroy(Component* c);
     // Keeps a root object (and its subtree) alive across screen loads.
-    void DontDestroyOnLoad(Object* obj);
+    void KeepAcrossScreens(Object* obj);
     // Destroys every root that is not persistent (a screen change).
     void DestroyScreenObjects();
 
     // The first active object with this name, or a path "A/B/C" from a root, over all roots.
     Object* FindObject(std::string_view nameOrPath) const;
     // The first component of type T on any root tree (active objects only unless asked).
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindComponent(bool includeInactive = false) const {
         for (auto& r : roots_) {
             if (r->IsDestroying()) continue;
             if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
-    }
-    // Every component of type T on any root tree.
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto& r : roots_)
-            if (!r->IsDestroying()) r->GetComponentsInChildren<T>(out, includeInactive);
-        return out;
     }
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
 

@@ -7,8 +7,8 @@
 
 void ScreenManager::LoadScreen(const std::string& name) { pending_ = name; }
 
-std::shared_ptr<AsyncOperation> ScreenManager::LoadScreenAsync(const std::string& name) {
-    async_ = std::make_shared<AsyncOperation>();
+std::shared_ptr<ScreenLoad> ScreenManager::LoadScreenAsync(const std::string& name) {
+    async_ = std::make_shared<ScreenLoad>();
     async_->screen = name;
     async_->framesLeft = asyncLoadFrames;
     return async_;
@@ -19,7 +19,7 @@ void ScreenManager::EndOfFrame() {
         // Loading climbs to 0.9 and waits there until activation is allowed.
         if (async_->framesLeft > 0) --async_->framesLeft;
         async_->progress = 0.9f * (1.f - float(async_->framesLeft) / float(std::max(1, asyncLoadFrames)));
-        if (async_->framesLeft == 0 && async_->allowSceneActivation && pending_.empty()) {
+        if (async_->framesLeft == 0 && async_->allowActivation && pending_.empty()) {
             auto op = std::move(async_);
             Activate(op->screen);
             op->progress = 1;

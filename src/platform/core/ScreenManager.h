@@ -7,10 +7,10 @@ class Runtime;
 class Object;
 
 // A background screen load. It finishes loading after a few frames; the new screen replaces the
-// current one only once loading has finished and `allowSceneActivation` is true.
-struct AsyncOperation {
+// current one only once loading has finished and `allowActivation` is true.
+struct ScreenLoad {
     std::string screen;
-    bool allowSceneActivation = true;
+    bool allowActivation = true;
     float progress = 0;  // 0 … 0.9 while loading, 1 once active
     bool isDone = false; // the new screen is active
     int framesLeft = 2;
@@ -25,8 +25,8 @@ public:
 
     // Replaces the current screen with `name` at the end of this frame.
     void LoadScreen(const std::string& name);
-    // Starts loading `name` in the background; activation waits for allowSceneActivation.
-    std::shared_ptr<AsyncOperation> LoadScreenAsync(const std::string& name);
+    // Starts loading `name` in the background; activation waits for allowActivation.
+    std::shared_ptr<ScreenLoad> LoadScreenAsync(const std::string& name);
     // Name of the loaded screen ("" before the first).
     const std::string& currentScreen() const { return current_; }
     // Every screen loaded so far, in order (for tests and diagnostics).
@@ -43,6 +43,6 @@ private:
     Runtime& runtime_;
     std::string current_;
     std::string pending_;
-    std::shared_ptr<AsyncOperation> async_;
+    std::shared_ptr<ScreenLoad> async_;
     std::vector<std::string> history_;
 };

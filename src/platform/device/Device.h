@@ -27,7 +27,7 @@ enum class SystemLanguage {
     Other
 };
 
-enum class DevicePlatform { Android, IPhonePlayer, Desktop };
+enum class DevicePlatform { Android, IPhone, Desktop };
 
 // Maps a language tag ("ko-KR", "zh-Hant", "zh_TW.UTF-8", "fr") to a system language.
 SystemLanguage SystemLanguageFromTag(const std::string& tag);

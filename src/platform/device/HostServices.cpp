@@ -25,7 +25,7 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     if (!o.lang.empty()) d.languageTag = o.lang;
     d.systemLanguage = SystemLanguageFromTag(d.languageTag);
     d.platform = o.platform == "android" ? DevicePlatform::Android
-                 : o.platform == "ios"   ? DevicePlatform::IPhonePlayer
+                 : o.platform == "ios"   ? DevicePlatform::IPhone
                                          : DevicePlatform::Desktop;
     d.persistentDataPath = dataDir;
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;

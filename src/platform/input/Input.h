@@ -46,7 +46,4 @@ struct Input {
             pointerHeld = false;
         }
     }
-    bool GetMouseButtonDown() const { return pointerDown; }
-    bool GetMouseButtonUp() const { return pointerUp; }
-    bool GetMouseButton() const { return pointerHeld; }
 };

@@ -5,26 +5,26 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
-bool Selectable::IsInteractable() const {
+bool Pressable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
-    for (const Object* o = gameObject(); o; o = o->parent())
+    for (const Object* o = object(); o; o = o->parent())
         if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
     return true;
 }
 
-void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+void Pressable::Awake() {
+    if (!targetGraphic) targetGraphic = object()->GetComponent<Graphic>();
     Retint(true);
 }
 
-Color Selectable::TargetColor() const {
+Color Pressable::TargetColor() const {
     if (!IsInteractable()) return colors.disabledColor;
     if (down_) return colors.pressedColor;
     if (inside_) return colors.highlightedColor;
     return colors.normalColor;
 }
 
-void Selectable::Retint(bool instant) {
+void Pressable::Retint(bool instant) {
     Color target = TargetColor();
     if (target == to_ && !instant) return;
     from_ = current_;
@@ -33,7 +33,7 @@ void Selectable::Retint(bool instant) {
     if (fadeT_ >= 1) current_ = to_;
 }
 
-void Selectable::Update() {
+void Pressable::Update() {
     Retint();
     if (fadeT_ < 1) {
         fadeT_ = std::min(1.f, fadeT_ + runtime().time.deltaTime / colors.fadeDuration);
@@ -42,23 +42,23 @@ void Selectable::Update() {
     if (targetGraphic) targetGraphic->tint = current_;
 }
 
-bool Selectable::OnPointerDown(PointerEvent&) {
+bool Pressable::OnPointerDown(PointerEvent&) {
     if (!IsInteractable()) return false;
     down_ = true;
     Retint();
     return true;
 }
-bool Selectable::OnPointerUp(PointerEvent&) {
+bool Pressable::OnPointerUp(PointerEvent&) {
     down_ = false;
     Retint();
     return true;
 }
-bool Selectable::OnPointerEnter(PointerEvent&) {
+bool Pressable::OnPointerEnter(PointerEvent&) {
     inside_ = true;
     Retint();
     return false; // let parents hear of it too
 }
-bool Selectable::OnPointerExit(PointerEvent&) {
+bool Pressable::OnPointerExit(PointerEvent&) {
     inside_ = false;
     Retint();
     return false;
@@ -71,14 +71,14 @@ bool Button::OnPointerClick(PointerEvent&) {
 }
 
 void Toggle::Awake() {
-    Selectable::Awake();
-    if (graphic) graphic->gameObject()->SetActive(isOn_);
+    Pressable::Awake();
+    if (graphic) graphic->object()->SetActive(isOn_);
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
-    if (graphic) graphic->gameObject()->SetActive(on);
+    if (graphic) graphic->object()->SetActive(on);
     if (notify) onValueChanged.Invoke(on);
 }
 

@@ -9,7 +9,7 @@
 class Graphic;
 
 // Listeners of a UI event.
-template <class... A> class UnityEvent {
+template <class... A> class UiEvent {
 public:
     void AddListener(std::function<void(A...)> fn) { listeners_.push_back(std::move(fn)); }
     void Invoke(A... args) {
@@ -24,7 +24,7 @@ private:
 };
 
 // The colours a selectable element shows by state, faded over `fadeDuration`.
-struct ColorBlock {
+struct StateColors {
     Color normalColor = Color::White();
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -34,10 +34,10 @@ struct ColorBlock {
 
 // A pressable element: tints its target graphic by state. Not interactable when switched off or
 // when a canvas group above it says so.
-class Selectable : public Component {
+class Pressable : public Component {
 public:
     Graphic* targetGraphic = nullptr;
-    ColorBlock colors;
+    StateColors colors;
     bool interactable = true;
     // True when it reacts to the pointer now (its own flag and every canvas group above).
     bool IsInteractable() const;
@@ -63,17 +63,17 @@ protected:
 };
 
 // A button: click listeners run when the pointer goes up over the button that took the down.
-class Button : public Selectable {
+class Button : public Pressable {
 public:
-    UnityEvent<> onClick;
+    UiEvent<> onClick;
     bool OnPointerClick(PointerEvent& e) override;
 };
 
 // A two-state switch: `graphic` shows while on; clicking flips it and tells the listeners.
-class Toggle : public Selectable {
+class Toggle : public Pressable {
 public:
     Graphic* graphic = nullptr;
-    UnityEvent<bool> onValueChanged;
+    UiEvent<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     // Sets the state; listeners hear of a change unless `notify` is false.
     void SetIsOn(bool on, bool notify = true);

@@ -11,8 +11,8 @@ void Canvas::Awake() {
 }
 
 void Canvas::FitToScreen(Vec2 screen) {
-    if (gameObject()->parent()) return; // nested canvases follow their parent's layout
-    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) scaleFactor = scaler->ScaleFor(screen);
+    if (object()->parent()) return; // nested canvases follow their parent's layout
+    if (auto* scaler = object()->GetComponent<CanvasScaler>()) scaleFactor = scaler->ScaleFor(screen);
     RectTransform& r = rect();
     r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
     r.anchoredPosition = {0, 0};

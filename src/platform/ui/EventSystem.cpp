@@ -14,7 +14,7 @@ Object* TopmostAt(const std::vector<UiLayout::Item>& items, Vec2 p) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) { // later = on top
         if (!it->hittable) continue;
         Rect r = it->HitRect();
-        if (r.w > 0 && r.h > 0 && r.Contains(p)) return it->graphic->gameObject();
+        if (r.w > 0 && r.h > 0 && r.Contains(p)) return it->graphic->object();
     }
     return nullptr;
 }
@@ -155,7 +155,7 @@ void EventSystem::HoverAlong(Vec2 a, Vec2 b) {
             Rect r = item.HitRect();
             float t0, t1;
             if (r.w <= 0 || r.h <= 0 || !Clip(a, d, r, from, t0, t1)) continue;
-            spans.push_back({item.graphic->gameObject(), t0, t1});
+            spans.push_back({item.graphic->object(), t0, t1});
             cuts.push_back(t0);
             cuts.push_back(t1);
         }

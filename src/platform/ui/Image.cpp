@@ -23,7 +23,7 @@ void Image::Draw(DrawContext& ctx) {
     Rect r = ScreenRect(ctx);
     if (r.w < 0.5f || r.h < 0.5f) return;
     float angle = 0;
-    for (const Object* o = gameObject(); o; o = o->parent())
+    for (const Object* o = object(); o; o = o->parent())
         angle += o->rect().localRotation;
     std::string id = sprite;
     float scale = rect().WorldMatrix().ScaleY();

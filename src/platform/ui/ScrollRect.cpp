@@ -5,7 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 
-Object* ScrollRect::View() const { return viewport ? viewport : gameObject(); }
+Object* ScrollRect::View() const { return viewport ? viewport : object(); }
 
 float ScrollRect::UnitsPerPixel() const {
     float s = View()->rect().WorldMatrix().ScaleY();

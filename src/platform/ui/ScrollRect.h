@@ -17,7 +17,7 @@ public:
     bool inertia = true;
     float elasticity = 0.1f;
     float decelerationRate = 0.135f;
-    UnityEvent<Vec2> onValueChanged;
+    UiEvent<Vec2> onValueChanged;
 
     Vec2 velocity{};
     bool isDragging() const { return dragging_; }

@@ -21,9 +21,9 @@ TEST(ObjectPool, GrowsByItsCountAndRenumbers) {
     EXPECT_EQ(parent->childCount(), 6) << "the fourth pop allocates three more";
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(parent->GetChild(3 + i)->name, "cell" + std::to_string(i));
-    EXPECT_TRUE(got[3]->gameObject()->activeSelf());
+    EXPECT_TRUE(got[3]->object()->activeSelf());
     pool.Push(got[0]);
-    EXPECT_FALSE(got[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(got[0]->object()->activeSelf());
     EXPECT_EQ(pool.Pop(false), got[0]);
 }
 

@@ -19,7 +19,7 @@ TEST(Singleton, CreatesOnFirstUseAndKillsSecondCopy) {
     TestManager::inits = 0;
     TestManager* first = TestManager::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject()->name, "TestManager");
+    EXPECT_EQ(first->object()->name, "TestManager");
     EXPECT_EQ(TestManager::inits, 1);
     EXPECT_EQ(TestManager::Instance(), first);
 
@@ -46,5 +46,5 @@ TEST(Singleton, RegistryBelongsToTheRun) {
     TestManager::inits = 0;
     TestManager* b = TestManager::Instance();
     EXPECT_EQ(TestManager::inits, 1) << "a new run makes its own instance";
-    EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(b->object()->activeInHierarchy());
 }

@@ -118,10 +118,10 @@ TEST(BackgroundWork, OwnerThatGoesGetsNothing) {
         void (*act)(Runtime&, Receiver*);
     };
     const Case cases[] = {
-        {"destroyed", [](Runtime& rt, Receiver* c) { rt.Destroy(c->gameObject()); }},
+        {"destroyed", [](Runtime& rt, Receiver* c) { rt.Destroy(c->object()); }},
         {"component destroyed", [](Runtime& rt, Receiver* c) { rt.Destroy(c); }},
-        {"deactivated", [](Runtime&, Receiver* c) { c->gameObject()->SetActive(false); }},
-        {"parent deactivated", [](Runtime&, Receiver* c) { c->gameObject()->parent()->SetActive(false); }},
+        {"deactivated", [](Runtime&, Receiver* c) { c->object()->SetActive(false); }},
+        {"parent deactivated", [](Runtime&, Receiver* c) { c->object()->parent()->SetActive(false); }},
         {"disabled", [](Runtime&, Receiver* c) { c->SetEnabled(false); }},
     };
     for (const Case& tc : cases) {
@@ -163,7 +163,7 @@ TEST(BackgroundWork, OwnerDestroyedByAnEarlierLandingInTheSameDrain) {
     auto* first = Object::Create("first")->AddComponent<Receiver>();
     auto* second = Object::Create("second")->AddComponent<Receiver>();
     Landing secondLanding;
-    rt.work.Run(first, [] { return 1; }).OnDone([&](Async<int>&) { rt.Destroy(second->gameObject()); });
+    rt.work.Run(first, [] { return 1; }).OnDone([&](Async<int>&) { rt.Destroy(second->object()); });
     rt.work.WaitIdle(); // both land in one drain, the first one first
     Async<int> late = rt.work.Run(second, [] { return 2; });
     late.OnDone([&](Async<int>& a) { secondLanding.Record(rt, a.status()); });
@@ -200,7 +200,7 @@ TEST(BackgroundWork, ResultsCanBeAwaitedAndCancelledByHand) {
     EXPECT_EQ(resumed.status, AsyncStatus::Cancelled);
 
     // An owner that is inactive when it asks gets a cancelled result and no work is done.
-    owner->gameObject()->SetActive(false);
+    owner->object()->SetActive(false);
     std::atomic<int> ran{0};
     Async<int> refused = rt.work.Run(owner, [&] { return ++ran; });
     rt.work.WaitIdle();

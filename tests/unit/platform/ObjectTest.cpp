@@ -89,11 +89,11 @@ TEST_F(ObjectTest, FindByNamePathAndType) {
     EXPECT_EQ(rt.FindObject("Title"), title);
     EXPECT_EQ(rt.FindObject("Canvas/Panel/Title"), title);
     EXPECT_EQ(root->Find("Panel/Title"), title);
-    EXPECT_EQ(rt.FindObjectOfType<Probe>(), title->GetComponent<Probe>());
+    EXPECT_EQ(rt.FindComponent<Probe>(), title->GetComponent<Probe>());
     panel->SetActive(false);
     EXPECT_EQ(rt.FindObject("Title"), nullptr) << "finding by name sees active objects only";
-    EXPECT_EQ(rt.FindObjectOfType<Probe>(), nullptr);
-    EXPECT_NE(rt.FindObjectOfType<Probe>(true), nullptr);
+    EXPECT_EQ(rt.FindComponent<Probe>(), nullptr);
+    EXPECT_NE(rt.FindComponent<Probe>(true), nullptr);
 }
 
 TEST_F(ObjectTest, ScreenLoadKeepsPersistentObjects) {
@@ -102,7 +102,7 @@ TEST_F(ObjectTest, ScreenLoadKeepsPersistentObjects) {
     rt.resources.Register("B", [](Object*) { return Object::Create("B"); });
     rt.screens.Activate("A");
     Object* keeper = Object::Create("Manager");
-    rt.DontDestroyOnLoad(keeper);
+    rt.KeepAcrossScreens(keeper);
     Ref<Object> a(rt.FindObject("A"));
     rt.screens.LoadScreen("B");
     EXPECT_EQ(rt.screens.currentScreen(), "A") << "a load asked during a frame waits for its end";
@@ -119,12 +119,12 @@ TEST_F(ObjectTest, BackgroundLoadWaitsForActivation) {
     rt.resources.Register("B", [](Object*) { return Object::Create("B"); });
     rt.screens.Activate("A");
     auto op = rt.screens.LoadScreenAsync("B");
-    op->allowSceneActivation = false;
+    op->allowActivation = false;
     for (int i = 0; i < 10; ++i)
         rt.Frame(0.016f);
     EXPECT_EQ(rt.screens.currentScreen(), "A");
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
-    op->allowSceneActivation = true;
+    op->allowActivation = true;
     rt.Frame(0.016f);
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(rt.screens.currentScreen(), "B");

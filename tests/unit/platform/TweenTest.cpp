@@ -340,7 +340,7 @@ TEST(TweenOwnership, RoutineAwaitingATweenWhoseOwnerWent) {
         Runtime rt;
         int resumed = 0, completed = 0;
         auto* tweenOwner = Object::Create("tweenOwner")->AddComponent<Gauge>();
-        auto* waiter = sameOwner ? tweenOwner->gameObject()->AddComponent<TweenWaiter>()
+        auto* waiter = sameOwner ? tweenOwner->object()->AddComponent<TweenWaiter>()
                                  : Object::Create("waiter")->AddComponent<TweenWaiter>();
         waiter->resumed = &resumed;
         Tween t = rt.tweens->Float(tweenOwner, 0, 1, 1, [tweenOwner](float v) { tweenOwner->value = v; });
@@ -348,7 +348,7 @@ TEST(TweenOwnership, RoutineAwaitingATweenWhoseOwnerWent) {
         waiter->StartRoutine(waiter->Await(t));
         Advance(rt, 0.25f);
         EXPECT_EQ(resumed, 0);
-        rt.Destroy(tweenOwner->gameObject());
+        rt.Destroy(tweenOwner->object());
         rt.Frame(kDt);
         EXPECT_EQ(resumed, sameOwner ? 0 : 1);
         Advance(rt, 1.5f);

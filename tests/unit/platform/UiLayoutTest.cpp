@@ -23,8 +23,8 @@ struct Nest : Scene {
         panel->rect().SetFixed({0.5f, 0.5f}, {400, 400});
         other = Object::Create("Other", canvas);
         other->rect().SetFixed({0.5f, 0.5f}, {200, 200}, {0, 400});
-        under = Box("Under", {50, 0}, {100, 100}, panel)->gameObject();
-        over = Box("Over", {50, 0}, {60, 60}, panel)->gameObject();
+        under = Box("Under", {50, 0}, {100, 100}, panel)->object();
+        over = Box("Over", {50, 0}, {60, 60}, panel)->object();
     }
 };
 } // namespace
@@ -124,7 +124,7 @@ TEST(UiLayout, AStillPointerFollowsTheLayoutUnderIt) {
     Scene s;
     std::vector<std::string> log;
     for (auto [name, x] : {std::pair{"A", 0.f}, {"B", 200.f}}) {
-        auto* r = s.Box(name, {x, 0})->gameObject()->AddComponent<Recorder>();
+        auto* r = s.Box(name, {x, 0})->object()->AddComponent<Recorder>();
         r->log = &log;
     }
     s.Pointer({0, 0}, false);
@@ -138,14 +138,14 @@ TEST(UiLayout, AStillPointerFollowsTheLayoutUnderIt) {
 TEST(UiLayout, ListsGraphicsInDrawOrderWithGroupsAndMasks) {
     Scene s;
     Image* back = s.Box("Back", {0, 0}, {400, 400});
-    back->gameObject()->AddComponent<RectMask>();
-    auto* group = back->gameObject()->AddComponent<CanvasGroup>();
+    back->object()->AddComponent<RectMask>();
+    auto* group = back->object()->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
     group->blocksRaycasts = false;
-    Image* inside = s.Box("Inside", {150, 0}, {200, 100}, back->gameObject());
+    Image* inside = s.Box("Inside", {150, 0}, {200, 100}, back->object());
     Image* front = s.Box("Front", {0, 300});
     front->raycastTarget = false;
-    Object* off = s.Box("Off", {0, -300})->gameObject();
+    Object* off = s.Box("Off", {0, -300})->object();
     off->SetActive(false);
     const auto& items = s.rt.layout->Build({720, 1280});
     ASSERT_EQ(items.size(), 3u);

@@ -20,7 +20,7 @@ struct Recorder : Component {
     }
     bool OnPointerExit(PointerEvent&) override { return Note("exit"); }
     bool Note(const char* what) {
-        log->push_back(gameObject()->name + ":" + what);
+        log->push_back(object()->name + ":" + what);
         return true;
     }
 };

@@ -50,9 +50,9 @@ TEST(CanvasScaler, BlendsWidthAndHeight) {
 TEST(EventSystem, ClickGoesToTopmostAndOnlyWhenReleasedOver) {
     Scene s;
     int backClicks = 0, frontClicks = 0;
-    auto* back = s.Box("Back", {0, 0}, {300, 300})->gameObject()->AddComponent<Button>();
+    auto* back = s.Box("Back", {0, 0}, {300, 300})->object()->AddComponent<Button>();
     back->onClick.AddListener([&] { ++backClicks; });
-    auto* front = s.Box("Front", {0, 0})->gameObject()->AddComponent<Button>();
+    auto* front = s.Box("Front", {0, 0})->object()->AddComponent<Button>();
     front->onClick.AddListener([&] { ++frontClicks; });
     s.Pointer({0, 0}, true);
     s.Pointer({0, 0}, false);
@@ -65,7 +65,7 @@ TEST(EventSystem, ClickGoesToTopmostAndOnlyWhenReleasedOver) {
     EXPECT_EQ(frontClicks, 1);
     EXPECT_EQ(backClicks, 0);
     // Not interactable under a canvas group.
-    front->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    front->object()->AddComponent<CanvasGroup>()->interactable = false;
     s.Pointer({0, 0}, true);
     s.Pointer({0, 0}, false);
     EXPECT_EQ(frontClicks, 1);
@@ -75,7 +75,7 @@ TEST(EventSystem, HeldPointerEntersEveryTargetItCrosses) {
     Scene s;
     std::vector<std::string> log;
     for (auto [name, x] : {std::pair{"A", -150.f}, {"B", 0.f}, {"C", 150.f}}) {
-        auto* r = s.Box(name, {x, 0})->gameObject()->AddComponent<Recorder>();
+        auto* r = s.Box(name, {x, 0})->object()->AddComponent<Recorder>();
         r->log = &log;
     }
     s.Pointer({-150, 0}, true);
@@ -90,25 +90,25 @@ TEST(EventSystem, HeldPointerEntersEveryTargetItCrosses) {
 TEST(EventSystem, HitAreaFollowsScale) {
     Scene s;
     Image* b = s.Box("b", {0, 0});
-    EXPECT_EQ(s.rt.events->Raycast(Scene::Px({45, 0})), b->gameObject());
+    EXPECT_EQ(s.rt.events->Raycast(Scene::Px({45, 0})), b->object());
     b->rect().localScale = {0.7f, 0.7f, 1};
     EXPECT_EQ(s.rt.events->Raycast(Scene::Px({45, 0})), nullptr);
-    EXPECT_EQ(s.rt.events->Raycast(Scene::Px({30, 0})), b->gameObject());
+    EXPECT_EQ(s.rt.events->Raycast(Scene::Px({30, 0})), b->object());
 }
 
 TEST(ScrollRect, DragMovesContentAndSuppressesClick) {
     Scene s;
     Image* view = s.Box("View", {0, 0}, {400, 200});
-    view->gameObject()->AddComponent<RectMask>();
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    view->object()->AddComponent<RectMask>();
+    auto* scroll = view->object()->AddComponent<ScrollRect>();
     scroll->vertical = false;
-    Object* content = Object::Create("Content", view->gameObject());
+    Object* content = Object::Create("Content", view->object());
     content->rect().SetFixed({0, 0.5f}, {1200, 200});
     content->rect().pivot = {0, 0.5f};
     scroll->content = content;
     int clicks = 0;
-    auto* cell = s.Box("Cell", {60, 0}, {100, 100}, content)->gameObject()->AddComponent<Button>();
-    cell->gameObject()->rect().anchorMin = cell->gameObject()->rect().anchorMax = {0, 0.5f};
+    auto* cell = s.Box("Cell", {60, 0}, {100, 100}, content)->object()->AddComponent<Button>();
+    cell->object()->rect().anchorMin = cell->object()->rect().anchorMax = {0, 0.5f};
     cell->onClick.AddListener([&] { ++clicks; });
     std::vector<Vec2> reported;
     scroll->onValueChanged.AddListener([&](Vec2 p) { reported.push_back(p); });
