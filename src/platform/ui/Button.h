@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/PointerEvent.h"
 
 class Graphic;
@@ -36,7 +37,7 @@ struct StateColors {
 // when a canvas group above it says so.
 class Pressable : public Component {
 public:
-    Graphic* targetGraphic = nullptr;
+    Ref<Graphic> targetGraphic;
     StateColors colors;
     bool interactable = true;
     // True when it reacts to the pointer now (its own flag and every canvas group above).
@@ -72,7 +73,7 @@ public:
 // A two-state switch: `graphic` shows while on; clicking flips it and tells the listeners.
 class Toggle : public Pressable {
 public:
-    Graphic* graphic = nullptr;
+    Ref<Graphic> graphic;
     UiEvent<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     // Sets the state; listeners hear of a change unless `notify` is false.

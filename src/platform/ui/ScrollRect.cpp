@@ -5,7 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 
-Object* ScrollRect::View() const { return viewport ? viewport : object(); }
+Object* ScrollRect::View() const { return viewport ? viewport.get() : object(); }
 
 float ScrollRect::UnitsPerPixel() const {
     float s = View()->rect().WorldMatrix().ScaleY();

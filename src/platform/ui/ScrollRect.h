@@ -10,8 +10,8 @@ class Object;
 // axis; x 0 = left end, y 0 = bottom end) is reported on every change.
 class ScrollRect : public Component {
 public:
-    Object* content = nullptr;
-    Object* viewport = nullptr; // its own object when not set
+    Ref<Object> content;
+    Ref<Object> viewport; // its own object when not set
     bool horizontal = true;
     bool vertical = true;
     bool inertia = true;
