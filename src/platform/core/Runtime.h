@@ -162,7 +162,6 @@ private:
     void ResumeRoutines();
     void FireDelayedCalls();
     void UpdateComponents();
-    void DestroyNow(Object* obj);
     void MarkDestroying(Object* obj);
     void CollectDestroyed();
     static void KillEntry(RoutineEntry& e);

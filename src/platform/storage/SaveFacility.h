@@ -62,8 +62,6 @@ public:
     // The copies of `file` on disk (the file and its backup) that are unreadable or fail their check; reads
     // only, whatever is cached.
     std::vector<JsonFileStore::Problem> Verify(const std::string& file) { return store.Verify(file); }
-    // Drops the cached copy of `file`, so the next access reads the disk again.
-    void Forget(const std::string& file) { cache.erase(file); }
     // The folder of the files.
     const std::string& Dir() const { return store.Dir(); }
 
