@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/log/Log.h"
+#include "LogCapture.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 
@@ -94,15 +94,12 @@ TEST(KillSoakTest, KilledMidSaveTheStoreHoldsTheLastAcknowledgedCoinCount) {
         close(fds[0]);
         ++kills;
 
-        std::vector<std::string> lines;
-        Log::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+        LogCapture log;
         PlayerPrefsManager store(fs, dir, SoakSettings(), SoakEnv());
-        Log::SetSink({});
         int coin = store.GetCoin();
         ASSERT_TRUE(coin == acked || coin == acked + 1)
             << "round " << round << ": coin " << coin << ", last acknowledged " << acked;
-        for (const auto& l : lines)
-            ASSERT_EQ(l.find("MIGRATE"), std::string::npos) << "round " << round;
+        ASSERT_FALSE(log.Contains("MIGRATE")) << "round " << round;
         if (coin == acked + 1) ++inFlightSeen;
         acked = coin;
     }

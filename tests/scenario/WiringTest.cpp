@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "LogCapture.h"
 #include "Scenario.h"
 #include "app/Boot.h"
 #include "frame/GameUtil.h"
@@ -20,20 +21,6 @@
 
 namespace {
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
-
-// Collects every log line while it lives.
-struct LogLines {
-    std::vector<std::string> lines;
-    LogLines() {
-        Log::SetSink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogLines() { Log::SetSink({}); }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 // Sits in front of the run's texts and notes every key the game looks up.
 struct RecordingTexts : Texts {
@@ -96,9 +83,9 @@ TEST(Wiring, TheStoresMigrationLineReachesTheGamesLog) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
-    LogLines log;
+    LogCapture log;
     auto host = StartPhone("en-US", dir.path);
-    EXPECT_TRUE(log.Has("[QZ] MIGRATE~~"));
+    EXPECT_TRUE(log.Contains("[QZ] MIGRATE~~"));
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(PlayerPrefsManager::Instance()->GetCoin(), 345) << "and the legacy coins came over";
 }

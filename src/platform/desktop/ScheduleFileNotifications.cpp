@@ -1,23 +1,9 @@
 #include "platform/desktop/ScheduleFileNotifications.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "platform/log/Log.h"
+#include "platform/storage/DateTime.h"
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
-
-namespace {
-std::string UtcAfter(double seconds) {
-    auto at = std::chrono::system_clock::now() + std::chrono::seconds(static_cast<long long>(seconds));
-    std::time_t t = std::chrono::system_clock::to_time_t(at);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-} // namespace
 
 ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir)
     : fs_(std::make_unique<PosixFileSystem>()),
@@ -76,7 +62,9 @@ void ScheduleFileNotifications::CancelScheduled() {
 void ScheduleFileNotifications::Schedule(const LocalNotification& notification,
                                          std::function<void(bool, const std::string&)> done) {
     std::erase_if(pending_, [&](const Pending& p) { return p.notification.id == notification.id; });
-    pending_.push_back({notification, UtcAfter(notification.afterSeconds)});
+    pending_.push_back(
+        {notification,
+         DateTime::NowLocal().AddSeconds(static_cast<int64_t>(notification.afterSeconds)).ToIso8601()});
     std::string error;
     bool ok = Save(error);
     if (ok)

@@ -33,7 +33,7 @@ public:
 private:
     struct Pending {
         LocalNotification notification;
-        std::string due; // ISO 8601, UTC
+        std::string due; // ISO 8601 local time with its offset
     };
     bool Save(std::string& error);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/desktop/ScheduleFileNotifications.h"
+#include "platform/storage/DateTime.h"
 
 namespace {
 struct Folder {
@@ -47,8 +48,9 @@ TEST(ScheduleFileNotifications, KeepsTheScheduleAcrossRunsAndCancels) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["id"], "b");
     EXPECT_EQ(list[1]["id"], "a");
-    EXPECT_EQ(list[1]["due"].get<std::string>().size(), 20u) << "an ISO 8601 UTC time: " << list[1]["due"];
-    EXPECT_LT(list[0]["due"].get<std::string>(), list[1]["due"].get<std::string>()) << "4 days before 8";
+    auto due = [&](int i) { return DateTime::ParseIso8601(list[i]["due"].get<std::string>()); };
+    ASSERT_TRUE(due(0) && due(1)) << "ISO 8601 times: " << list;
+    EXPECT_EQ(due(1)->ToUnixSeconds() - due(0)->ToUnixSeconds(), 691200 - 345600) << "8 days against 4";
 
     ScheduleFileNotifications next(f.path); // a later run takes the schedule over
     next.CancelScheduled();

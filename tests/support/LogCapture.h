@@ -1,6 +1,7 @@
 #pragma once
-// Collects the storage library's log lines for the duration of a test.
+// Collects the program's log lines for the duration of a test.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/Log.h"
