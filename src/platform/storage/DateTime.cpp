@@ -66,7 +66,10 @@ DateTime DateTime::LocalFromUnix(int64_t unixSeconds, int64_t subTicks) {
     localtime_r(&t, &local);
     auto v = FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                        local.tm_sec > 59 ? 59 : local.tm_sec, subTicks, DateTimeKind::Local);
-    return v.value_or(DateTime{kUnixEpochTicks, DateTimeKind::Local});
+    if (v) return *v;
+    // An instant whose local date falls outside years 1 to 9999 (the older version's minimum date
+    // written on a phone east of UTC, say) is the nearest end of the range, never some other day.
+    return DateTime{local.tm_year + 1900 < 1 ? 0 : kMaxTicks, DateTimeKind::Local};
 }
 
 DateTime DateTime::NowLocal() {

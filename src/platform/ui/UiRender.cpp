@@ -11,8 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
 
-Color UiRender::background = Color::RGBA8(0xFF, 0xF4, 0xE6);
-
 static void DrawShadow(Image& img, const Shadow& sh, DrawContext& ctx) {
     // One soft, blurred copy of the image's rounded shape, offset and in the shadow colour.
     Rect base = img.ScreenRect(ctx);

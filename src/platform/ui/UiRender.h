@@ -10,5 +10,5 @@ struct UiRender {
     // nothing (the host presents).
     static void DrawAll(Runtime& rt, Renderer& renderer);
     // The clear colour behind every screen.
-    static Color background;
+    static constexpr Color background = Color::RGBA8(0xFF, 0xF4, 0xE6);
 };

@@ -51,6 +51,16 @@ TEST(DateTimeTest, IsoTextRoundTripsWithOffsetsAndKinds) {
     EXPECT_EQ(*fromParis, *DateTime::FromCivil(2024, 3, 9, 18, 45, 30, 0, DateTimeKind::Local));
 }
 
+TEST(DateTimeTest, InstantsBeyondTheRangeEndAtItsNearestEnd) {
+    TimeZoneGuard tz("America/New_York");
+    auto earliest = DateTime::ParseIso8601("0001-01-01T00:00:00.0000000+09:00");
+    ASSERT_TRUE(earliest);
+    EXPECT_EQ(earliest->ticks, 0);
+    auto latest = DateTime::ParseIso8601("9999-12-31T23:59:59.9999999-05:00");
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->ticks, DateTime::kMaxTicks);
+}
+
 TEST(DateTimeTest, MalformedIsoTextIsRejected) {
     for (const char* bad :
          {"", "2024-03-09", "2024-13-01T00:00:00", "2024-03-09T24:00:00", "2024-03-09T10:45:30+1",
