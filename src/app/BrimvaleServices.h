@@ -36,8 +36,6 @@ public:
     StageLevel LastStageLevel() override;
     void OnFirstSplash() override;
 
-    PlayerPrefsManager& store() { return *store_; }
-
 private:
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<Settings> settings_;
