@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/core/Component.h"
+
+// One answer row (placeholder until the answer list lands).
+class AnswerCellRoot : public Component {};

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/BackKeyManager.h"
+#include "frame/Singleton.h"
+
+class SolvingArea;
+class ResultScene;
+class Image;
+class Text;
+
+// The controller of the in-game screen: sets the screen up, starts each level, handles the
+// playing view's buttons and, when the grid reports the last answer, runs the clear routine that
+// hands over to the result view. It belongs to the in-game screen and goes with it.
+class InGameController : public Singleton<InGameController>, public IBackable {
+public:
+    Ref<SolvingArea> solvingArea;
+    Ref<Object> inGameScene;
+    Ref<ResultScene> resultScene;
+    std::vector<Ref<Image>> coloringButtons;
+    Ref<Text> adCostText;
+    Ref<Text> stageText;
+    Ref<Text> freeBtnText;
+    Ref<Text> hintBtnText;
+    float endDelay = 0.6f;
+    float effDelay = 1.2f;
+
+    // True while a level is in play; blocks and buttons react only then.
+    bool isPlaying() const { return isPlaying_; }
+
+    void Awake() override;
+    void Start() override;
+    // Starts the level at the current position.
+    void StartGame();
+    // The grid found the last answer: stops the play and runs the clear routine.
+    void ClearGame(bool isCollectEffect);
+    // Releases the grid and hides the playing view.
+    void ReleaseGame();
+    void OnResetButton();
+    void OnPressedHintButton();
+    void OnPressedCollectButton();
+    void OnPressedShowAdButton();
+    void OnBack() override;
+
+private:
+    Routine ClearInGameScene(bool isCollectEffect);
+    void SetTutorial();
+    bool isPlaying_ = false;
+};

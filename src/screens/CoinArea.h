@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "frame/ObjectPool.h"
+#include "frame/Singleton.h"
+#include "platform/core/Math.h"
+
+class Text;
+class Image;
+
+// The coin counter of the current screen and the only writer of the coin count: every grant and
+// charge goes through AddCoinAndApply, which stores the new count at once and animates it.
+class CoinArea : public Singleton<CoinArea> {
+public:
+    Ref<Text> coinText;
+    Ref<Image> coinShadow;
+    Ref<Image> coinPlus;
+    std::string coinTemplate = "FlyingCoin";
+    Ref<Object> coinIconTrs;
+    int32_t coinCnt = 10;
+    Ref<Object> localParent;
+    Ref<Object> canvas;
+    std::unique_ptr<ObjectPool<Image>> coinPool;
+    int32_t mySiblingIdx = 0;
+    bool isShopPopupOn = false;
+
+    int32_t currCoin() const { return currCoin_; }
+
+    // Once when the screen starts: the pool, the stored count and the tint of the stage.
+    void InitCoinArea(int stageIdx);
+    void ChangeShadowColor(int stageIdx);
+    void UpdateCoinDataByCT();
+    void OnPressedShopButton();
+    // Grants (add > 0, coins fly from `fromPos`, world units) or charges (add < 0) coins.
+    void AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib);
+    void AddCoinAndApplyNoCoinMove(int add);
+    // Lifts the coin area above the popups; `showShopPopup` disables its shop button meanwhile.
+    void SetAsLastSibling(bool showShopPopup);
+    // Puts it back into the screen layout.
+    void ResetSibling();
+
+private:
+    int32_t currCoin_ = 0;
+};
