@@ -5,10 +5,12 @@
 #include "app/BrimvaleServices.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
+#include "frame/Toast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/InGameScreen.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
@@ -29,5 +31,7 @@ void BootGame(Runtime& rt) {
     rt.KeepAcrossScreens(events);
     events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
+    RegisterToastTemplate(rt.resources);
+    RegisterInGameScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

@@ -1,15 +1,151 @@
-// Placeholder bodies so the rooms that call the controller build; the in-game screen replaces them.
 #include "puzzle/InGameController.h"
 
-void InGameController::Awake() {}
-void InGameController::Start() {}
-void InGameController::StartGame() { isPlaying_ = true; }
-void InGameController::ClearGame(bool) { isPlaying_ = false; }
-void InGameController::ReleaseGame() {}
-void InGameController::OnResetButton() {}
-void InGameController::OnPressedHintButton() {}
-void InGameController::OnPressedCollectButton() {}
-void InGameController::OnPressedShowAdButton() {}
-void InGameController::OnBack() {}
-Routine InGameController::ClearInGameScene(bool) { co_return; }
-void InGameController::SetTutorial() {}
+#include <cstdio>
+
+#include "base/CountryType.h"
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "frame/SoundManager.h"
+#include "frame/Toast.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/text/CultureCase.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/ResultScene.h"
+#include "puzzle/SolvingArea.h"
+#include "puzzle/model/StageMapManager.h"
+#include "screens/CoinArea.h"
+#include "screens/PopupManager.h"
+
+void InGameController::Awake() {
+    GlobalValue& gv = GlobalValue::Run();
+    CountryManager::Instance()->SetLanguage();
+    StageTheme theme = GameColor::GetTheme(gv.currStageIdx);
+    if (Image* bg = background.get()) bg->color = theme.bg;
+    if (CoinArea* coins = CoinArea::Instance()) coins->InitCoinArea(gv.currStageIdx);
+    PopupManager::Instance()->InitPopups(SceneType::InGame, object());
+    ToastManager::Instance()->InitToastMgr();
+    BackKeyManager* back = BackKeyManager::Instance();
+    back->InitBackKeyMgr();
+    back->PushStack(this);
+    if (auto* scaler = object()->GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    if (ResultScene* result = resultScene.get()) result->PreInitResultScene();
+    if (Text* t = adCostText.get()) {
+        char cost[16];
+        std::snprintf(cost, sizeof cost, "+%d", GlobalValue::adCost);
+        t->text = cost;
+    }
+    if (Text* t = freeBtnText.get()) t->text = GameUtil::GetTextValue("watch", t);
+    if (Text* t = hintBtnText.get()) t->text = GameUtil::GetTextValue("hint", t);
+    for (auto& img : coloringButtons)
+        if (img) img->color = (*theme.buttons)[0];
+}
+
+void InGameController::Start() { StartGame(); }
+
+void InGameController::StartGame() {
+    GlobalValue& gv = GlobalValue::Run();
+    if (Object* view = inGameScene.get()) view->SetActive(true);
+    StageMapManager* maps = StageMapManager::Instance();
+    solvingArea->InitSolvingArea(maps->GetStageMap(gv.currStageIdx, gv.currLevelIdx),
+                                 maps->GetAnswer(gv.currStageIdx, gv.currLevelIdx));
+    SetTutorial();
+    if (Text* t = stageText.get())
+        t->text =
+            CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", gv.currLevelIdx + 1, t),
+                                     runtime().device.languageTag);
+    isPlaying_ = true;
+
+    // The once-only notices of the languages whose puzzles work differently.
+    const StageLevel here{gv.currStageIdx, gv.currLevelIdx};
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    switch (CountryManager::Instance()->currCountryType()) {
+    case CountryType::SimpleChniese:
+        if (here == GlobalValue::chnNoticeSL && store->GetCanChineseSpecialTuto())
+            PopupManager::Instance()->ShowPopup(PopupType::SimpleChineseTuto);
+        break;
+    case CountryType::TraditionalChniese:
+        if (here == GlobalValue::chnNoticeSL && store->GetCanChineseSpecialTuto())
+            PopupManager::Instance()->ShowPopup(PopupType::TraditionalChineseTuto);
+        break;
+    case CountryType::Korean:
+        if (here == GlobalValue::korNoticeSL && store->GetCanKoreanSpecialTuto())
+            PopupManager::Instance()->ShowPopup(PopupType::KoreanTuto);
+        break;
+    default:
+        break;
+    }
+}
+
+void InGameController::SetTutorial() {
+    const GlobalValue& gv = GlobalValue::Run();
+    TutorialStep step = GameUtil::IsTutorialLevel({gv.currStageIdx, gv.currLevelIdx});
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    if (static_cast<int>(step) != store->GetTutorialStep()) return;
+    if (step == TutorialStep::AllClear) return;
+    PopupManager::Instance()->ShowTutorialPopup(static_cast<int>(step));
+    store->SetTutorialStep(static_cast<int>(step) + 1, true);
+}
+
+void InGameController::ClearGame(bool isCollectEffect) {
+    isPlaying_ = false;
+    StartRoutine(ClearInGameScene(isCollectEffect));
+}
+
+Routine InGameController::ClearInGameScene(bool isCollectEffect) {
+    if (GameUtil::IsLastStage()) PlayerPrefsManager::Instance()->ClearHint();
+    ToastManager::Instance()->ResetMessageQueue();
+    co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
+    solvingArea->ShowCollectingDonePoup();
+    while (solvingArea && solvingArea->isWaitingResult)
+        co_await NextFrame{};
+    ReleaseGame();
+    if (ResultScene* result = resultScene.get()) result->InitResultScene();
+}
+
+void InGameController::ReleaseGame() {
+    if (SolvingArea* grid = solvingArea.get()) grid->ReleaseSolvingArea();
+    if (Object* view = inGameScene.get()) view->SetActive(false);
+}
+
+void InGameController::OnResetButton() {
+    if (!isPlaying_) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    ToastManager::Instance()->ResetMessageQueue();
+    solvingArea->ResetTextBlocks();
+}
+
+void InGameController::OnPressedHintButton() {
+    if (!isPlaying_) return;
+    if (CoinArea::Instance()->currCoin() < GlobalValue::hintCost) {
+        PopupManager::Instance()->ShowLackCoinPopup();
+        return;
+    }
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    PopupManager::Instance()->ShowPopup(PopupType::HintPopup);
+}
+
+void InGameController::OnPressedCollectButton() {
+    if (!isPlaying_) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    PopupManager::Instance()->ShowPopup(PopupType::CollectPopup);
+}
+
+void InGameController::OnPressedShowAdButton() {
+    if (!isPlaying_) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    PopupManager::Instance()->ShowPopup(PopupType::ShowAdPopup);
+}
+
+void InGameController::OnBack() {
+    ToastManager::Instance()->ResetMessageQueue();
+    runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectLevel));
+    if (ResultScene* result = resultScene.get()) result->ReleaseResultScene();
+}

@@ -17,6 +17,8 @@ class InGameController : public Singleton<InGameController>, public IBackable {
 public:
     Ref<SolvingArea> solvingArea;
     Ref<Object> inGameScene;
+    // The screen's backdrop, painted in the theme's bg colour (what the camera clears to).
+    Ref<Image> background;
     Ref<ResultScene> resultScene;
     std::vector<Ref<Image>> coloringButtons;
     Ref<Text> adCostText;

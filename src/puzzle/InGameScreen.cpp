@@ -1,0 +1,313 @@
+#include "puzzle/InGameScreen.h"
+
+#include <string>
+#include <vector>
+
+#include "base/CountryType.h"
+#include "frame/SceneType.h"
+#include "frame/TouchParticle.h"
+#include "frame/UiBuild.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/CollectEffect.h"
+#include "puzzle/InGameController.h"
+#include "puzzle/ResultScene.h"
+#include "puzzle/SolvingArea.h"
+#include "puzzle/StageClearPopup.h"
+
+using namespace UiBuild;
+
+namespace {
+const Color kWhite = Color::White();
+const Color kInk = Hex("5a3306");
+
+// A round button with a white icon, tinted later by the controller's button colours.
+Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
+                  std::function<void()> onClick) {
+    Image* bg = ImageAt(parent, name, "", kWhite, size, pos);
+    bg->rounded = size.y * 0.32f;
+    auto* sh = bg->object()->AddComponent<Shadow>();
+    sh->effectColor = {0, 0, 0, 0.18f};
+    sh->effectDistance = {0, -6};
+    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite, size * 0.56f);
+    ic->raycastTarget = false;
+    ic->preserveAspect = true;
+    auto* b = bg->object()->AddComponent<Button>();
+    b->targetGraphic = bg;
+    b->onClick.AddListener(std::move(onClick));
+    return bg;
+}
+
+// Keyframes of one property over a clip.
+AnimTrack Track(const std::string& path, AnimTrack::Property p, std::vector<std::pair<float, float>> keys) {
+    AnimTrack t;
+    t.path = path;
+    t.property = p;
+    t.keys = std::move(keys);
+    return t;
+}
+
+// The reset button hops while the grid cannot be finished ("isJumping").
+void AddJump(Animator* ani) {
+    AnimClip idle;
+    idle.name = "Idle";
+    idle.length = 0.1f;
+    idle.tracks.push_back(Track("", AnimTrack::Property::Scale, {{0, 1}, {0.1f, 1}}));
+    AnimClip jump;
+    jump.name = "Jump";
+    jump.length = 0.9f;
+    jump.loop = true;
+    jump.tracks.push_back(
+        Track("", AnimTrack::Property::Scale,
+              {{0, 1}, {0.12f, 1.18f}, {0.3f, 0.94f}, {0.42f, 1.06f}, {0.54f, 1}, {0.9f, 1}}));
+    jump.tracks.push_back(Track("", AnimTrack::Property::Rotation,
+                                {{0, 0}, {0.12f, -12}, {0.3f, 10}, {0.42f, -5}, {0.54f, 0}, {0.9f, 0}}));
+    ani->AddState(idle);
+    ani->AddState(jump);
+    ani->defaultState = "Idle";
+    ani->AddTransition({"", "Jump", "isJumping", true});
+    ani->AddTransition({"Jump", "Idle", "isJumping", false});
+}
+
+// The hint button's nudge: a quick wiggle of ten degrees.
+void AddRotate10(Animator* ani) {
+    AnimClip rot;
+    rot.name = "Rotate10";
+    rot.length = 0.6f;
+    rot.tracks.push_back(
+        Track("", AnimTrack::Property::Rotation,
+              {{0, 0}, {0.1f, 10}, {0.2f, -10}, {0.3f, 10}, {0.4f, -6}, {0.5f, 3}, {0.6f, 0}}));
+    ani->AddState(rot);
+}
+
+Object* BuildPlayingView(Object* root, InGameController* ctl) {
+    Object* view = Object::Create("InGameView", root);
+    view->rect().Stretch();
+    ctl->inGameScene = view;
+
+    // Top bar, pinned to the top edge: back, level title, coins.
+    Object* top = Object::Create("TopBar", view);
+    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
+    Image* back =
+        IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
+    ctl->coloringButtons.push_back(back);
+    ctl->stageText = TextAt(top, "StageText", "", 52, kWhite, {380, 90}, {-20, 0});
+
+    // The letters of the trace, above the grid.
+    Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
+
+    // The grid and the answer list below it.
+    Object* gridObj = Object::Create("SolvingArea", view);
+    gridObj->rect().SetFixed({0.5f, 0.5f}, {720, 720}, {0, 0});
+    Object* answers = Object::Create("AnswerList", view);
+    answers->rect().SetFixed({0.5f, 0.5f}, {720, 10}, {0, 0});
+    auto* grid = gridObj->AddComponent<SolvingArea>();
+    grid->showText = trace;
+    grid->ansCellParent = answers;
+    grid->ansCellParentTrs = answers;
+    for (CountryType ct : kContentLanguages)
+        grid->letterBlockTemplates.push_back(std::string("LetterBlock_") + CountryTypeName(ct));
+    grid->answerRowTemplate = "AnswerRow";
+    ctl->solvingArea = grid;
+
+    Object* effect = Object::Create("CollectEffect", view);
+    effect->rect().SetFixed({0.5f, 0.5f}, {720, 100}, {0, 0});
+    grid->collectEffect = effect->AddComponent<CollectEffect>();
+
+    // Bottom bar, pinned to the bottom edge: collection, hint, reset, free coins.
+    Object* bottom = Object::Create("BottomBar", view);
+    bottom->rect().SetFixed({0.5f, 0}, {720, 150}, {0, 80});
+    Image* collect = IconButton(bottom, "CollectButton", "icon_collection.svg", {100, 100}, {-275, 0},
+                                [ctl] { ctl->OnPressedCollectButton(); });
+    Image* hint = IconButton(bottom, "HintButton", "icon_hint.svg", {100, 100}, {-150, 0},
+                             [ctl] { ctl->OnPressedHintButton(); });
+    ctl->hintBtnText = TextAt(hint->object(), "Caption", "", 24, kWhite, {140, 30}, {0, -70});
+    auto* hintAni = hint->object()->AddComponent<Animator>();
+    AddRotate10(hintAni);
+    grid->hintButtonAni = hintAni;
+    // The reset button's resting place is (170, -40) in its holder: the grid puts it back there.
+    Object* resetHolder = Object::Create("ResetHolder", bottom);
+    resetHolder->rect().SetFixed({0.5f, 0.5f}, {10, 10}, {-20, 40});
+    Image* reset = IconButton(resetHolder, "ResetButton", "icon_reset.svg", {100, 100}, {170, -40},
+                              [ctl] { ctl->OnResetButton(); });
+    auto* resetAni = reset->object()->AddComponent<Animator>();
+    AddJump(resetAni);
+    grid->resetButtonAni = resetAni;
+    Image* freeCoin = IconButton(bottom, "FreeCoinButton", "icon_video.svg", {100, 100}, {275, 0},
+                                 [ctl] { ctl->OnPressedShowAdButton(); });
+    ctl->freeBtnText = TextAt(freeCoin->object(), "Caption", "", 24, kWhite, {140, 30}, {0, -70});
+    ctl->adCostText = TextAt(freeCoin->object(), "Cost", "", 26, kWhite, {90, 34}, {34, 42});
+    for (Image* b : {collect, hint, reset, freeCoin})
+        ctl->coloringButtons.push_back(b);
+
+    // The sparkle trail under the finger, over everything of the playing view.
+    Object* trail = Object::Create("TouchParticle", view);
+    trail->rect().SetFixed({0.5f, 0.5f}, {10, 10});
+    auto* ps = trail->AddComponent<ParticleSystem>();
+    ps->startColor = {1, 1, 1, 0.85f};
+    ps->rateOverTime = 45;
+    ps->startSize = 16;
+    ps->startSpeed = 30;
+    ps->startLifetime = 0.45f;
+    grid->touchParticle = trail->AddComponent<TouchParticle>();
+    return view;
+}
+
+// The result view: what was cleared, the reward and the way on. Its clip fires the coin, the
+// stage-clear and the banner events at fixed points.
+Object* BuildResultView(Object* root, InGameController* ctl) {
+    Object* view = Object::Create("ResultView", root);
+    view->rect().Stretch();
+    auto* result = view->AddComponent<ResultScene>();
+    ctl->resultScene = result;
+
+    result->congratuelateWords = {"Great!", "Awesome!", "Brilliant!", "Wonderful!", "Excellent!", "Superb!"};
+    result->congratuelateText = TextAt(view, "Congratulate", "", 76, kWhite, {640, 110}, {0, 470});
+
+    Object* prize = Object::Create("Prize", view);
+    prize->rect().SetFixed({0.5f, 0.5f}, {520, 520}, {0, 150});
+    const float radii[] = {520, 410, 300};
+    for (int i = 0; i < 3; ++i) {
+        Image* c =
+            ImageAt(prize, "Circle" + std::to_string(i), "art/circle.svg", kWhite, {radii[i], radii[i]});
+        c->raycastTarget = false;
+        result->circles.push_back(c);
+    }
+    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {560, 560});
+    burst->raycastTarget = false;
+    Image* gift = ImageAt(prize, "GiftBox", "art/gift_box_0.svg", kWhite, {280, 280});
+    gift->raycastTarget = false;
+    gift->preserveAspect = true;
+    result->giftBoxImg = gift;
+    result->giftBoxSprites = {"art/gift_box_0.svg", "art/gift_box_1.svg", "art/gift_box_2.svg"};
+    Object* sparkle = Object::Create("Particles", prize);
+    sparkle->rect().SetFixed({0.5f, 0.5f}, {10, 10});
+    auto* ps = sparkle->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 26;
+    ps->startSpeed = 150;
+    ps->startLifetime = 1.1f;
+    ps->startSize = 20;
+    ps->gravity = -90;
+    result->ps = ps;
+
+    result->nextLevelText = TextAt(view, "NextLevelText", "", 34, kWhite, {520, 50}, {0, -150});
+    result->nextLevelValue = TextAt(view, "NextLevelValue", "", 72, kWhite, {520, 90}, {0, -215});
+    result->rewardText = TextAt(view, "RewardText", "", 30, kWhite, {520, 44}, {0, -300});
+    Image* pill = ImageAt(view, "CoinShadow", "", kWhite, {220, 76}, {0, -360});
+    pill->rounded = 38;
+    result->coinShadow = pill;
+    Image* coin = ImageAt(pill->object(), "Coin", "art/icon_coin.svg", kWhite, {56, 56}, {-52, 0});
+    coin->raycastTarget = false;
+    result->clearCostText = TextAt(pill->object(), "ClearCost", "", 44, kWhite, {110, 60}, {30, 0});
+
+    Button* next = RoundButton(
+        view, "NextButton", "", kWhite, kWhite, {420, 110}, {0, -490},
+        [result] { result->OnPressedNextButton(); }, 44);
+    result->nextButton = next->targetGraphic.get() ? static_cast<Image*>(next->targetGraphic.get()) : nullptr;
+    result->nextButtonText = next->object()->Find("Title")->GetComponent<Text>();
+    Button* install = RoundButton(
+        view, "InstallButton", "Quizlark", {1, 1, 1, 0.25f}, kWhite, {240, 64}, {0, -590},
+        [result] { result->OnPressedInstallButton(); }, 28);
+    (void)install;
+
+    // The two clips share their timing: the prize pops in, the reward is paid, then the stage news.
+    auto* ani = view->AddComponent<Animator>();
+    for (const char* name : {"LevelClear", "StageClear"}) {
+        AnimClip clip;
+        clip.name = name;
+        clip.length = 1.4f;
+        clip.tracks.push_back(
+            Track("Prize", AnimTrack::Property::Scale, {{0, 0}, {0.35f, 1.12f}, {0.5f, 1}}));
+        clip.tracks.push_back(Track("Prize/Burst", AnimTrack::Property::Rotation, {{0, 0}, {1.4f, 40}}));
+        clip.tracks.push_back(
+            Track("Congratulate", AnimTrack::Property::Scale, {{0, 0}, {0.25f, 1.15f}, {0.4f, 1}}));
+        clip.tracks.push_back(
+            Track("NextButton", AnimTrack::Property::Scale, {{0, 0}, {0.7f, 0}, {0.9f, 1.08f}, {1.0f, 1}}));
+        clip.events = {
+            {0.55f, "OnStartCoinAnimation"}, {0.8f, "OnStartStageClearEvent"}, {1.0f, "OnStartShowBanner"}};
+        ani->AddState(clip);
+    }
+    ani->onEvent = [result](const std::string& e) {
+        if (e == "OnStartCoinAnimation") result->OnStartCoinAnimation();
+        if (e == "OnStartStageClearEvent") result->OnStartStageClearEvent();
+        if (e == "OnStartShowBanner") result->OnStartShowBanner();
+    };
+    result->ani = ani;
+    view->SetActive(false);
+    return view;
+}
+
+Object* BuildInGame(Object*) {
+    Object* root = CanvasRoot("Canvas");
+    Image* bg = FullImage(root, "Background", Hex("ffb41d"));
+    bg->raycastTarget = false;
+    // The controller wakes after the builder returns, with every field set.
+    auto* ctl = root->AddComponent<InGameController>();
+    ctl->background = bg;
+    BuildPlayingView(root, ctl);
+    BuildResultView(root, ctl);
+    return root;
+}
+
+// The stage-clear popup: ribbon title, the unlocked stage's picture, "unlock" and confetti.
+Object* BuildStageClearPopup(Object* parent) {
+    Object* o = Object::Create("StageClearPopup", parent);
+    o->rect().Stretch();
+    o->AddComponent<CanvasGroup>();
+    auto* popup = o->AddComponent<StageClearPopup>();
+    Image* tap = FullImage(o, "Tap", {0, 0, 0, 0});
+    auto* skip = tap->object()->AddComponent<Button>();
+    skip->onClick.AddListener([popup] { popup->OnPressedSkip(); });
+    Object* card = Object::Create("Card", o);
+    card->rect().SetFixed({0.5f, 0.5f}, {600, 760}, {0, 40});
+    for (int i = 0; i < 8; ++i) {
+        float x = -250.f + 72.f * float(i), y = 330.f - 40.f * float(i % 3);
+        Image* c =
+            ImageAt(card, "Confetti" + std::to_string(i), "art/confetti.svg", kWhite, {30, 30}, {x, y});
+        c->raycastTarget = false;
+        popup->particles.push_back(c);
+    }
+    Image* stage = ImageAt(card, "Stage", "", kWhite, {420, 560}, {0, -20});
+    stage->preserveAspect = true;
+    stage->raycastTarget = false;
+    popup->stageImg = stage;
+    for (int s = 1; s <= 12; ++s)
+        popup->stageSprite.push_back("art/Stages/Stage" + std::to_string(s) + "_new.svg");
+    Image* ribbon = ImageAt(card, "Ribbon", "art/ribbon_0.svg", kWhite, {560, 140}, {0, 300});
+    ribbon->raycastTarget = false;
+    popup->ribbonImg = ribbon;
+    popup->ribbonSprite = {"art/ribbon_0.svg", "art/ribbon_1.svg", "art/ribbon_2.svg"};
+    popup->stageText = TextAt(ribbon->object(), "StageText", "", 44, kWhite, {420, 70}, {0, 8});
+    Image* unlockPill = ImageAt(card, "UnlockPill", "", kWhite, {360, 84}, {0, -330});
+    unlockPill->rounded = 42;
+    unlockPill->raycastTarget = false;
+    popup->unlockText = TextAt(unlockPill->object(), "Unlock", "", 40, kInk, {320, 70});
+
+    auto* ani = o->AddComponent<Animator>();
+    AnimClip clip;
+    clip.name = "StageClearPopup";
+    clip.length = 0.9f;
+    clip.tracks.push_back(Track("Card", AnimTrack::Property::Scale, {{0, 0.3f}, {0.25f, 1.08f}, {0.4f, 1}}));
+    clip.tracks.push_back(
+        Track("Card/Ribbon", AnimTrack::Property::ScaleX, {{0, 0}, {0.3f, 0}, {0.5f, 1.1f}, {0.6f, 1}}));
+    clip.events = {{0.7f, "OnCanSkipEvent"}};
+    ani->AddState(clip);
+    ani->onEvent = [popup](const std::string& e) {
+        if (e == "OnCanSkipEvent") popup->OnCanSkipEvent();
+    };
+    popup->ani = ani;
+    return o;
+}
+} // namespace
+
+void RegisterInGameScreen(Resources& r) {
+    r.Register(SceneTypeName(SceneType::InGame), BuildInGame);
+    r.Register("StageClearPopup", BuildStageClearPopup);
+}

@@ -1,0 +1,139 @@
+#include "puzzle/ResultScene.h"
+
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "frame/SoundManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/InGameController.h"
+#include "puzzle/model/StageMapManager.h"
+#include "screens/CoinArea.h"
+#include "screens/PopupManager.h"
+
+void ResultScene::PreInitResultScene() {
+    // The cross-promotion video banner joins here when the cross-promotion lands.
+}
+
+ClearState ResultScene::ClearStateOf(int stageIdx, int levelIdx) {
+    StageMapManager* maps = StageMapManager::Instance();
+    if (levelIdx + 1 != maps->GetCurrStageLevelCount(stageIdx)) return ClearState::LevelClear;
+    return maps->GetStageLevelCount(stageIdx + 1) == 0 ? ClearState::StageAllClear : ClearState::StageClear;
+}
+
+int ResultScene::Reward() const {
+    return clearState == ClearState::LevelClear ? GlobalValue::levelClearCost : GlobalValue::stageClearCost;
+}
+
+void ResultScene::InitResultScene() {
+    GlobalValue& gv = GlobalValue::Run();
+    object()->SetActive(true);
+    SoundManager* sound = SoundManager::Instance();
+    sound->SetMusicVolume(0.2f);
+    sound->PlayEffect(EffectSound::Result);
+
+    StageTheme theme = GameColor::GetCurrTheme();
+    for (size_t i = 0; i < circles.size() && i < 3; ++i)
+        if (Image* c = circles[i].get()) c->color = (*theme.result)[i];
+    if (Image* s = coinShadow.get()) s->color = theme.coinShadow;
+    if (Image* b = nextButton.get()) b->color = (*theme.buttons)[1];
+    if (ParticleSystem* p = ps.get())
+        p->startColor =
+            Lerp((*theme.resultParticle)[0], (*theme.resultParticle)[1], runtime().random.Value());
+
+    isLastStage = GameUtil::IsLastStage();
+    clearState = ClearStateOf(gv.currStageIdx, gv.currLevelIdx);
+    if (isLastStage) {
+        willGetClearCoin = true;
+        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+        if (clearState == ClearState::LevelClear)
+            store->SetLastStageLevel(gv.currStageIdx, gv.currLevelIdx + 1);
+        else
+            store->SetLastStageLevel(gv.currStageIdx + 1, 0);
+    }
+    if (Text* t = congratuelateText.get(); t && !congratuelateWords.empty())
+        t->text = congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))];
+    if (Text* t = rewardText.get()) t->text = GameUtil::GetTextValue("reward", t);
+    if (Text* t = nextButtonText.get()) t->text = GameUtil::GetTextValue("next", t);
+
+    if (clearState == ClearState::LevelClear) {
+        if (Text* t = nextLevelText.get()) t->text = GameUtil::GetTextValue("nextLevel", t);
+        if (Text* t = nextLevelValue.get()) t->text = std::to_string(gv.currLevelIdx + 2);
+        if (Animator* a = ani.get()) a->Play("LevelClear");
+    } else {
+        if (Text* t = nextLevelText.get()) t->text = "NEXT STAGE";
+        if (Text* t = nextLevelValue.get())
+            t->text = clearState == ClearState::StageClear ? std::to_string(gv.currStageIdx + 2) : "Unknown";
+        if (Animator* a = ani.get()) a->Play("StageClear");
+    }
+    if (Text* t = clearCostText.get()) t->text = isLastStage ? std::to_string(Reward()) : "0";
+    if (Image* g = giftBoxImg.get(); g && !giftBoxSprites.empty())
+        g->sprite = giftBoxSprites[size_t(gv.currStageIdx % 3) % giftBoxSprites.size()];
+}
+
+void ResultScene::OnStartCoinAnimation() {
+    if (!isLastStage || !willGetClearCoin) return;
+    CoinArea::Instance()->AddCoinAndApply(Reward(), {-0.38f, 0.89f}, false);
+    willGetClearCoin = false;
+}
+
+void ResultScene::OnStartStageClearEvent() {
+    if (PlayerPrefsManager::Instance()->GetAllClear() || clearState != ClearState::StageClear) return;
+    int unlocked = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
+    if (StageMapManager::Instance()->GetStageLevelCount(unlocked) <= 0) return;
+    PopupManager::Instance()->ShowPopup(PopupType::StageClearPopup);
+    SoundManager::Instance()->PlayEffect(EffectSound::Unlock);
+}
+
+void ResultScene::OnStartShowBanner() {
+    // The cross-promotion video banner plays here when the cross-promotion lands.
+}
+
+void ResultScene::OnPressedNextButton() {
+    GlobalValue& gv = GlobalValue::Run();
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    // The store review asks at its points when the review prompt lands (GameUtil::IsShowNativeReview).
+    if (isLastStage) {
+        StageLevel next = store->GetLastStageLevel();
+        gv.currStageIdx = next.stageIdx;
+        gv.currLevelIdx = next.levelIdx;
+    } else if (clearState == ClearState::StageClear) {
+        gv.currStageIdx += 1;
+        gv.currLevelIdx = 0;
+    } else if (clearState == ClearState::LevelClear) {
+        gv.currLevelIdx += 1;
+    }
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    ReleaseResultScene();
+    if (clearState == ClearState::LevelClear)
+        InGameController::Instance()->StartGame();
+    else
+        runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
+}
+
+void ResultScene::ReleaseResultScene() {
+    object()->SetActive(false);
+    SoundManager::Instance()->SetMusicVolume(1);
+    if (willGetClearCoin) {
+        CoinArea::Instance()->AddCoinAndApplyNoCoinMove(Reward());
+        willGetClearCoin = false;
+    }
+}
+
+void ResultScene::OnPressedInstallButton() {
+    Runtime& rt = runtime();
+    const Settings& settings = rt.services.Get<Settings>();
+    std::string url;
+    if (rt.device.platform == DevicePlatform::Android)
+        url = settings.GetString("/storeLinks/quizlarkAndroid");
+    else if (rt.device.platform == DevicePlatform::IPhone)
+        url = settings.GetString("/storeLinks/quizlarkIos");
+    if (!url.empty()) rt.device.OpenURL(url);
+}

@@ -1,0 +1,51 @@
+#include "puzzle/StageClearPopup.h"
+
+#include <algorithm>
+
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/PopupManager.h"
+
+void StageClearPopup::ShowPopup() {
+    canSkip = false;
+    const int s = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
+    if (Image* img = stageImg.get(); img && !stageSprite.empty())
+        img->sprite = stageSprite[std::clamp(s, 0, int(stageSprite.size()) - 1)];
+    if (Image* img = ribbonImg.get(); img && !ribbonSprite.empty()) img->sprite = ribbonSprite[size_t(s % 3)];
+    if (Text* t = stageText.get()) {
+        // From the eleventh stage on, stages count from 1 again under the "big" badge.
+        t->text = s < 10 ? GameUtil::GetFormatedTextValue("stageTitle", s + 1, t)
+                         : GameUtil::GetTextValue("big", t) + " " +
+                               GameUtil::GetFormatedTextValue("stageTitle", s - 9, t);
+    }
+    if (Text* t = unlockText.get()) {
+        t->text = GameUtil::GetTextValue("unlock", t);
+        t->color = GameColor::GetTheme(s).bg;
+    }
+    const Color ribbon = GameColor::GetTheme(GlobalValue::Run().currStageIdx + 1).ribbon;
+    for (auto& p : particles)
+        if (p) p->color = ribbon;
+    BasePopup::ShowPopup();
+}
+
+void StageClearPopup::ShowDone() {
+    BasePopup::ShowDone();
+    if (Animator* a = ani.get()) a->Play("StageClearPopup");
+}
+
+void StageClearPopup::OnCanSkipEvent() {
+    canSkip = true;
+    Invoke([this] { OnPressedSkip(); }, autoHideDelay);
+}
+
+void StageClearPopup::OnPressedSkip() {
+    if (!canSkip) return;
+    canSkip = false; // the auto-close after a tap finds nothing left to close
+    PopupManager::Instance()->PopHidePopup();
+}
