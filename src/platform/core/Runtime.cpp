@@ -312,6 +312,13 @@ void Runtime::Frame(float dt) {
     time.deltaTime = dt;
     time.time += dt;
     ++time.frameCount;
+    if (!script_.empty()) {
+        ScriptedFrame f = std::move(script_.front());
+        script_.pop_front();
+        for (const PointerSample& s : f.samples)
+            input.AddPointerSample(s.position, s.action);
+        input.backKeyDown = input.backKeyDown || f.back;
+    }
     events->Process();
     if (input.backKeyDown && layers->HandleBack()) input.backKeyDown = false;
     UpdateComponents();

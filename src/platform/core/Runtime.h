@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,8 +79,22 @@ public:
     TextRenderer* text = nullptr;   // owned by the host
     // Set by Quit(); the host ends the run after the frame.
     bool quitRequested = false;
-    // Asks the host to end the app (the back key on the first play screen).
-    void Quit() { quitRequested = true; }
+    // The process's exit status once the run has ended.
+    int exitCode = 0;
+    // Asks the host to end the app (the back key on the first play screen) with an exit status.
+    void Quit(int code = 0) {
+        quitRequested = true;
+        exitCode = code;
+    }
+    // Input a script plays as if it came from the device (the autoplayer): one frame's pointer
+    // reports and keys, added after the host's own at the start of a frame, one batch per frame.
+    struct ScriptedFrame {
+        std::vector<PointerSample> samples;
+        bool back = false;
+    };
+    void QueueScriptedFrame(ScriptedFrame frame) { script_.push_back(std::move(frame)); }
+    // True when every scripted frame has been played.
+    bool ScriptDone() const { return script_.empty(); }
     // Draw in step 6 of every frame (the headless host draws only when a picture is asked for).
     bool renderEachFrame = true;
     // True until the host's own start-up splash has finished.
@@ -167,6 +182,7 @@ private:
     static void KillEntry(RoutineEntry& e);
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    std::deque<ScriptedFrame> script_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_; // creation order; nullptr once gone
     std::vector<Component*> pendingWake_;

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/ScheduleFileNotifications.h"
+#include "platform/device/FrameStats.h"
 #include "platform/device/HostServices.h"
 #include "platform/log/Log.h"
 #include "platform/render/SdlRenderer.h"
@@ -140,6 +141,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
             rt.services.Provide<Notifications>(std::make_unique<ScheduleFileNotifications>(dataDir));
             FocusTracker focus;
+            FrameStats stats;
             rt.device.openUrl = OpenWithSystem;
             if (boot) boot(rt);
             bool running = true;
@@ -207,11 +209,17 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 Uint64 now = SDL_GetPerformanceCounter();
                 float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
                 last = now;
+                Uint64 frameStart = SDL_GetPerformanceCounter();
                 rt.Frame(std::min(dt, 0.1f));
+                if (options.frameStats)
+                    stats.Add(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) /
+                              double(SDL_GetPerformanceFrequency()));
                 renderer.Present();
                 if (rt.quitRequested) running = false;
             }
             rt.ApplicationQuit();
+            if (options.frameStats) std::printf("%s\n", stats.Summary().c_str());
+            code = rt.exitCode;
         }
     }
     SDL_DestroyWindow(window);

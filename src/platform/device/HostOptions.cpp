@@ -13,7 +13,9 @@ const char* HostOptions::Usage() {
            "  --headless             run without a window (fixed 1/60 s frames)\n"
            "  --run-seconds S        headless: game seconds to run (default 3)\n"
            "  --screenshot FILE.png  headless: write the last frame to FILE.png\n"
-           "  --seed N               random seed\n";
+           "  --seed N               random seed\n"
+           "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
+           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n";
 }
 
 std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -80,6 +82,18 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             auto v = value();
             if (!v) return std::nullopt;
             o.seed = static_cast<unsigned>(std::strtoul(v->c_str(), nullptr, 10));
+        } else if (a == "--autoplay") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (*end || n < 1 || n > 100000) {
+                error = "--autoplay wants a number of levels";
+                return std::nullopt;
+            }
+            o.autoplay = static_cast<int>(n);
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessHost.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/device/HostServices.h"
@@ -29,7 +30,8 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     s.Provide<VideoPlayers>(videos_);
     runtime_->device.openUrl = nullptr; // recorded in openedUrls only
     runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
-    runtime_->renderEachFrame = false; // pictures are drawn on request
+    // Pictures are drawn on request, unless every frame is to be measured as a player would see it.
+    runtime_->renderEachFrame = options.frameStats;
     if (boot) boot(*runtime_);
 }
 
@@ -56,7 +58,14 @@ void HeadlessHost::Step(int frames) {
         if (runtime_->platformSplashShowing && runtime_->time.time + dt >= options_.platformSplashSeconds)
             runtime_->platformSplashShowing = false;
         audio_.now = runtime_->time.time;
-        runtime_->Frame(dt);
+        if (options_.frameStats) {
+            auto start = std::chrono::steady_clock::now();
+            runtime_->Frame(dt);
+            stats_.Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        } else {
+            runtime_->Frame(dt);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/FrameStats.h"
 #include "platform/device/HostOptions.h"
 #include "platform/headless/FakeServices.h"
 
@@ -30,6 +31,8 @@ public:
     FakeHttp& http() { return *http_; }
     FakeVideoPlayers& videos() { return videos_; }
     const std::string& dataDir() const { return dataDir_; }
+    // Update + render times of every frame, with --frame-stats.
+    const FrameStats& frameStats() const { return stats_; }
 
     // Runs frames of 1/60 s.
     void Step(int frames = 1);
@@ -74,6 +77,7 @@ private:
     FakeVideoPlayers videos_;
     std::unique_ptr<HostServices> services_;
     std::string dataDir_;
+    FrameStats stats_;
     bool tempDir_ = false;
     bool held_ = false; // as of the last queued report
     bool pendingBack_ = false;
