@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Device.h"
+#include "platform/device/FrameStats.h"
 #include "platform/device/HostOptions.h"
 
 TEST(Device, SystemLanguageFromTags) {
@@ -50,7 +51,13 @@ TEST(HostOptions, ParsesAndRejects) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->screenHeight, 1280);
     EXPECT_EQ(d->platform, "ios");
+    auto a = HostOptions::Parse({"--autoplay", "20", "--frame-stats"}, error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->autoplay, 20);
+    EXPECT_TRUE(a->frameStats);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "big"},
+                                         {"--autoplay", "0"},
+                                         {"--autoplay", "many"},
                                          {"--screen", "10x10"},
                                          {"--platform", "amiga"},
                                          {"--run-seconds", "-1"},
@@ -60,4 +67,17 @@ TEST(HostOptions, ParsesAndRejects) {
         EXPECT_FALSE(HostOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty()) << bad[0];
     }
+}
+
+TEST(FrameStats, PercentilesAreNearestRanks) {
+    FrameStats empty;
+    EXPECT_EQ(empty.Percentile(0.5), 0);
+    FrameStats s;
+    for (int i = 100; i >= 1; --i)
+        s.Add(i); // 1 … 100 ms, in any order
+    EXPECT_EQ(s.Percentile(0.5), 50);
+    EXPECT_EQ(s.Percentile(0.95), 95);
+    EXPECT_EQ(s.Percentile(0.99), 99);
+    EXPECT_EQ(s.Percentile(1.0), 100);
+    EXPECT_EQ(s.Summary(), "frames 100, median 50.00 ms, p95 95.00 ms, p99 99.00 ms, max 100.00 ms");
 }
