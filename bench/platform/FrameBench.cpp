@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app/Boot.h"
+#include "frame/GlobalValue.h"
+#include "puzzle/model/StageMapManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Button.h"
@@ -161,5 +164,43 @@ BENCHMARK(BM_FrameScrollList)
     ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
     ->ArgNames({"cache", "scroll", "draw"})
     ->Unit(benchmark::kMillisecond);
+
+// One frame (update + render) of the in-game screen on the busiest kind of level: a 6 × 6 grid with
+// the most answers of the English content, its answer list laid out, the pointer tracing across
+// the grid so the blocks take their pressed look, at a phone's and a notched phone's size.
+static void BM_FrameInGame(benchmark::State& state) {
+    std::string dir = "/tmp/brimvale-bench-XXXXXX";
+    mkdtemp(dir.data());
+    HostOptions o = Phone(int(state.range(0)), int(state.range(1)), "en-US");
+    o.dataDir = dir;
+    {
+        HeadlessHost host(o, BootGame);
+        host.StepUntil([&] { return host.runtime().screens.currentScreen() == "SelectStage"; }, 5);
+        StageMapManager* maps = StageMapManager::Instance();
+        StageLevel busiest{0, 0};
+        size_t most = 0;
+        for (int s = 0; s < maps->GetStageCnt(CountryType::English); ++s)
+            for (int l = 0; l < maps->GetStageLevelCount(s); ++l)
+                if (maps->GetStageMap(s, l).size() == 6 && maps->GetAnswer(s, l).size() > most) {
+                    most = maps->GetAnswer(s, l).size();
+                    busiest = {s, l};
+                }
+        GlobalValue::Run().currStageIdx = busiest.stageIdx;
+        GlobalValue::Run().currLevelIdx = busiest.levelIdx;
+        host.runtime().screens.LoadScreen("InGame");
+        host.StepSeconds(1.5f); // blocks grown, caches warm, as in play
+        host.Render();
+        float t = 0;
+        for (auto _ : state) {
+            t += 1.f / 60.f;
+            // A finger sweeping to and fro over the grid, held, as while tracing.
+            host.SetPointer({540 + 300 * std::sin(t * 3.f), float(o.screenHeight) * 0.55f}, true);
+            host.Step(1);
+            host.Render();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameInGame)->Args({1080, 1920})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
