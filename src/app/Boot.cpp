@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/ScreenTemplates.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
@@ -29,5 +30,6 @@ void BootGame(Runtime& rt) {
     rt.KeepAcrossScreens(events);
     events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
+    RegisterScreenTemplates(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }
