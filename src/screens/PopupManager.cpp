@@ -108,10 +108,12 @@ void PopupManager::InitPopups(SceneType sceneType, Object* popupRootParent) {
     for (PopupType type : PopupsOf(sceneType))
         CreatePopup(type);
 
-    LayerOptions back;
-    back.sortOrder = backOrder_ = kBackOrder;
-    back.onBack = [] { return Instance()->OnBackKey(); };
-    runtime().layers->Push(root, back);
+    // The overlay is an empty child of the root: pushing rearranges what it pushes, and the root's
+    // place under the screen (below a lifted coin area) must stay the screen's.
+    backLayer_ = runtime().CreateObject("PopupBackKey", root);
+    backLayer_->rect().Stretch();
+    backOrder_ = -1; // nothing pushed yet
+    UpdateBackOrder();
 }
 
 void PopupManager::CreatePopup(PopupType type) {
@@ -241,10 +243,10 @@ bool PopupManager::OnBackKey() {
 
 void PopupManager::UpdateBackOrder() {
     int want = Holds(popupStack_, PopupType::SettingTuto) ? kSettingTutoBackOrder : kBackOrder;
-    if (want == backOrder_ || !popupRoot) return;
+    if (want == backOrder_ || !backLayer_) return;
     backOrder_ = want;
     LayerOptions back;
     back.sortOrder = want;
     back.onBack = [] { return Instance()->OnBackKey(); };
-    runtime().layers->Push(popupRoot.get(), back);
+    runtime().layers->Push(backLayer_.get(), back);
 }

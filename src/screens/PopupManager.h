@@ -15,9 +15,10 @@ class SolvingArea;
 // The popups of the current screen, built once per screen visit from templates, and the stack of
 // the shown ones over a dimming layer. Lives for the whole run.
 //
-// The popup root stays a child of the screen's root (popups die with their screen), and is also
-// pushed as an overlay whose back handler closes the topmost popup: the back key thus closes a
-// popup before the screen's own back action hears of it, and passes through when none is shown.
+// The popup root stays a child of the screen's root (popups die with their screen). An empty
+// child of it is pushed as an overlay whose back handler closes the topmost popup: the back key
+// thus closes a popup before the screen's own back action hears of it, and passes through when
+// none is shown.
 class PopupManager : public Singleton<PopupManager> {
 public:
     // Template names of the popup root, the dimming layer and each creatable kind.
@@ -80,5 +81,6 @@ private:
 
     std::vector<PopupType> popupStack_;
     RoutineHandle fade_;
+    Ref<Object> backLayer_;
     int backOrder_ = kBackOrder;
 };

@@ -178,6 +178,21 @@ TEST_F(CoinPopups, TheVideoOffersLiftTheCoinsWhileOpen) {
     }
 }
 
+TEST_F(CoinPopups, AnOfferShownAsTheScreenStartsKeepsTheCoinsAboveIt) {
+    Options o;
+    o.scene = SceneType::SelectLevel;
+    o.showAtStart = PopupType::CoinAdPopup;
+    Open(o);
+    host->Step(2);
+    Object* root = screen->object();
+    EXPECT_EQ(coinArea()->object()->parent(), root);
+    EXPECT_EQ(coinArea()->object()->GetSiblingIndex(), root->childCount() - 1) << "drawn above the dimming";
+    EXPECT_LT(popups()->popupRoot->GetSiblingIndex(), coinArea()->object()->GetSiblingIndex());
+    Back();
+    EXPECT_TRUE(popups()->popupStack().empty()) << "the back key reaches the popups from the first frame";
+    EXPECT_EQ(coinArea()->object()->parent(), screen->header.get());
+}
+
 TEST_F(CoinPopups, TheOffersShowTheirAmounts) {
     Options o;
     o.scene = SceneType::SelectLevel;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "LogCapture.h"
@@ -38,6 +39,7 @@ constexpr float kFrame = 1.f / 60.f;
 struct TestScreen : Component, IBackable {
     SceneType scene = SceneType::SelectStage;
     int coinCnt = 10;
+    std::optional<PopupType> showAtStart;
     int backActions = 0;
     Ref<CoinArea> coins;
     Ref<Object> header;
@@ -51,6 +53,7 @@ struct TestScreen : Component, IBackable {
         coins->coinCnt = coinCnt;
         coins->InitCoinArea(GlobalValue::Run().currStageIdx);
         PopupManager::Instance()->InitPopups(scene, object());
+        if (showAtStart) PopupManager::Instance()->ShowPopup(*showAtStart);
     }
     void OnBack() override { ++backActions; }
 };
@@ -67,6 +70,7 @@ struct Options {
     bool firstStart = false;
     int coins = 100;
     int coinCnt = 10;
+    std::optional<PopupType> showAtStart; // shown by the screen's start, as the level select's offer
     int width = 1080, height = 1920;
 };
 
@@ -119,6 +123,7 @@ protected:
             auto* s = root->AddComponent<TestScreen>();
             s->scene = o.scene;
             s->coinCnt = o.coinCnt;
+            s->showAtStart = o.showAtStart;
             Object* header = Object::Create("Header", root);
             header->rect().SetFixed({0.5f, 1}, {720, 120}, {0, -90});
             UiBuild::FullImage(header, "HeaderBar", Color(1, 1, 1, 0.2f));
