@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameScreen.h"
+#include "screens/ScreenTemplates.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
@@ -32,6 +33,7 @@ void BootGame(Runtime& rt) {
     events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
     RegisterToastTemplate(rt.resources);
+    RegisterScreenTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

@@ -72,6 +72,7 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     ServiceRegistry& s = rt.services;
     s.Provide<Settings>(*settings_);
     s.Provide<Texts>(*texts_);
+    s.Provide<Localization>(*localization_);
     s.Provide<StageMapManager>(*stageMaps_);
     s.Provide<CollectingManager>(*collection_);
     s.Provide<PlayerPrefsManager>(*store_);

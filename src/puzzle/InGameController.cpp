@@ -20,11 +20,13 @@
 #include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/StageMapManager.h"
+#include "rewards/ADManager.h"
 #include "screens/CoinArea.h"
 #include "screens/PopupManager.h"
 
 void InGameController::Awake() {
     GlobalValue& gv = GlobalValue::Run();
+    ADManager::Instance()->ResetCoinAdButtons();
     CountryManager::Instance()->SetLanguage();
     StageTheme theme = GameColor::GetTheme(gv.currStageIdx);
     if (Image* bg = background.get()) bg->color = theme.bg;

@@ -21,6 +21,7 @@
 #include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/StageClearPopup.h"
+#include "screens/ScreenTemplates.h"
 
 using namespace UiBuild;
 
@@ -99,6 +100,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
         IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
     ctl->coloringButtons.push_back(back);
     ctl->stageText = TextAt(top, "StageText", "", 52, kWhite, {380, 90}, {-20, 0});
+    BuildCoinArea(top, {215, 0});
 
     // The letters of the trace, above the grid.
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});

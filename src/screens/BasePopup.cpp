@@ -1,11 +1,37 @@
-// Placeholder bodies so the popups of other rooms build; the popup framework replaces them.
 #include "screens/BasePopup.h"
 
-void BasePopup::PreInit() {}
-void BasePopup::ShowPopup() {
-    isShown_ = true;
-    ShowDone();
+#include "frame/GameUtil.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "screens/PopupManager.h"
+
+void BasePopup::PreInit() {
+    if (titleText && !titleTextKey.empty())
+        titleText->text = GameUtil::GetTextValue(titleTextKey, titleText.get());
+    group_ = object()->GetComponent<CanvasGroup>();
+    if (!group_) group_ = object()->AddComponent<CanvasGroup>();
+    object()->SetActive(true);
+    SetGroup(false);
 }
-void BasePopup::HidePopup() { isShown_ = false; }
-void BasePopup::SetGroup(bool) {}
-void BasePopup::OnPressedClose() {}
+
+void BasePopup::ShowPopup() {
+    SetGroup(true);
+    StopAllRoutines();
+    ShowDone();
+    isShown_ = true;
+}
+
+void BasePopup::HidePopup() {
+    isShown_ = false;
+    SetGroup(false);
+}
+
+void BasePopup::SetGroup(bool isEnable) {
+    if (!group_) return;
+    group_->alpha = isEnable ? 1.f : 0.f;
+    group_->interactable = isEnable;
+    group_->blocksRaycasts = isEnable;
+}
+
+void BasePopup::OnPressedClose() { PopupManager::Instance()->PopHidePopup(); }

@@ -33,6 +33,8 @@ public:
 protected:
     // Work that waits until the popup is fully shown; the base calls it at once.
     virtual void ShowDone() {}
+    // For popups whose show and hide do not go through the base's.
+    void SetShown(bool shown) { isShown_ = shown; }
 
 private:
     Ref<CanvasGroup> group_;

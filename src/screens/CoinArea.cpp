@@ -1,13 +1,112 @@
-// Placeholder bodies so the rooms that call the coin area build; the coin area replaces them.
 #include "screens/CoinArea.h"
 
+#include "frame/GameColor.h"
+#include "frame/GlobalValue.h"
+#include "frame/SoundManager.h"
+#include "platform/anim/TweenManager.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/PopupManager.h"
 
-void CoinArea::InitCoinArea(int) {}
-void CoinArea::ChangeShadowColor(int) {}
-void CoinArea::UpdateCoinDataByCT() {}
-void CoinArea::OnPressedShopButton() {}
-void CoinArea::AddCoinAndApply(int add, Vec2, bool) { currCoin_ += add; }
-void CoinArea::AddCoinAndApplyNoCoinMove(int add) { currCoin_ += add; }
-void CoinArea::SetAsLastSibling(bool showShopPopup) { isShopPopupOn = showShopPopup; }
-void CoinArea::ResetSibling() { isShopPopupOn = false; }
+void CoinArea::InitCoinArea(int stageIdx) {
+    coinPool = std::make_unique<ObjectPool<Image>>(coinTemplate, "coin", object(), coinCnt, coinCnt / 2);
+    currCoin_ = PlayerPrefsManager::Instance()->GetCoin();
+    ShowCount(currCoin_);
+    isShopPopupOn = false;
+    mySiblingIdx = object()->GetSiblingIndex();
+    ChangeShadowColor(stageIdx);
+}
+
+void CoinArea::ChangeShadowColor(int stageIdx) {
+    StageTheme theme = GameColor::GetTheme(stageIdx);
+    if (coinShadow) coinShadow->color = theme.coinShadow;
+    if (coinPlus) coinPlus->color = (*theme.buttons)[0];
+}
+
+void CoinArea::UpdateCoinDataByCT() {
+    currCoin_ = PlayerPrefsManager::Instance()->GetCoin();
+    ShowCount(currCoin_);
+    ChangeShadowColor(GlobalValue::Run().currStageIdx);
+}
+
+void CoinArea::OnPressedShopButton() {
+    // A coin popup has lifted the counter over itself: the shop is open already.
+    if (isShopPopupOn) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    PopupManager::Instance()->ShowPopup(PopupType::ShopPopup);
+}
+
+void CoinArea::ShowCount(int value) {
+    if (coinText) coinText->text = std::to_string(value);
+}
+
+void CoinArea::CountAndStore(int to) {
+    // From what the store holds, so a grant during another one's count starts from its total.
+    float from = float(PlayerPrefsManager::Instance()->GetCoin());
+    runtime().tweens->Float(this, from, float(to), kCountSeconds, [this](float v) { ShowCount(int(v)); });
+}
+
+void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {
+    CountAndStore(currCoin_ + add);
+    if (add > 0) {
+        SoundManager::Instance()->PlayEffect(EffectSound::Coin, kCoinSoundDelay);
+        StartRoutine(MoveCoins(fromPos, isResetSib));
+    }
+    currCoin_ += add;
+    PlayerPrefsManager::Instance()->SetCoin(currCoin_);
+}
+
+void CoinArea::AddCoinAndApplyNoCoinMove(int add) {
+    CountAndStore(currCoin_ + add);
+    currCoin_ += add;
+    PlayerPrefsManager::Instance()->SetCoin(currCoin_);
+}
+
+Routine CoinArea::MoveCoins(Vec2 fromPos, bool isResetSib) {
+    const Vec3 landing = coinIconTrs ? coinIconTrs->rect().position() : object()->rect().position();
+    for (int i = 0; i < coinCnt; ++i) {
+        Image* coin = coinPool->Pop(true);
+        // A pool that cannot grow by itself (one coin, growth 0) still gives one more.
+        if (!coin) {
+            coinPool->Allocate(1);
+            coin = coinPool->Pop(true);
+        }
+        if (coin) {
+            Object* o = coin->object();
+            o->rect().localScale = {1, 1, 1};
+            o->rect().SetPosition({fromPos.x, fromPos.y, 0});
+            Ref<Image> ref = coin;
+            runtime()
+                .tweens->Move(o, landing, kFlySeconds)
+                .SetEase(Ease::OutCirc)
+                .SetOwner(this)
+                .OnComplete([this, ref, isResetSib] { MovedCoin(ref.get(), isResetSib); });
+        }
+        co_await WaitForSeconds{kCoinInterval};
+    }
+}
+
+void CoinArea::MovedCoin(Image* coin, bool isResetSib) {
+    if (coin) coinPool->Push(coin);
+    if (isResetSib) ResetSibling();
+}
+
+void CoinArea::MoveUnder(Object* parent) {
+    if (!parent || parent == object()->parent()) return;
+    Vec3 world = object()->rect().position();
+    object()->SetParent(parent);
+    object()->rect().SetPosition(world);
+}
+
+void CoinArea::SetAsLastSibling(bool showShopPopup) {
+    MoveUnder(canvas.get());
+    object()->SetAsLastSibling();
+    isShopPopupOn = showShopPopup;
+}
+
+void CoinArea::ResetSibling() {
+    MoveUnder(localParent.get());
+    object()->SetSiblingIndex(mySiblingIdx);
+    isShopPopupOn = false;
+}

@@ -24,6 +24,14 @@ public:
     int32_t mySiblingIdx = 0;
     bool isShopPopupOn = false;
 
+    // How long the number counts to its new value.
+    static constexpr float kCountSeconds = 0.4f;
+    // The coin sound follows a grant by this much.
+    static constexpr float kCoinSoundDelay = 0.3f;
+    // Each flying coin takes this long to land, and the next leaves this much later.
+    static constexpr float kFlySeconds = 0.9f;
+    static constexpr float kCoinInterval = 0.08f;
+
     int32_t currCoin() const { return currCoin_; }
 
     // Once when the screen starts: the pool, the stored count and the tint of the stage.
@@ -40,5 +48,14 @@ public:
     void ResetSibling();
 
 private:
+    // Counts the text from the stored count to `to`, then stores `to`.
+    void CountAndStore(int to);
+    Routine MoveCoins(Vec2 fromPos, bool isResetSib);
+    // A coin landed: back into the pool, and the coin area back into the layout when asked.
+    void MovedCoin(Image* coin, bool isResetSib);
+    // Moves the coin area under `parent`, keeping where it is on screen.
+    void MoveUnder(Object* parent);
+    void ShowCount(int value);
+
     int32_t currCoin_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "frame/SceneType.h"
 #include "frame/Singleton.h"
+#include "platform/core/Math.h"
 #include "screens/PopupType.h"
 
 class BasePopup;
@@ -13,6 +14,11 @@ class SolvingArea;
 
 // The popups of the current screen, built once per screen visit from templates, and the stack of
 // the shown ones over a dimming layer. Lives for the whole run.
+//
+// The popup root stays a child of the screen's root (popups die with their screen). An empty
+// child of it is pushed as an overlay whose back handler closes the topmost popup: the back key
+// thus closes a popup before the screen's own back action hears of it, and passes through when
+// none is shown.
 class PopupManager : public Singleton<PopupManager> {
 public:
     // Template names of the popup root, the dimming layer and each creatable kind.
@@ -23,6 +29,15 @@ public:
     Ref<Image> dimming;
     Ref<Object> popupRoot;
     std::map<PopupType, Ref<BasePopup>> popupDic;
+
+    // The dimming layer's colour when fully faded in.
+    static constexpr Color kDimColor{0, 0, 0, 0.7f};
+    // How long the dimming takes to fade in on a show.
+    static constexpr float kDimFadeSeconds = 0.15f;
+    // Back-key order of the popup overlay: just above the screen, below every other overlay;
+    // while the setting tutorial is shown, above them all.
+    static constexpr int kBackOrder = 1;
+    static constexpr int kSettingTutoBackOrder = 100000;
 
     void Awake() override;
     void Update() override;
@@ -48,6 +63,24 @@ public:
     // The built popup of a kind, or nullptr.
     BasePopup* Popup(PopupType type) const;
 
+    // Switches the dimming layer on (fading in from transparent over `duration`) or off.
+    void SetDimmingImage(bool isEnable, float duration);
+    // The popups a screen builds, in building order.
+    static std::vector<PopupType> PopupsOf(SceneType sceneType);
+
 private:
+    // Builds one popup inside the popup root and prepares it.
+    void CreatePopup(PopupType type);
+    // Dims and raises the popup of a show, recording the special tutorials as seen.
+    void BeginShow(PopupType type);
+    Routine FadeDimming(float duration);
+    // The back key while the popup overlay is on top: true when it closed a popup.
+    bool OnBackKey();
+    // Pushes the popup overlay again when its back order has to change.
+    void UpdateBackOrder();
+
     std::vector<PopupType> popupStack_;
+    RoutineHandle fade_;
+    Ref<Object> backLayer_;
+    int backOrder_ = kBackOrder;
 };

@@ -1,0 +1,26 @@
+#include "screens/AskCloudSyncPopup.h"
+
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "platform/core/Runtime.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/PopupManager.h"
+
+void AskCloudSyncPopup::PreInit() {
+    ThemedPopup::PreInit();
+    if (!_descText) return;
+    // The question is a cloud term, asked the same way on every platform.
+    if (Localization* l = runtime().services.Find<Localization>()) {
+        _descText->text = l->GetTerm("askSyncDesc_And");
+        _descText->font = CountryManager::Instance()->GetCurrFont(_descText->text);
+    }
+}
+
+void AskCloudSyncPopup::OnPressedNoButton() {
+    PopupManager::Instance()->PopHidePopup();
+    PlayerPrefsManager::Instance()->SaveUserInfoToCloud();
+}
+
+Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme().buttons)[0]; }

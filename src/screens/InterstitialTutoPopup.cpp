@@ -1,0 +1,33 @@
+#include "screens/InterstitialTutoPopup.h"
+
+#include "frame/GameUtil.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
+#include "screens/PopupManager.h"
+
+void InterstitialTutoPopup::SetTexts() {
+    if (bodyText && !bodyTextKey.empty())
+        bodyText->text = GameUtil::GetTextValue(bodyTextKey, bodyText.get());
+}
+
+void InterstitialTutoPopup::ShowPopup() {
+    ThemedPopup::ShowPopup();
+    object()->SetActive(true);
+    rect().localScale = {1, 1, 1};
+    SetShown(true);
+}
+
+void InterstitialTutoPopup::HidePopup() {
+    SetShown(false);
+    object()->SetActive(false);
+}
+
+void InterstitialTutoPopup::OnPressedUp() { PopupManager::Instance()->PopHidePopup(); }
+
+// Any touch on the page is taken, so its release closes it.
+bool InterstitialTutoPopup::OnPointerDown(PointerEvent&) { return isShown(); }
+
+bool InterstitialTutoPopup::OnPointerUp(PointerEvent&) {
+    if (isShown()) OnPressedUp();
+    return true;
+}
