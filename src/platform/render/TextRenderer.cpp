@@ -5,6 +5,7 @@
 #include <unicode/ubrk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/FontLibrary.h"
@@ -98,8 +99,8 @@ std::vector<Glyph> Parse(const std::u32string& text, const TextStyle& st) {
                 else if (tag.rfind(U"size=", 0) == 0 && tag.size() > 5 &&
                          std::all_of(tag.begin() + 5, tag.end(),
                                      [](char32_t d) { return d >= U'0' && d <= U'9'; }))
-                    sizes.push_back(std::min(400, std::stoi(EncodeUtf8(tag.substr(5)))) * st.pixelSize /
-                                    std::max(1, st.pixelSize)); // N is in the text's own pixel units
+                    sizes.push_back(std::max(
+                        1, int(std::lround(std::min(400, std::stoi(EncodeUtf8(tag.substr(5)))) * st.pixelsPerUnit))));
                 else if (tag == U"/size" && sizes.size() > 1)
                     sizes.pop_back();
                 else
@@ -233,9 +234,9 @@ void TextRenderer::Clear() {
 
 std::string TextRenderer::Key(const std::string& utf8, const TextStyle& st) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "|%d|%08x|%d|%d|%d|%.2f|%d|", st.pixelSize,
+    std::snprintf(buf, sizeof buf, "|%d|%08x|%d|%d|%d|%.2f|%d|%.4f|", st.pixelSize,
                   (st.color.R8() << 24) | (st.color.G8() << 16) | (st.color.B8() << 8) | st.color.A8(),
-                  int(st.alignment), st.wrap, st.richText, st.lineSpacing, st.boxWidth);
+                  int(st.alignment), st.wrap, st.richText, st.lineSpacing, st.boxWidth, st.pixelsPerUnit);
     return st.font + buf + utf8;
 }
 

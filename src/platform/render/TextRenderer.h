@@ -32,6 +32,9 @@ struct TextStyle {
     bool richText = true;
     float lineSpacing = 1.0f;
     int boxWidth = 0; // pixels; 0 = no limit
+    // Output pixels per unit of the text's own size: a <size=N> run is N of those units, so it
+    // keeps its proportion to the rest of the text at every screen size and best-fit shrink.
+    float pixelsPerUnit = 1;
 };
 
 // A rendered block of text: its texture and the size it needs.

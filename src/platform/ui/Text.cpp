@@ -21,12 +21,14 @@ void Text::Draw(DrawContext& ctx) {
     st.lineSpacing = lineSpacing;
     st.boxWidth = wrap ? int(r.w) : 0;
     st.pixelSize = std::max(1, int(std::lround(fontSize * scale)));
+    st.pixelsPerUnit = scale;
     if (bestFit) {
         int minPx = std::max(1, int(std::lround(minSize * scale)));
         while (st.pixelSize > minPx) {
             Vec2 need = ctx.text->Measure(text, st);
             if (need.x <= r.w + 1 && need.y <= r.h + 1) break;
             st.pixelSize = std::max(minPx, int(st.pixelSize * 0.92f));
+            st.pixelsPerUnit = fontSize > 0 ? float(st.pixelSize) / fontSize : scale;
         }
     }
     TextImage img = ctx.text->Render(text, st);

@@ -44,6 +44,13 @@ TEST(TextRenderer, RichTextColoursAndSizes) {
     c.Show(*c.text.Render("<color=#FF0000FF>HH</color>HH", st).texture);
     EXPECT_GT(c.Count(Red), 50) << "the tagged run is red";
     EXPECT_GT(c.Count(Black), 50) << "the rest keeps the text colour";
+    // A <size> run is in the text's own units: at two pixels a unit it is drawn twice as tall.
+    TextStyle doubled = st;
+    doubled.pixelSize = 80;
+    doubled.pixelsPerUnit = 2;
+    TextImage big = c.text.Render("H", doubled);
+    TextImage run = c.text.Render("<size=40>H</size>", doubled);
+    EXPECT_EQ(run.height, big.height) << "size 40 at 2 pixels a unit is an 80-pixel run";
     // A broken tag is shown as text rather than lost.
     TextImage broken = c.text.Render("<color=nope>HH", st);
     EXPECT_GT(broken.width, plain.width);
