@@ -287,9 +287,14 @@ TextImage TextRenderer::Build(const std::string& utf8, const TextStyle& st, bool
     }
     TTF_Font* primary = fonts_.Open(asset.chain[0], st.pixelSize);
     lineHeight = primary ? TTF_FontHeight(primary) : st.pixelSize;
+    // Every run sits on one baseline, low enough for the tallest run's ascent.
+    int ascent = primary ? TTF_FontAscent(primary) : st.pixelSize;
     for (auto& g : glyphs) {
         TTF_Font* f = fonts_.Open(asset.chain[g.face], g.size);
-        if (f && g.size > st.pixelSize) lineHeight = std::max(lineHeight, TTF_FontHeight(f));
+        if (f && g.size > st.pixelSize) {
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            lineHeight = std::max(lineHeight, ascent - TTF_FontAscent(f) + TTF_FontHeight(f));
+        }
     }
     int step = static_cast<int>(lineHeight * st.lineSpacing);
 
@@ -334,8 +339,8 @@ TextImage TextRenderer::Build(const std::string& utf8, const TextStyle& st, bool
                 SDL_Color sc{c.R8(), c.G8(), c.B8(), 255};
                 SDL_Surface* piece = TTF_RenderUTF8_Blended(f, s.c_str(), sc);
                 if (piece) {
-                    // Align each run on the primary font's baseline.
-                    int dy = primary ? TTF_FontAscent(primary) - TTF_FontAscent(f) : 0;
+                    // Align each run on the line's baseline.
+                    int dy = ascent - TTF_FontAscent(f);
                     SDL_SetSurfaceAlphaMod(piece, c.A8());
                     SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_BLEND);
                     SDL_Rect dst{x, baselineTop + dy, piece->w, piece->h};

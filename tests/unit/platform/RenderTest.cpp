@@ -51,6 +51,13 @@ TEST(TextRenderer, RichTextColoursAndSizes) {
     TextImage big = c.text.Render("H", doubled);
     TextImage run = c.text.Render("<size=40>H</size>", doubled);
     EXPECT_EQ(run.height, big.height) << "size 40 at 2 pixels a unit is an 80-pixel run";
+    // A larger run beside smaller text stands on the same baseline, whole: its top is not cut off.
+    TextStyle tall = st;
+    tall.pixelSize = 80;
+    c.Show(*c.text.Render("<color=#FF0000FF>H</color>", tall).texture);
+    const int whole = c.Count(Red);
+    c.Show(*c.text.Render("h<size=80><color=#FF0000FF>H</color></size>", st).texture);
+    EXPECT_NEAR(c.Count(Red), whole, whole * 0.05) << "the tall run is drawn whole";
     // A broken tag is shown as text rather than lost.
     TextImage broken = c.text.Render("<color=nope>HH", st);
     EXPECT_GT(broken.width, plain.width);
