@@ -6,6 +6,7 @@
 #include "frame/ObjectPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "puzzle/model/AnswerSearch.h"
 #include "puzzle/model/LevelInfo.h"
 
 class Text;
@@ -45,7 +46,19 @@ public:
     std::vector<std::string> answers; // the level's answers, in the answer list's order
     std::vector<std::string> ansDoneList;
     float scaler = 1;
-    bool isWaitingResult = false; // a category-complete popup is pending or shown
+    bool isWaitingResult = false;                 // a category-complete popup is pending or shown
+    std::string showString;                       // the trace's letters separated by blanks, as shown
+    std::string currAnswer;                       // the trace's letters joined
+    std::string currWord;                         // the same, compared for wrong-word repeats
+    Ref<ExampleBlock> prevBlock;                  // the last block accepted into the trace
+    std::vector<Ref<ExampleBlock>> selectedBlock; // the trace, in order
+    int32_t currAnsIdx = 99;                      // the answer found last; 99 when none
+    int32_t showCollectingDoneIdx = 99; // the category completed by the last found word; 99 when none
+    bool isCheckOnce = false;           // the unsolvable grid was noticed once since the last notice
+    int32_t currWrongCnt = 0;           // how many times in a row currWrongWord was traced
+    std::string currWrongWord;
+    float playTime = 0; // hint-nudge timer
+    bool isFirstHintRot = true;
 
     bool isInit() const { return isInit_; }
     bool isPressed() const { return isPressed_; }
@@ -73,6 +86,23 @@ public:
     bool CanFindAnswer();
 
 private:
+    // Block layout of a grid size: width and top-left block centre.
+    struct Layout {
+        float width, x0, y0;
+    };
+    static Layout LayoutFor(int32_t size);
+    void LayOutAnswers(std::vector<std::string>& levelAnswers);
+    void LayOutBlocks(const LevelGrid& map);
+    void RestoreHints();
+    void UnPressAndCheckTextBlocks();
+    void CheckCollecting();
+    void RunNotices();
+    void NudgeHintButton(float dt);
+    void ClearTrace();
+
+    std::vector<std::string> upperAnswers_; // the answers' upper-case forms, compared with traces
+    AnswerSearch search_;
+    std::vector<AnswerSearch::Block> searchBlocks_;
     bool isInit_ = false;
     bool isPressed_ = false;
     bool isEffecting_ = false;

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "puzzle/model/GridCell.h"
+
+// Whether the blocks left on a grid can still spell an answer: some answer read along a path of
+// distinct blocks that are not found, each one of the eight neighbours of the one before. The grid
+// asks after every release, so the search stops at the first answer it can spell, tries the short
+// answers first, and cuts off every path that can no longer reach the letters the rest of its word
+// needs; grids of one repeated letter stay cheap. Keeps its scratch buffers between calls.
+class AnswerSearch {
+public:
+    // One block of the grid.
+    struct Block {
+        GridCell cell;
+        std::string_view letter;
+        bool found = false;
+    };
+
+    // True when some answer can be spelled on the blocks that are not found. Blocks sit on distinct
+    // cells; letters compare one character against one block.
+    bool CanSpellAny(int32_t size, std::span<const Block> blocks, std::span<const std::string> answers);
+
+    // Search steps of the last call (paths extended), for benchmarks.
+    uint64_t steps() const { return steps_; }
+
+private:
+    struct Key {
+        uint64_t visited = 0;
+        uint32_t head = 0;
+        uint32_t round = 0; // live only in the round of the word being tried
+    };
+
+    // The word read one way: its letters, and for each position i what is still needed after it
+    // (letters with their counts) and the length of the run of one letter that starts right after.
+    struct Direction {
+        std::vector<int32_t> word;
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> needAfter;
+        std::vector<int32_t> runAfter;
+    };
+
+    bool Spells(const std::vector<int32_t>& word);
+    static void Prepare(Direction& d);
+    bool SpellFrom(uint32_t head, uint64_t visited, std::size_t i);
+    bool Prunes(uint32_t head, uint64_t open, std::size_t i) const;
+    uint64_t Reach(uint32_t head, uint64_t open) const;
+    void NewRound();
+    bool Failed(uint32_t head, uint64_t visited) const;
+    void RememberFailed(uint32_t head, uint64_t visited);
+    bool PlainSearch(std::span<const Block> blocks, std::span<const std::string> answers);
+
+    int32_t size_ = 0;
+    std::vector<uint64_t> neighbours_;      // by cell index, row * size + column
+    std::vector<uint64_t> letterCells_;     // by letter id: the cells holding it, not found
+    std::vector<std::string_view> letters_; // letter id -> text
+    uint64_t free_ = 0;                     // cells with a block not found
+    std::vector<std::vector<int32_t>> words_;
+    std::vector<std::pair<int32_t, int32_t>> counts_; // letters of the word being tried, with counts
+    Direction direction_;                             // the word being tried, read from the end it starts at
+    std::vector<Key> failed_;                         // open-addressing set of the word's dead ends
+    std::size_t failedCount_ = 0;
+    uint32_t round_ = 0;
+    uint64_t steps_ = 0;
+};
