@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameScreen.h"
+#include "puzzle/PuzzleTemplates.h"
 #include "screens/ScreenTemplates.h"
 
 namespace {
@@ -34,6 +35,7 @@ void BootGame(Runtime& rt) {
     RegisterStartScreens(rt.resources);
     RegisterToastTemplate(rt.resources);
     RegisterScreenTemplates(rt.resources);
+    RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

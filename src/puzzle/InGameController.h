@@ -45,6 +45,10 @@ public:
     void OnPressedShowAdButton();
     void OnBack() override;
 
+protected:
+    // Puts a level in play or out of it without the rest of StartGame (tests of the grid alone).
+    void SetPlaying(bool on) { isPlaying_ = on; }
+
 private:
     Routine ClearInGameScene(bool isCollectEffect);
     void SetTutorial();

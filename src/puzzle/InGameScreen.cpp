@@ -1,5 +1,6 @@
 #include "puzzle/InGameScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "playerdata/CollectEffect.h"
 #include "puzzle/InGameController.h"
+#include "puzzle/PuzzleTemplates.h"
 #include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/StageClearPopup.h"
@@ -37,7 +39,8 @@ Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec
     auto* sh = bg->object()->AddComponent<Shadow>();
     sh->effectColor = {0, 0, 0, 0.18f};
     sh->effectDistance = {0, -6};
-    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite, size * 0.56f);
+    const float side = std::min(size.x, size.y) * 0.56f;
+    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite, {side, side});
     ic->raycastTarget = false;
     ic->preserveAspect = true;
     auto* b = bg->object()->AddComponent<Button>();
@@ -55,52 +58,14 @@ AnimTrack Track(const std::string& path, AnimTrack::Property p, std::vector<std:
     return t;
 }
 
-// The reset button hops while the grid cannot be finished ("isJumping").
-void AddJump(Animator* ani) {
-    AnimClip idle;
-    idle.name = "Idle";
-    idle.length = 0.1f;
-    idle.tracks.push_back(Track("", AnimTrack::Property::Scale, {{0, 1}, {0.1f, 1}}));
-    AnimClip jump;
-    jump.name = "Jump";
-    jump.length = 0.9f;
-    jump.loop = true;
-    jump.tracks.push_back(
-        Track("", AnimTrack::Property::Scale,
-              {{0, 1}, {0.12f, 1.18f}, {0.3f, 0.94f}, {0.42f, 1.06f}, {0.54f, 1}, {0.9f, 1}}));
-    jump.tracks.push_back(Track("", AnimTrack::Property::Rotation,
-                                {{0, 0}, {0.12f, -12}, {0.3f, 10}, {0.42f, -5}, {0.54f, 0}, {0.9f, 0}}));
-    ani->AddState(idle);
-    ani->AddState(jump);
-    ani->defaultState = "Idle";
-    ani->AddTransition({"", "Jump", "isJumping", true});
-    ani->AddTransition({"Jump", "Idle", "isJumping", false});
-}
-
-// The hint button's nudge: a quick wiggle of ten degrees.
-void AddRotate10(Animator* ani) {
-    AnimClip rot;
-    rot.name = "Rotate10";
-    rot.length = 0.6f;
-    rot.tracks.push_back(
-        Track("", AnimTrack::Property::Rotation,
-              {{0, 0}, {0.1f, 10}, {0.2f, -10}, {0.3f, 10}, {0.4f, -6}, {0.5f, 3}, {0.6f, 0}}));
-    ani->AddState(rot);
-}
-
 Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Object* view = Object::Create("InGameView", root);
     view->rect().Stretch();
     ctl->inGameScene = view;
 
-    // Top bar, pinned to the top edge: back, level title, coins.
-    Object* top = Object::Create("TopBar", view);
-    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
-    Image* back =
-        IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
-    ctl->coloringButtons.push_back(back);
-    ctl->stageText = TextAt(top, "StageText", "", 52, kWhite, {380, 90}, {-20, 0});
-    BuildCoinArea(top, {215, 0});
+    // The level's title, under the top bar's edge.
+    ctl->stageText = TextAt(view, "StageText", "", 52, kWhite, {330, 90});
+    ctl->stageText->object()->rect().SetFixed({0.5f, 1}, {330, 90}, {-62, -75});
 
     // The letters of the trace, above the grid.
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
@@ -114,38 +79,48 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     grid->showText = trace;
     grid->ansCellParent = answers;
     grid->ansCellParentTrs = answers;
-    for (CountryType ct : kContentLanguages)
-        grid->letterBlockTemplates.push_back(std::string("LetterBlock_") + CountryTypeName(ct));
-    grid->answerRowTemplate = "AnswerRow";
+    grid->letterBlockTemplates = PuzzleTemplates::LetterBlockNames();
+    grid->answerRowTemplate = PuzzleTemplates::kAnswerRow;
     ctl->solvingArea = grid;
 
     Object* effect = Object::Create("CollectEffect", view);
     effect->rect().SetFixed({0.5f, 0.5f}, {720, 100}, {0, 0});
     grid->collectEffect = effect->AddComponent<CollectEffect>();
 
-    // Bottom bar, pinned to the bottom edge: collection, hint, reset, free coins.
+    // Bottom bar, pinned to the bottom edge and low enough for six rows of answers above it on a
+    // 16:9 phone: collection, hint, reset, free coins. The captioned ones carry their icon on the left.
     Object* bottom = Object::Create("BottomBar", view);
-    bottom->rect().SetFixed({0.5f, 0}, {720, 150}, {0, 80});
-    Image* collect = IconButton(bottom, "CollectButton", "icon_collection.svg", {100, 100}, {-275, 0},
+    bottom->rect().SetFixed({0.5f, 0}, {720, 90}, {0, 58});
+    const Vec2 square{104, 84}, wide{176, 84};
+    auto captioned = [&](Image* b) {
+        Object* icon = b->object()->Find("Icon");
+        icon->rect().anchoredPosition = {-wide.x / 2 + 44, 0};
+        return TextAt(b->object(), "Caption", "", 30, kWhite, {100, 60}, {24, 0});
+    };
+    Image* collect = IconButton(bottom, "CollectButton", "icon_collection.svg", square, {-296, 0},
                                 [ctl] { ctl->OnPressedCollectButton(); });
-    Image* hint = IconButton(bottom, "HintButton", "icon_hint.svg", {100, 100}, {-150, 0},
+    Image* hint = IconButton(bottom, "HintButton", "icon_hint.svg", wide, {-138, 0},
                              [ctl] { ctl->OnPressedHintButton(); });
-    ctl->hintBtnText = TextAt(hint->object(), "Caption", "", 24, kWhite, {140, 30}, {0, -70});
+    ctl->hintBtnText = captioned(hint);
     auto* hintAni = hint->object()->AddComponent<Animator>();
-    AddRotate10(hintAni);
+    PuzzleTemplates::AddHintButtonClips(*hintAni);
     grid->hintButtonAni = hintAni;
     // The reset button's resting place is (170, -40) in its holder: the grid puts it back there.
     Object* resetHolder = Object::Create("ResetHolder", bottom);
-    resetHolder->rect().SetFixed({0.5f, 0.5f}, {10, 10}, {-20, 40});
-    Image* reset = IconButton(resetHolder, "ResetButton", "icon_reset.svg", {100, 100}, {170, -40},
+    resetHolder->rect().SetFixed({0.5f, 0.5f}, {10, 10}, {-128, 40});
+    Image* reset = IconButton(resetHolder, "ResetButton", "icon_reset.svg", square, {170, -40},
                               [ctl] { ctl->OnResetButton(); });
     auto* resetAni = reset->object()->AddComponent<Animator>();
-    AddJump(resetAni);
+    PuzzleTemplates::AddResetButtonClips(*resetAni, "Icon");
     grid->resetButtonAni = resetAni;
-    Image* freeCoin = IconButton(bottom, "FreeCoinButton", "icon_video.svg", {100, 100}, {275, 0},
+    Image* freeCoin = IconButton(bottom, "FreeCoinButton", "icon_video.svg", wide, {254, 0},
                                  [ctl] { ctl->OnPressedShowAdButton(); });
-    ctl->freeBtnText = TextAt(freeCoin->object(), "Caption", "", 24, kWhite, {140, 30}, {0, -70});
-    ctl->adCostText = TextAt(freeCoin->object(), "Cost", "", 26, kWhite, {90, 34}, {34, 42});
+    ctl->freeBtnText = captioned(freeCoin);
+    // The reward as a badge on the button's corner.
+    Image* badge = ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {62, 44});
+    badge->rounded = 19;
+    badge->raycastTarget = false;
+    ctl->adCostText = TextAt(badge->object(), "Cost", "", 26, kWhite, {72, 34});
     for (Image* b : {collect, hint, reset, freeCoin})
         ctl->coloringButtons.push_back(b);
 
@@ -255,6 +230,12 @@ Object* BuildInGame(Object*) {
     ctl->background = bg;
     BuildPlayingView(root, ctl);
     BuildResultView(root, ctl);
+    // Back and the coins stay up over the result view too: the reward flies into these coins.
+    Object* top = Object::Create("TopBar", root);
+    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
+    Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
+    ctl->coloringButtons.push_back(back);
+    BuildCoinArea(top, {215, 0});
     return root;
 }
 

@@ -312,6 +312,8 @@ void Runtime::Frame(float dt) {
     time.deltaTime = dt;
     time.time += dt;
     ++time.frameCount;
+    // Placements read by this frame's code follow the screen and the scalers as they are now.
+    layout->FitRootCanvases(layout->ScreenSize());
     if (!script_.empty()) {
         ScriptedFrame f = std::move(script_.front());
         script_.pop_front();

@@ -55,13 +55,19 @@ Vec2 UiLayout::ScreenSize() const {
     return {float(runtime_.device.screenWidth), float(runtime_.device.screenHeight)};
 }
 
+void UiLayout::FitRootCanvases(Vec2 screen) {
+    for (auto& r : runtime_.roots())
+        if (r->activeSelf() && !r->IsDestroying())
+            if (auto* canvas = r->GetComponent<Canvas>()) canvas->FitToScreen(screen);
+}
+
 const std::vector<UiLayout::Item>& UiLayout::Build(Vec2 screen) {
     items_.clear();
+    FitRootCanvases(screen);
     std::vector<std::pair<int, Object*>> roots;
     for (auto& r : runtime_.roots()) {
         if (!r->activeSelf() || r->IsDestroying()) continue;
         auto* canvas = r->GetComponent<Canvas>();
-        if (canvas) canvas->FitToScreen(screen);
         roots.push_back({canvas ? canvas->sortingOrder : 0, r.get()});
     }
     std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });

@@ -26,6 +26,8 @@ public:
     UiLayout(const UiLayout&) = delete;
     UiLayout& operator=(const UiLayout&) = delete;
 
+    // Fits the root canvases to an output of `screen` pixels (their scalers may have changed since).
+    void FitRootCanvases(Vec2 screen);
     // Fits the root canvases to an output of `screen` pixels and lists the graphics as they stand.
     const std::vector<Item>& Build(Vec2 screen);
     // The list of the last Build (same rules: good until the scene changes).

@@ -56,7 +56,7 @@ TEST(ExampleBlock, EachContentLanguageHasItsLetterFont) {
 
 TEST(ExampleBlock, GrowsInThenTakesThePressedLookAndTheFoundSize) {
     GridScreen s;
-    s.controller->StartGame();
+    s.controller->Resume();
     s.levelAnswers = {"AB", "C", "D"}; // three answers: the answer list draws at 0.8
     s.grid->InitSolvingArea({{"A", "B"}, {"C", "D"}}, s.levelAnswers);
     ExampleBlock& a = *s.Block(0, 0);

@@ -49,6 +49,16 @@ struct TestFolder {
     }
 };
 
+// The controller in play without its screen: the tests lay their own levels out, and its clear
+// routine waits longer than any test looks, so the grid stays as the last trace left it.
+struct GridTestController : InGameController {
+    GridTestController() { endDelay = 1000; }
+    void Awake() override {}
+    void Start() override {}
+    // A level is in play again (what StartGame does for the blocks, without laying out a level).
+    void Resume() { SetPlaying(true); }
+};
+
 struct GridScreen {
     // A canvas point relative to the screen's centre as a screen pixel, on the 720 × 1280 screen.
     static Vec2 Px(Vec2 canvas) { return {360 + canvas.x, 640 + canvas.y}; }
@@ -76,7 +86,7 @@ struct GridScreen {
     void Play(LevelGrid map, std::vector<std::string> answers) {
         level = std::move(map);
         levelAnswers = std::move(answers);
-        controller->StartGame();
+        controller->Resume();
         grid->InitSolvingArea(level, levelAnswers);
         host->StepSeconds(0.3f);
     }
@@ -132,7 +142,7 @@ struct GridScreen {
     std::unique_ptr<TestFolder> own;
     std::unique_ptr<HeadlessHost> host;
     Ref<SolvingArea> grid;
-    Ref<InGameController> controller;
+    Ref<GridTestController> controller;
     Ref<Animator> resetAni;
     Ref<Animator> hintAni;
     Ref<Text> showText;
@@ -152,7 +162,7 @@ private:
         Object* root = rt.resources.Instantiate("GridTestScreen");
         ToastManager::Instance()->InitToastMgr();
         grid = root->GetComponentInChildren<SolvingArea>(true);
-        controller = root->GetComponentInChildren<InGameController>(true);
+        controller = root->GetComponentInChildren<GridTestController>(true);
         resetAni = root->FindDeep("ResetButton")->GetComponent<Animator>();
         hintAni = root->FindDeep("HintButton")->GetComponent<Animator>();
         showText = grid->showText;
@@ -203,7 +213,7 @@ private:
         area->hintRotateStartTime = 15;
         area->hintRotateInterval = 10;
         area->wrongCntMax = 3;
-        auto* controller = Object::Create("InGameController", canvas)->AddComponent<InGameController>();
+        auto* controller = Object::Create("InGameController", canvas)->AddComponent<GridTestController>();
         controller->solvingArea = area;
         return canvas;
     }

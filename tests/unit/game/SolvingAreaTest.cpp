@@ -352,7 +352,7 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
 
     // Found again after a reset: already collected, nothing recorded twice.
     const std::size_t words = store.GetCollecting()[0].elementList.size();
-    s.controller->StartGame();
+    s.controller->Resume();
     s.grid->ResetTextBlocks();
     s.Settle();
     s.Trace(trace);

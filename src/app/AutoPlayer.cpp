@@ -1,0 +1,183 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/ExampleBlock.h"
+#include "puzzle/InGameController.h"
+#include "puzzle/ResultScene.h"
+#include "puzzle/SolvingArea.h"
+#include "puzzle/model/LevelSolver.h"
+#include "screens/PopupManager.h"
+
+namespace {
+// The player's hand: gestures become pointer reports, one batch per frame, as a device gives them.
+class AutoPlayer : public Component {
+public:
+    int levels = 1;
+    bool paced = false;
+
+    void Start() override { StartRoutine(Play()); }
+
+private:
+    // Frames a move of one block takes, and the pause after a word.
+    int StepFrames() const { return paced ? 9 : 2; }
+    float WordPause() const { return paced ? 0.6f : 0.1f; }
+
+    const std::string& Screen() const { return runtime().screens.currentScreen(); }
+
+    static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
+
+    void Tap(Object* o) {
+        Vec2 c = Centre(o);
+        runtime().QueueScriptedFrame({{{c, PointerAction::Press}}});
+        runtime().QueueScriptedFrame({{{c, PointerAction::Release}}});
+    }
+
+    // A finger from block to block: down on the first, through the line between each pair, up on the last.
+    void Trace(const std::vector<Vec2>& points) {
+        Runtime& rt = runtime();
+        rt.QueueScriptedFrame({{{points.front(), PointerAction::Press}}});
+        for (size_t i = 1; i < points.size(); ++i)
+            for (int k = 1; k <= StepFrames(); ++k)
+                rt.QueueScriptedFrame({{{Lerp(points[i - 1], points[i], float(k) / StepFrames()),
+                                          PointerAction::Move}}});
+        rt.QueueScriptedFrame({{{points.back(), PointerAction::Release}}});
+    }
+
+    Routine WaitScript() {
+        while (!runtime().ScriptDone())
+            co_await NextFrame{};
+    }
+
+    // Waits up to `seconds` of game time for `done`; false when it never held.
+    Routine WaitFor(std::function<bool()> done, float seconds, bool* held) {
+        double until = runtime().time.time + seconds;
+        while (!done() && runtime().time.time < until)
+            co_await NextFrame{};
+        *held = done();
+    }
+
+    void Fail(const std::string& why) {
+        std::fprintf(stderr, "autoplay: %s\n", why.c_str());
+        runtime().Quit(1);
+    }
+
+    Routine Play() {
+        Runtime& rt = runtime();
+        bool ok = false;
+        // The start-up: a first start on a Korean or Japanese phone asks which puzzles to play.
+        co_await StartRoutine(WaitFor([&] { return Screen() == "SelectStage" || rt.FindObject("CheckCountry"); },
+                                      20, &ok));
+        for (const char* choice : {"KoreanButton", "JapaneseButton"})
+            if (Object* b = rt.FindObject(choice); b && Screen() == "Splash") Tap(b);
+        co_await StartRoutine(WaitFor([&] { return Screen() == "SelectStage"; }, 20, &ok));
+        if (!ok) co_return Fail("the stage selection never came");
+
+        for (int played = 0; played < levels;) {
+            if (Screen() != "InGame") {
+                // Play the challenging level: through the stage and level selections.
+                StageLevel at = PlayerPrefsManager::Instance()->GetLastStageLevel();
+                GlobalValue& gv = GlobalValue::Run();
+                gv.currStageIdx = at.stageIdx;
+                gv.currLevelIdx = at.levelIdx;
+                for (const char* button : {"playButton", "nextButton"}) {
+                    co_await StartRoutine(WaitFor([&] { return rt.FindObject(button) != nullptr; }, 10, &ok));
+                    if (!ok) co_return Fail(std::string("no ") + button + " on " + Screen());
+                    Tap(rt.FindObject(button));
+                    co_await StartRoutine(WaitScript());
+                    co_await WaitForSeconds{paced ? 0.5f : 0.1f};
+                }
+                co_await StartRoutine(WaitFor([&] { return Screen() == "InGame"; }, 10, &ok));
+                if (!ok) co_return Fail("the level never opened");
+            }
+            InGameController* ctl = nullptr;
+            co_await StartRoutine(WaitFor(
+                [&] {
+                    ctl = rt.FindComponent<InGameController>();
+                    return ctl && ctl->isPlaying() && ctl->solvingArea && ctl->solvingArea->isInit();
+                },
+                10, &ok));
+            if (!ok) co_return Fail("no level in play");
+            const GlobalValue& gv = GlobalValue::Run();
+            const StageLevel level{gv.currStageIdx, gv.currLevelIdx};
+            co_await WaitForSeconds{paced ? 0.8f : 0.3f};
+            // Popups over the grid (tutorials, notices) close with the back key, as a player would.
+            while (!PopupManager::Instance()->popupStack().empty()) {
+                rt.QueueScriptedFrame({{}, true});
+                co_await StartRoutine(WaitScript());
+                co_await WaitForSeconds{paced ? 0.4f : 0.1f};
+            }
+            if (!ctl->solvingArea) co_return Fail("the grid went away");
+            auto strokes = SolutionStrokes(*ctl->solvingArea);
+            if (!strokes) co_return Fail("level " + level.ToString() + " has no solution");
+            for (const auto& points : *strokes) {
+                Trace(points);
+                co_await StartRoutine(WaitScript());
+                co_await WaitForSeconds{WordPause()};
+            }
+            ResultScene* result = nullptr;
+            co_await StartRoutine(WaitFor(
+                [&] {
+                    result = rt.FindComponent<ResultScene>();
+                    return result != nullptr;
+                },
+                20, &ok));
+            if (!ok) co_return Fail("level " + level.ToString() + " was not cleared");
+            ++played;
+            // The next button is live once the result's clip has brought it in.
+            co_await WaitForSeconds{paced ? 2.0f : 1.2f};
+            while (!PopupManager::Instance()->popupStack().empty()) {
+                rt.QueueScriptedFrame({{}, true});
+                co_await StartRoutine(WaitScript());
+                co_await WaitForSeconds{0.2f};
+            }
+            if (played == levels) break;
+            if (Object* next = rt.FindObject("NextButton")) Tap(next);
+            co_await StartRoutine(WaitScript());
+            co_await StartRoutine(WaitFor(
+                [&] { return Screen() != "InGame" || (rt.FindComponent<ResultScene>() == nullptr); }, 10, &ok));
+        }
+        rt.Quit(0);
+    }
+};
+} // namespace
+
+std::optional<std::vector<std::vector<Vec2>>> SolutionStrokes(const SolvingArea& grid) {
+    // The grid as it stands: found blocks are gone from it, so a level part played is solved for the rest.
+    LevelGrid map(size_t(grid.mapSize), std::vector<std::string>(size_t(grid.mapSize), "0"));
+    std::vector<std::string> left;
+    for (const std::string& a : grid.answers)
+        if (std::find(grid.ansDoneList.begin(), grid.ansDoneList.end(), a) == grid.ansDoneList.end())
+            left.push_back(a);
+    for (auto& b : grid.exampleList)
+        if (b && !b->isDone) map[size_t(b->myPos.y)][size_t(b->myPos.x)] = b->myText;
+    LevelSolution solution = LevelSolver(left, map).Solve();
+    if (solution.status != SolveStatus::Solved) return std::nullopt;
+    std::vector<std::vector<Vec2>> strokes;
+    for (const auto& path : solution.paths) {
+        std::vector<Vec2> points;
+        for (const GridCell& cell : path)
+            for (auto& b : grid.exampleList)
+                if (b && !b->isDone && b->myPos.x == cell.col && b->myPos.y == cell.row)
+                    points.push_back(b->object()->rect().PixelRect().Center());
+        if (points.size() != path.size()) return std::nullopt;
+        strokes.push_back(std::move(points));
+    }
+    return strokes;
+}
+
+void StartAutoplay(Runtime& rt, int levels, bool paced) {
+    Object* o = rt.CreateObject("AutoPlayer");
+    rt.KeepAcrossScreens(o);
+    auto* player = o->AddComponent<AutoPlayer>();
+    player->levels = levels;
+    player->paced = paced;
+}

@@ -1,0 +1,279 @@
+// The in-game screen as a player meets it: levels cleared through the real pointer, the result
+// view's rewards and progress, the buttons, hints across a restart, tutorials and notices.
+#include <gtest/gtest.h>
+
+#include "InGame.h"
+#include "frame/GameUtil.h"
+#include "platform/ui/Text.h"
+#include "puzzle/AnswerCellRoot.h"
+#include "puzzle/ExampleBlock.h"
+#include "puzzle/AnswerCell.h"
+#include "frame/CountryManager.h"
+#include "puzzle/model/LetterText.h"
+#include "puzzle/model/StageMapManager.h"
+
+#include <set>
+#include "screens/BasePopup.h"
+
+namespace {
+int Coins(InGame& g) { return g.Store().GetCoin(); }
+} // namespace
+
+TEST(InGame, ClearingTheChallengingLevelPaysThreeAndTheNextLevelStartsHere) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    const int before = Coins(g);
+    g.Open({0, 4});
+    g.Store().SetLastStageLevel(0, 4);
+    ASSERT_TRUE(g.Clear());
+    ResultScene* r = g.Result();
+    EXPECT_EQ(r->clearState, ClearState::LevelClear);
+    EXPECT_EQ(g.Store().GetLastStageLevel(), (StageLevel{0, 5})) << "progress moves as the result shows";
+    EXPECT_EQ(r->clearCostText->text, "3");
+    EXPECT_EQ(r->nextLevelValue->text, "6");
+    g.host->StepSeconds(1.5f); // the clip's coin event and the coins' flight
+    EXPECT_EQ(Coins(g), before + 3);
+    g.Picture("result_en");
+    g.host->Tap(g.rt().FindObject("NextButton"));
+    g.host->StepSeconds(0.3f);
+    EXPECT_EQ(g.Screen(), "InGame");
+    EXPECT_EQ(g.Result(), nullptr);
+    EXPECT_EQ(GlobalValue::Run().currLevelIdx, 5);
+    EXPECT_TRUE(g.Controller()->isPlaying()) << "the next level plays on the same screen";
+    EXPECT_EQ(Coins(g), before + 3) << "paid once";
+}
+
+TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    const int last = StageMapManager::Instance()->GetStageLevelCount(0) - 1;
+    g.Store().SetLastStageLevel(0, last);
+    const int before = Coins(g);
+    g.Open({0, last});
+    ASSERT_TRUE(g.Clear());
+    EXPECT_EQ(g.Result()->clearState, ClearState::StageClear);
+    EXPECT_EQ(g.Result()->nextLevelText->text, "NEXT STAGE");
+    EXPECT_EQ(g.Result()->nextLevelValue->text, "2");
+    EXPECT_EQ(g.Store().GetLastStageLevel(), (StageLevel{1, 0}));
+    g.host->StepSeconds(1.2f);
+    ASSERT_FALSE(g.Popups().empty());
+    EXPECT_EQ(g.Popups().back(), PopupType::StageClearPopup);
+    EXPECT_EQ(g.Played("unlock.ogg"), 1);
+    g.Picture("stage_clear_en");
+    g.host->StepSeconds(4); // the popup closes by itself after its skip point
+    EXPECT_TRUE(g.Popups().empty());
+    EXPECT_EQ(Coins(g), before + 20);
+    g.host->Tap(g.rt().FindObject("NextButton"));
+    g.host->StepSeconds(0.3f);
+    EXPECT_EQ(g.Screen(), "SelectStage");
+    EXPECT_FLOAT_EQ(g.host->audio().MusicVolume(), 1) << "the music is back to full volume";
+    EXPECT_EQ(GlobalValue::Run().currStageIdx, 1);
+}
+
+TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    g.Store().SetLastStageLevel(0, 6);
+    const int before = Coins(g);
+    g.Open({0, 2});
+    ASSERT_TRUE(g.Clear());
+    EXPECT_EQ(g.Result()->clearCostText->text, "0");
+    g.host->StepSeconds(1.5f);
+    EXPECT_EQ(Coins(g), before);
+    EXPECT_EQ(g.Store().GetLastStageLevel(), (StageLevel{0, 6}));
+    g.host->Tap(g.rt().FindObject("NextButton"));
+    g.host->StepSeconds(0.3f);
+    EXPECT_EQ(GlobalValue::Run().currLevelIdx, 3);
+}
+
+TEST(InGame, LeavingBeforeTheCoinEventPaysExactlyOnce) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "back" : "next");
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        const int before = Coins(g);
+        g.Open({0, 0});
+        ASSERT_TRUE(g.Clear());
+        ASSERT_TRUE(g.Result()->willGetClearCoin);
+        if (byBack)
+            g.host->PressBack();
+        else
+            g.Result()->OnPressedNextButton();
+        g.host->StepSeconds(2);
+        EXPECT_EQ(Coins(g), before + 3);
+        EXPECT_EQ(g.Screen(), byBack ? "SelectLevel" : "InGame");
+    }
+}
+
+TEST(InGame, TheHintButtonOpensTheShopWhenAHintCannotBeAfforded) {
+    for (int coins : {59, 60}) {
+        SCOPED_TRACE(coins);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetCoin(coins);
+        g.Open({0, 1});
+        g.host->Tap(g.rt().FindObject("HintButton"));
+        g.host->StepSeconds(0.3f);
+        ASSERT_FALSE(g.Popups().empty());
+        EXPECT_EQ(g.Popups().back(), coins < 60 ? PopupType::ShopPopup : PopupType::HintPopup);
+    }
+}
+
+TEST(InGame, HintsSurviveARestartOnTheChallengingLevelOnly) {
+    TempDir dir;
+    auto firstCellShown = [](InGame& g) {
+        AnswerCellRoot* row = g.Grid().ansList.front().get();
+        return row && row->cellList.front()->isOpened;
+    };
+    {
+        InGame g("en-US", dir.path);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetCoin(200);
+        g.Store().SetLastStageLevel(0, 3);
+        g.Open({0, 3});
+        g.host->Tap(g.rt().FindObject("HintButton"));
+        g.host->StepSeconds(0.3f);
+        g.host->Tap(PopupManager::Instance()->Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->StepSeconds(0.6f);
+        EXPECT_TRUE(firstCellShown(g));
+        EXPECT_EQ(Coins(g), 140);
+        g.Picture("hint_en");
+        EXPECT_FALSE(g.Store().GetHint().empty());
+    }
+    InGame again("en-US", dir.path);
+    again.Open({0, 3});
+    EXPECT_TRUE(firstCellShown(again)) << "the challenging level keeps its hint letters";
+    again.Open({0, 1});
+    EXPECT_FALSE(firstCellShown(again)) << "other levels start without them";
+}
+
+TEST(InGame, EachTutorialShowsOnceAtItsLevel) {
+    InGame g;
+    g.Open({0, 0}, false);
+    ASSERT_FALSE(g.Popups().empty());
+    EXPECT_EQ(g.Popups().back(), PopupType::TutorialPopup);
+    EXPECT_EQ(g.Store().GetTutorialStep(), int(TutorialStep::TwoWordGen));
+    g.Open({0, 0}, false);
+    EXPECT_TRUE(g.Popups().empty()) << "played again, the first tutorial stays away";
+    g.Open({0, 26}, false);
+    EXPECT_TRUE(g.Popups().empty()) << "the third tutorial waits for the second";
+}
+
+TEST(InGame, TheKoreanNoticeShowsOnceAtItsLevel) {
+    for (const char* lang : {"ko-KR", "en-US"}) {
+        SCOPED_TRACE(lang);
+        InGame g(lang);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 6}, false);
+        const bool korean = std::string(lang) == "ko-KR";
+        ASSERT_EQ(g.Popups().size(), korean ? 1u : 0u);
+        if (korean) {
+            EXPECT_EQ(g.Popups().back(), PopupType::KoreanTuto);
+            EXPECT_FALSE(g.Store().GetCanKoreanSpecialTuto());
+            g.Open({0, 6}, false);
+            EXPECT_TRUE(g.Popups().empty());
+        }
+    }
+}
+
+TEST(InGame, ButtonsRestDuringTheClearButBackStillWorks) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    g.Open({0, 0});
+    ASSERT_TRUE(g.Clear());
+    for (const char* b : {"HintButton", "CollectButton", "FreeCoinButton"})
+        if (Object* o = g.rt().FindObject(b)) g.host->Tap(o);
+    EXPECT_TRUE(g.Popups().empty()) << "nothing opens on the result view";
+    g.host->Tap(g.rt().FindObject("BackButton"));
+    g.host->StepSeconds(0.3f);
+    EXPECT_EQ(g.Screen(), "SelectLevel");
+}
+
+namespace {
+// The levels that stretch the layout most in a language: the most answers, the most letters, and
+// the first level of each grid size.
+std::vector<StageLevel> ShapeExtremes() {
+    StageMapManager* maps = StageMapManager::Instance();
+    std::vector<StageLevel> out;
+    StageLevel most{0, 0}, longest{0, 0};
+    size_t answers = 0, letters = 0;
+    std::set<size_t> sizes;
+    for (int s = 0; s < maps->GetStageCnt(CountryManager::Instance()->currCountryType()); ++s)
+        for (int l = 0; l < maps->GetStageLevelCount(s); ++l) {
+            const auto& a = maps->GetAnswer(s, l);
+            size_t n = 0;
+            for (const auto& w : a)
+                n += LetterText::SplitLetters(w).size();
+            if (a.size() > answers) answers = a.size(), most = {s, l};
+            if (n > letters) letters = n, longest = {s, l};
+            if (sizes.insert(maps->GetStageMap(s, l).size()).second) out.push_back({s, l});
+        }
+    out.push_back(most);
+    out.push_back(longest);
+    return out;
+}
+
+std::vector<std::pair<std::string, Rect>> RectsOf(Runtime& rt, std::initializer_list<const char*> names) {
+    std::vector<std::pair<std::string, Rect>> out;
+    for (const char* n : names)
+        if (Object* o = rt.FindObject(n)) out.push_back({n, o->rect().PixelRect()});
+    return out;
+}
+
+std::string Show(const Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.w)) +
+           " x " + std::to_string(int(r.h)) + ")";
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const float slack = 1; // touching edges are fine
+    return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+}
+} // namespace
+
+// On a phone, a notched phone and a tablet, in every content language: the blocks, the answer
+// rows and the buttons of the most crowded levels all lie on the screen and never on each other.
+TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
+    const std::pair<int, int> screens[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+    for (const char* lang : {"en-US", "ko-KR", "ja-JP", "zh-Hans", "zh-Hant"})
+        for (auto [w, h] : screens) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(w) + "x" + std::to_string(h));
+            InGame g(lang, "", w, h);
+            g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+            const Rect screen{0, 0, float(w), float(h)};
+            for (StageLevel at : ShapeExtremes()) {
+                SCOPED_TRACE(at.ToString());
+                g.Open(at);
+                std::vector<Rect> blocks, cells;
+                for (auto& b : g.Grid().exampleList)
+                    blocks.push_back(b->object()->rect().PixelRect());
+                for (auto& row : g.Grid().ansList)
+                    for (auto& c : row->cellList)
+                        cells.push_back(c->object()->rect().PixelRect());
+                const auto bars = RectsOf(g.rt(), {"CollectButton", "HintButton", "ResetButton", "FreeCoinButton",
+                                                   "BackButton", "StageText", "TraceText"});
+                ASSERT_FALSE(blocks.empty());
+                ASSERT_FALSE(cells.empty());
+                int faults = 0; // one report per kind of fault and level is enough to see it
+                auto fault = [&](bool bad, const std::string& what) {
+                    if (bad && faults++ == 0) ADD_FAILURE() << what;
+                };
+                for (const Rect& r : blocks) {
+                    fault(!screen.Contains({r.x, r.y}) || !screen.Contains({r.x + r.w, r.y + r.h}),
+                          "a block leaves the screen: " + Show(r));
+                    for (const Rect& c : cells)
+                        fault(Overlap(r, c), "a block " + Show(r) + " lies on an answer cell " + Show(c));
+                    for (const auto& [name, b] : bars)
+                        fault(Overlap(r, b), "a block " + Show(r) + " lies on " + name + " " + Show(b));
+                }
+                faults = 0;
+                for (const Rect& c : cells) {
+                    fault(!screen.Contains({c.x, c.y}) || !screen.Contains({c.x + c.w, c.y + c.h}),
+                          "an answer cell leaves the screen: " + Show(c));
+                    for (const auto& [name, b] : bars)
+                        fault(Overlap(c, b), "an answer cell " + Show(c) + " lies on " + name + " " + Show(b));
+                }
+                if (at == ShapeExtremes().back()) g.Picture(std::string("crowded_") + lang + "_" + std::to_string(h));
+            }
+        }
+}
