@@ -165,9 +165,10 @@ void BM_CheckShippedPlayStates(benchmark::State& state) {
     const auto& states = ShippedStates();
     AnswerSearch search;
     double worst = 0, total = 0;
-    int stuck = 0;
+    int stuck = 0, gaveUp = 0;
+    uint64_t mostSteps = 0;
     for (auto _ : state) {
-        stuck = 0;
+        stuck = gaveUp = 0;
         for (const PlayState& s : states) {
             const auto t0 = std::chrono::steady_clock::now();
             const bool ok = search.CanSpellAny(6, s.blocks, *s.answers);
@@ -176,10 +177,14 @@ void BM_CheckShippedPlayStates(benchmark::State& state) {
             worst = std::max(worst, us);
             total += us;
             stuck += !ok;
+            gaveUp += search.gaveUp();
+            mostSteps = std::max(mostSteps, search.steps());
         }
     }
     state.counters["states"] = double(states.size());
     state.counters["stuck"] = stuck;
+    state.counters["gave_up"] = gaveUp;
+    state.counters["most_steps"] = double(mostSteps);
     state.counters["worst_us"] = worst;
     state.counters["mean_us"] = total / (double(states.size()) * double(state.iterations()));
 }

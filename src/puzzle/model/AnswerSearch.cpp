@@ -141,7 +141,9 @@ void AnswerSearch::Prepare(Direction& d) {
 bool AnswerSearch::SpellFrom(uint32_t head, uint64_t visited, std::size_t i) {
     const std::vector<int32_t>& word = direction_.word;
     if (i + 1 == word.size()) return true;
-    ++steps_;
+    // Past the budget the answer is "spellable": at worst the reset hint comes a release late, but
+    // a release never stalls the frame (long words over two letters can take tens of milliseconds).
+    if (++steps_ > kStepBudget) return true;
     const uint64_t open = free_ & ~visited;
     const uint64_t next = neighbours_[head] & open & letterCells_[static_cast<std::size_t>(word[i + 1])];
     if (!next) return false;
@@ -265,7 +267,7 @@ bool AnswerSearch::PlainSearch(std::span<const Block> blocks, std::span<const st
     std::vector<std::string> word;
     std::function<bool(std::size_t, std::size_t)> from = [&](std::size_t at, std::size_t i) {
         if (++i == word.size()) return true;
-        ++steps_;
+        if (++steps_ > kStepBudget) return true;
         for (std::size_t k = 0; k < blocks.size(); ++k) {
             const Block& b = blocks[k];
             if (k == at || b.found || onPath[k] || b.letter != word[i] ||

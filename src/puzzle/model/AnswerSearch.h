@@ -12,7 +12,8 @@
 // distinct blocks that are not found, each one of the eight neighbours of the one before. The grid
 // asks after every release, so the search stops at the first answer it can spell, tries the short
 // answers first, and cuts off every path that can no longer reach the letters the rest of its word
-// needs; grids of one repeated letter stay cheap. Keeps its scratch buffers between calls.
+// needs; grids of one repeated letter stay cheap. Its work is bounded: past a budget it answers
+// "spellable". Keeps its scratch buffers between calls.
 class AnswerSearch {
 public:
     // One block of the grid.
@@ -28,6 +29,12 @@ public:
 
     // Search steps of the last call (paths extended), for benchmarks.
     uint64_t steps() const { return steps_; }
+    // True when the last call ran out of steps and answered "spellable" without knowing.
+    bool gaveUp() const { return steps_ > kStepBudget; }
+
+    // The work one call may do: about a millisecond on the hardest grids (a step costs up to
+    // 200 ns there); the shipped levels never come near it.
+    static constexpr uint64_t kStepBudget = 1200;
 
 private:
     struct Key {

@@ -20,10 +20,13 @@ LiteralAnswerSearch Grid(const std::vector<std::string>& rows) {
     return g;
 }
 
-bool Fast(const LiteralAnswerSearch& g, int size, const std::vector<std::string>& answers) {
+bool Fast(const LiteralAnswerSearch& g, int size, const std::vector<std::string>& answers,
+          bool* gaveUp = nullptr) {
     AnswerSearch search;
     const auto blocks = g.Fast();
-    return search.CanSpellAny(size, blocks, answers);
+    const bool result = search.CanSpellAny(size, blocks, answers);
+    if (gaveUp) *gaveUp = search.gaveUp();
+    return result;
 }
 
 std::string Describe(const LiteralAnswerSearch& g, const std::vector<std::string>& answers) {
@@ -36,14 +39,24 @@ std::string Describe(const LiteralAnswerSearch& g, const std::vector<std::string
     return s.str();
 }
 
-// The fast search and the literal one agree; the literal one may be given a step budget, and
-// a case it gives up on is not compared. Returns whether the case was compared.
+// Cases the game's search ran out of its budget on (it answers "spellable" there unchecked).
+int gGameGaveUp = 0;
+
+// The fast search and the literal one agree; the literal one may be given a step budget, and a
+// case either search gives up on is not compared. Returns whether the case was compared.
 bool Agree(LiteralAnswerSearch g, int size, const std::vector<std::string>& answers,
            uint64_t budget = ~uint64_t{0}) {
     g.budget = budget;
     const bool want = g.CanFindAnswer(answers);
     if (g.gaveUp) return false;
-    EXPECT_EQ(Fast(g, size, answers), want) << Describe(g, answers);
+    bool gaveUp = false;
+    const bool got = Fast(g, size, answers, &gaveUp);
+    if (gaveUp) {
+        ++gGameGaveUp;
+        EXPECT_TRUE(got) << "out of budget, the check must lean to spellable: " << Describe(g, answers);
+        return false;
+    }
+    EXPECT_EQ(got, want) << Describe(g, answers);
     return true;
 }
 } // namespace
@@ -157,6 +170,7 @@ TEST(AnswerSearch, RandomGridsOfFewLettersAgreeWithTheLiteralSearch) {
         compared += Agree(Grid(rows), size, answers, 200'000);
     }
     EXPECT_GE(compared, trials * 9 / 10) << "most cases must be compared";
+    EXPECT_LE(gGameGaveUp, trials / 100) << "the budget is for freak grids, not for ordinary ones";
 }
 
 // Grids past 8 x 8 never ship; they take the plain search, which must agree as well.
