@@ -71,10 +71,11 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
 
     // The grid and the answer list below it.
-    Object* gridObj = Object::Create("SolvingArea", view);
-    gridObj->rect().SetFixed({0.5f, 0.5f}, {720, 720}, {0, 0});
+    // The answer list draws first, so found blocks land on top of its cells.
     Object* answers = Object::Create("AnswerList", view);
     answers->rect().SetFixed({0.5f, 0.5f}, {720, 10}, {0, 0});
+    Object* gridObj = Object::Create("SolvingArea", view);
+    gridObj->rect().SetFixed({0.5f, 0.5f}, {720, 720}, {0, 0});
     auto* grid = gridObj->AddComponent<SolvingArea>();
     grid->showText = trace;
     grid->ansCellParent = answers;
@@ -128,9 +129,9 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Object* trail = Object::Create("TouchParticle", view);
     trail->rect().SetFixed({0.5f, 0.5f}, {10, 10});
     auto* ps = trail->AddComponent<ParticleSystem>();
-    ps->startColor = {1, 1, 1, 0.85f};
-    ps->rateOverTime = 45;
-    ps->startSize = 16;
+    ps->startColor = {1, 1, 1, 0.6f};
+    ps->rateOverTime = 40;
+    ps->startSize = 12;
     ps->startSpeed = 30;
     ps->startLifetime = 0.45f;
     grid->touchParticle = trail->AddComponent<TouchParticle>();
@@ -233,7 +234,8 @@ Object* BuildInGame(Object*) {
     // Back and the coins stay up over the result view too: the reward flies into these coins.
     Object* top = Object::Create("TopBar", root);
     top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
-    Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
+    Image* back =
+        IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
     ctl->coloringButtons.push_back(back);
     BuildCoinArea(top, {215, 0});
     return root;

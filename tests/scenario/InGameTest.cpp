@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "InGame.h"
+#include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "platform/ui/Text.h"
+#include "puzzle/AnswerCell.h"
 #include "puzzle/AnswerCellRoot.h"
 #include "puzzle/ExampleBlock.h"
-#include "puzzle/AnswerCell.h"
-#include "frame/CountryManager.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapManager.h"
 
-#include <set>
 #include "screens/BasePopup.h"
+#include <set>
 
 namespace {
 int Coins(InGame& g) { return g.Store().GetCoin(); }
@@ -221,13 +221,14 @@ std::vector<std::pair<std::string, Rect>> RectsOf(Runtime& rt, std::initializer_
 }
 
 std::string Show(const Rect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.w)) +
-           " x " + std::to_string(int(r.h)) + ")";
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+           std::to_string(int(r.w)) + " x " + std::to_string(int(r.h)) + ")";
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
     const float slack = 1; // touching edges are fine
-    return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+    return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h &&
+           b.y + slack < a.y + a.h;
 }
 } // namespace
 
@@ -250,8 +251,8 @@ TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
                 for (auto& row : g.Grid().ansList)
                     for (auto& c : row->cellList)
                         cells.push_back(c->object()->rect().PixelRect());
-                const auto bars = RectsOf(g.rt(), {"CollectButton", "HintButton", "ResetButton", "FreeCoinButton",
-                                                   "BackButton", "StageText", "TraceText"});
+                const auto bars = RectsOf(g.rt(), {"CollectButton", "HintButton", "ResetButton",
+                                                   "FreeCoinButton", "BackButton", "StageText", "TraceText"});
                 ASSERT_FALSE(blocks.empty());
                 ASSERT_FALSE(cells.empty());
                 int faults = 0; // one report per kind of fault and level is enough to see it
@@ -271,9 +272,70 @@ TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
                     fault(!screen.Contains({c.x, c.y}) || !screen.Contains({c.x + c.w, c.y + c.h}),
                           "an answer cell leaves the screen: " + Show(c));
                     for (const auto& [name, b] : bars)
-                        fault(Overlap(c, b), "an answer cell " + Show(c) + " lies on " + name + " " + Show(b));
+                        fault(Overlap(c, b),
+                              "an answer cell " + Show(c) + " lies on " + name + " " + Show(b));
                 }
-                if (at == ShapeExtremes().back()) g.Picture(std::string("crowded_") + lang + "_" + std::to_string(h));
+                if (at == ShapeExtremes().back())
+                    g.Picture(std::string("crowded_") + lang + "_" + std::to_string(h));
             }
         }
+}
+
+// A 6 x 6 level as a player sees it: a word found, the next one held under the finger, a hint
+// bought, the result, and the stage-clear popup; in English and Korean. With BV_SCREENSHOT_DIR set,
+// each moment is also written as a picture.
+TEST(InGame, APlayedLevelAsAPlayerSeesIt) {
+    for (const char* lang : {"en-US", "ko-KR"}) {
+        SCOPED_TRACE(lang);
+        const std::string tag = std::string(lang).substr(0, 2);
+        InGame g(lang);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetCoin(500);
+        StageMapManager* maps = StageMapManager::Instance();
+        StageLevel at{-1, 0};
+        for (int s = 1;
+             s < maps->GetStageCnt(CountryManager::Instance()->currCountryType()) && at.stageIdx < 0; ++s)
+            for (int l = 0; l < maps->GetStageLevelCount(s) && at.stageIdx < 0; ++l)
+                if (maps->GetStageMap(s, l).size() == 6 && maps->GetAnswer(s, l).size() >= 5) at = {s, l};
+        ASSERT_GE(at.stageIdx, 1) << "a 6 x 6 level with five answers or more";
+        g.Store().SetLastStageLevel(at.stageIdx, at.levelIdx);
+        g.Open(at);
+        auto strokes = SolutionStrokes(g.Grid());
+        ASSERT_TRUE(strokes && strokes->size() >= 2);
+        g.host->Stroke(InGame::Between((*strokes)[0]));
+        g.host->StepSeconds(0.6f);
+        EXPECT_EQ(g.Grid().ansDoneList.size(), 1u);
+        // The second word, held: every block but the last pressed, the letters shown above the grid.
+        const auto& held = (*strokes)[1];
+        g.host->SetPointer(held[0], true);
+        g.host->Step();
+        for (size_t i = 1; i + 1 < held.size(); ++i) {
+            g.host->SetPointer(held[i], true);
+            g.host->Step();
+        }
+        g.host->StepSeconds(0.25f);
+        EXPECT_FALSE(g.Grid().showText->text.empty());
+        g.Picture("progress_" + tag);
+        g.host->SetPointer(held[held.size() - 2], false);
+        g.host->StepSeconds(0.8f);
+
+        g.host->Tap(g.rt().FindObject("HintButton"));
+        g.host->StepSeconds(0.3f);
+        g.host->Tap(PopupManager::Instance()->Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->StepSeconds(0.6f);
+        EXPECT_EQ(g.Store().GetCoin(), 440);
+        g.Picture("hint_" + tag);
+
+        ASSERT_TRUE(g.Clear());
+        g.host->StepSeconds(1.6f);
+        g.Picture("result_" + tag);
+
+        const int last = maps->GetStageLevelCount(0) - 1;
+        g.Store().SetLastStageLevel(0, last);
+        g.Open({0, last});
+        ASSERT_TRUE(g.Clear());
+        g.host->StepSeconds(1.4f);
+        ASSERT_FALSE(g.Popups().empty());
+        g.Picture("stage_clear_" + tag);
+    }
 }
