@@ -44,7 +44,7 @@ void ParticleSystem::Draw(DrawContext& ctx) {
         Color c = p.color * color;
         c.a *= k * ctx.alpha;
         Rect r{p.pos.x - s / 2, ctx.screen.y - p.pos.y - s / 2, s, s};
-        if (Texture* t = ctx.sprites->Get("shape:circle", int(s + 0.5f), int(s + 0.5f), c))
-            ctx.renderer->DrawTexture(*t, r, Color(1, 1, 1, c.a));
+        if (SpriteDraw d = ctx.sprites->Draw("shape:circle", int(s + 0.5f), int(s + 0.5f), c))
+            ctx.renderer->DrawTexture(*d.texture, r, Color(d.tint.r, d.tint.g, d.tint.b, c.a));
     }
 }

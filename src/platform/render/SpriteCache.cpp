@@ -2,6 +2,8 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,8 @@ void SpriteCache::Clear() {
     for (auto& [k, e] : cache_)
         renderer_.DestroyTexture(e.tex);
     cache_.clear();
+    sizes_.clear();
+    asks_.clear();
     pixels_ = 0;
 }
 
@@ -88,23 +92,85 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     return natural_[id] = size;
 }
 
+std::string SpriteCache::Family(const std::string& id, Color bake) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "|%02x%02x%02x", bake.R8(), bake.G8(), bake.B8());
+    return id + tag;
+}
+
+std::string SpriteCache::Key(const std::string& id, int w, int h, Color bake) {
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "|%dx%d", w, h);
+    return Family(id, bake) + tag;
+}
+
+Texture* SpriteCache::Cached(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return nullptr;
+    it->second.lastUse = ++clock_;
+    return it->second.tex;
+}
+
+Texture* SpriteCache::Nearby(const std::string& id, Color bake, int w, int h) {
+    auto it = sizes_.find(Family(id, bake));
+    if (it == sizes_.end()) return nullptr;
+    const float aspect = float(w) / float(h);
+    // The smallest raster at least as large; else the largest smaller one down to half the size.
+    std::pair<int, int> best{0, 0};
+    bool bestLarger = false;
+    for (auto [mw, mh] : it->second.made) {
+        if (mw > 2 * w + 2 || mh > 2 * h + 2 || 2 * mw + 2 < w || 2 * mh + 2 < h) continue;
+        if (std::abs(float(mw) / float(mh) - aspect) > 0.05f * aspect) continue;
+        const bool larger = mw >= w && mh >= h;
+        const bool better = best.first == 0 || (larger && (!bestLarger || mw < best.first)) ||
+                            (!larger && !bestLarger && mw > best.first);
+        if (better) best = {mw, mh}, bestLarger = larger;
+    }
+    return best.first ? Cached(Key(id, best.first, best.second, bake)) : nullptr;
+}
+
+bool SpriteCache::Wanted(const std::string& key) {
+    // Only a size asked for frame after frame is made: the passing sizes of an animation are not,
+    // however often the animation plays.
+    if (asks_.size() > 4096) asks_.clear();
+    Ask& a = asks_[key];
+    a.streak = a.frame + 1 == frame_ ? a.streak + 1 : (a.frame == frame_ ? a.streak : 1);
+    a.frame = frame_;
+    return a.streak >= kAsksBeforeMaking;
+}
+
 Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
-    char tag[40];
-    std::snprintf(tag, sizeof tag, "|%dx%d|%02x%02x%02x", w, h, bake.R8(), bake.G8(), bake.B8());
-    std::string key = id + tag;
-    ++clock_;
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUse = clock_;
-        return it->second.tex;
-    }
+    const std::string key = Key(id, w, h, bake);
+    if (Texture* t = Cached(key)) return t;
     if (failed_.count(id)) return nullptr;
     Texture* tex = Rasterize(id, w, h, bake);
     if (!tex) return nullptr;
-    cache_[key] = {tex, clock_};
+    cache_[key] = {tex, ++clock_};
+    sizes_[Family(id, bake)].made.push_back({w, h});
     pixels_ += size_t(w) * h;
     if (pixels_ > budgetPixels) Evict();
     return tex;
+}
+
+SpriteDraw SpriteCache::Draw(const std::string& id, int w, int h, Color colour) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
+    const Color white = Color::White();
+    colour.a = 1;
+    const std::string key = Key(id, w, h, colour);
+    if (Texture* t = Cached(key)) return {t, white};
+    if (failed_.count(id)) return {};
+    const bool plain = colour.R8() == 255 && colour.G8() == 255 && colour.B8() == 255;
+    // Asked for often enough: make it exactly (from the white raster of that size when there is one).
+    if (Wanted(key)) return {Get(id, w, h, colour), white};
+    // Meanwhile a raster already made stands in: this colour at a size near enough, or white tinted.
+    if (Texture* t = Nearby(id, colour, w, h)) return {t, white};
+    if (!plain) {
+        if (Texture* t = Cached(Key(id, w, h, white))) return {t, colour};
+        if (Texture* t = Nearby(id, white, w, h)) return {t, colour};
+    }
+    // Nothing close yet: a first raster, white, which the later frames of an animation can share.
+    return {Get(id, w, h, white), colour};
 }
 
 Texture* SpriteCache::Rasterize(const std::string& id, int w, int h, Color bake) {
@@ -157,6 +223,11 @@ void SpriteCache::Evict() {
     std::sort(order.begin(), order.end());
     for (size_t i = 0; i < order.size() / 2; ++i) {
         auto it = cache_.find(order[i].second);
+        // The family's size list forgets the raster as well.
+        const std::string& key = it->first;
+        const size_t bar = key.rfind('|');
+        if (auto f = sizes_.find(key.substr(0, bar)); f != sizes_.end())
+            std::erase(f->second.made, std::make_pair(it->second.tex->width, it->second.tex->height));
         pixels_ -= size_t(it->second.tex->width) * it->second.tex->height;
         renderer_.DestroyTexture(it->second.tex);
         cache_.erase(it);

@@ -43,11 +43,11 @@ void Image::Draw(DrawContext& ctx) {
         Rect fit{r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
         r = fit;
     }
-    // The colour is baked into the sprite; only alpha is applied while drawing.
-    Texture* t = ctx.sprites->Get(id, int(std::lround(r.w)), int(std::lround(r.h)), c);
-    if (!t) {
+    // The colour is baked into the sprite once it settles; until then the sprite is tinted.
+    SpriteDraw d = ctx.sprites->Draw(id, int(std::lround(r.w)), int(std::lround(r.h)), c);
+    if (!d) {
         ctx.renderer->FillRect(r, c);
         return;
     }
-    ctx.renderer->DrawTexture(*t, r, Color(1, 1, 1, c.a), angle);
+    ctx.renderer->DrawTexture(*d.texture, r, Color(d.tint.r, d.tint.g, d.tint.b, c.a), angle);
 }

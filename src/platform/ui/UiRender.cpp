@@ -24,17 +24,22 @@ static void DrawShadow(Image& img, const Shadow& sh, DrawContext& ctx) {
     std::snprintf(id, sizeof id, "shape:shadow:%.3f:%.1f", ratio, blur);
     Rect r{base.x + off.x - 2 * blur, base.y + off.y - 2 * blur, base.w + 4 * blur, base.h + 4 * blur};
     Color c = sh.effectColor;
-    Texture* t = ctx.sprites ? ctx.sprites->Get(id, int(r.w + 0.5f), int(r.h + 0.5f), c) : nullptr;
-    if (t) ctx.renderer->DrawTexture(*t, r, Color(1, 1, 1, c.a * ctx.alpha * img.color.a));
+    SpriteDraw d = ctx.sprites ? ctx.sprites->Draw(id, int(r.w + 0.5f), int(r.h + 0.5f), c) : SpriteDraw{};
+    if (d)
+        ctx.renderer->DrawTexture(*d.texture, r,
+                                  Color(d.tint.r, d.tint.g, d.tint.b, c.a * ctx.alpha * img.color.a));
 }
 
 void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
     Vec2 screen = renderer.OutputSize();
     renderer.SetClip(std::nullopt);
     renderer.Clear(background);
+    if (rt.sprites) rt.sprites->NextFrame();
     bool clipOn = false;
     for (const UiLayout::Item& item : rt.layout->Build(screen)) {
         DrawContext ctx = item.ctx;
+        // Hidden by a group (a popup waiting to be shown): nothing to draw, shadow included.
+        if (ctx.alpha <= 0.002f) continue;
         if (ctx.clipped) {
             renderer.SetClip(ctx.clip);
             clipOn = true;

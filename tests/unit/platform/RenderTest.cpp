@@ -92,6 +92,42 @@ TEST(SpriteCache, BakesColourAndKeepsShapes) {
     EXPECT_GT(logo.x, logo.y) << "the logo keeps its own proportions";
 }
 
+TEST(SpriteCache, AnAnimationSharesARasterUntilItsSizeAndColourSettle) {
+    Canvas c;
+    SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content");
+    const std::string id = "shape:rrect:0.2";
+    // A grow-in tween: a new size every frame, all drawn from the first raster.
+    Texture* first = nullptr;
+    for (int size = 60; size <= 100; size += 4) {
+        sprites.NextFrame();
+        SpriteDraw d = sprites.Draw(id, size, size);
+        ASSERT_TRUE(d);
+        if (!first) first = d.texture;
+        EXPECT_EQ(d.texture, first) << "size " << size << " made a raster of its own";
+    }
+    // Held at one size, it is made exactly within a few frames.
+    SpriteDraw settled;
+    for (int f = 0; f < 4; ++f) {
+        sprites.NextFrame();
+        settled = sprites.Draw(id, 100, 100);
+    }
+    EXPECT_EQ(settled.texture->width, 100);
+    // A colour fade is the white raster tinted; a settled colour is baked in, untinted.
+    sprites.NextFrame();
+    SpriteDraw fading = sprites.Draw(id, 100, 100, Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(fading.texture, settled.texture);
+    EXPECT_FLOAT_EQ(fading.tint.g, 0.5f);
+    SpriteDraw baked;
+    for (int f = 0; f < 3; ++f) {
+        sprites.NextFrame();
+        baked = sprites.Draw(id, 100, 100, Color(1, 0, 0, 1));
+    }
+    EXPECT_NE(baked.texture, settled.texture);
+    EXPECT_FLOAT_EQ(baked.tint.g, 1.0f);
+    c.Show(*baked.texture);
+    EXPECT_TRUE(Red(c.px[50 * 400 + 50]));
+}
+
 TEST(Animator, PlaysStatesFiresEventsAndFollowsBools) {
     Runtime rt;
     Object* o = Object::Create("o");
