@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 
 #include "platform/log/Log.h"
+#include "platform/render/TextRenderer.h"
 
 FontFace MatchFont(const std::string& pattern, const std::string& requiredFamily) {
     FontFace face;
@@ -64,8 +66,19 @@ const std::pair<const char*, Want> kAssets[] = {
 };
 } // namespace
 
+// SDL_ttf keeps one FreeType library for the whole process; FreeType lets threads share it as
+// long as faces are made and dropped one at a time. Libraries on several threads (the text
+// renderer's) take this lock for that, and for SDL_ttf's own start.
+static std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 FontLibrary::FontLibrary() {
-    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("fonts: ") + TTF_GetError());
+    {
+        std::lock_guard lock(FaceLock());
+        if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("fonts: ") + TTF_GetError());
+    }
     std::vector<FontFace> fallbacks;
     for (auto& w : kFallbacks) {
         FontFace f = MatchFont(w.pattern, w.family);
@@ -83,11 +96,27 @@ FontLibrary::FontLibrary() {
             if (f.file != own.file || f.index != own.index) a.chain.push_back(f);
         assets_[name] = std::move(a);
     }
+    // Opened and used once now, before the first frame: opening a large face and its first
+    // shaping and glyphs take milliseconds each.
+    for (auto& [name, a] : assets_)
+        for (const FontFace& face : a.chain) {
+            const bool fresh = open_.count(face.file + "#" + std::to_string(face.index)) == 0;
+            TTF_Font* f = Open(face, 32);
+            if (!fresh || !f) continue;
+            std::u32string sample;
+            for (char32_t ch : std::u32string(U"Aa1가あ中"))
+                if (TTF_GlyphIsProvided32(f, ch)) sample += ch;
+            if (SDL_Surface* s = sample.empty() ? nullptr
+                                                : TTF_RenderUTF8_Blended(f, EncodeUtf8(sample).c_str(),
+                                                                         {255, 255, 255, 255}))
+                SDL_FreeSurface(s);
+        }
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [k, f] : open_)
-        if (f) TTF_CloseFont(f);
+    std::lock_guard lock(FaceLock());
+    for (auto& [k, o] : open_)
+        if (o.font) TTF_CloseFont(o.font);
 }
 
 const FontAsset& FontLibrary::Asset(const std::string& name) {
@@ -96,14 +125,24 @@ const FontAsset& FontLibrary::Asset(const std::string& name) {
 }
 
 TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
-    auto key = std::make_pair(face.file + "#" + std::to_string(face.index), pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    if (!f)
-        Log::Error("could not open font " + face.file);
-    else
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    return open_[key] = f;
+    const std::string key = face.file + "#" + std::to_string(face.index);
+    auto it = open_.find(key);
+    if (it == open_.end()) {
+        TTF_Font* f = nullptr;
+        {
+            std::lock_guard lock(FaceLock());
+            f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        }
+        if (!f)
+            Log::Error("could not open font " + face.file);
+        else
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        return open_[key] = {f, pixelSize}, f;
+    }
+    Opened& o = it->second;
+    if (o.font && o.pixelSize != pixelSize && TTF_SetFontSize(o.font, pixelSize) == 0)
+        o.pixelSize = pixelSize;
+    return o.font;
 }
 
 int FontLibrary::FaceFor(const FontAsset& asset, char32_t ch, int pixelSize) {

@@ -27,7 +27,10 @@ public:
     // The asset of that name ("englishFont", "englishLightFont", "koreanFont", "japanFont",
     // "chinaFont"); unknown names give the regular English font.
     const FontAsset& Asset(const std::string& name);
-    // The face opened at a pixel size (cached); nullptr when the file cannot be opened.
+    // The face, opened once, set to a pixel size; nullptr when the file cannot be opened. Each face
+    // is one font object whatever the size (opening a large face anew costs milliseconds, and a
+    // face per size would pile up under animated text), so read what is needed of it before
+    // asking for the same face at another size.
     TTF_Font* Open(const FontFace& face, int pixelSize);
     // Index in the chain of the first face that has this character (0 when none has it).
     int FaceFor(const FontAsset& asset, char32_t ch, int pixelSize);
@@ -37,7 +40,11 @@ public:
 private:
     int FindFace(const FontAsset& asset, char32_t ch, int pixelSize);
     std::map<std::string, FontAsset> assets_;
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    struct Opened {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, Opened> open_; // by file#index
     std::map<std::pair<const FontAsset*, char32_t>, int> faceFor_;
 };
 
