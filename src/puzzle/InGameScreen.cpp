@@ -158,7 +158,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         c->raycastTarget = false;
         result->circles.push_back(c);
     }
-    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {560, 560});
+    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {760, 760});
     burst->raycastTarget = false;
     Image* gift = ImageAt(prize, "GiftBox", "art/gift_box_0.svg", kWhite, {280, 280});
     gift->raycastTarget = false;
@@ -203,7 +203,6 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         clip.length = 1.4f;
         clip.tracks.push_back(
             Track("Prize", AnimTrack::Property::Scale, {{0, 0}, {0.35f, 1.12f}, {0.5f, 1}}));
-        clip.tracks.push_back(Track("Prize/Burst", AnimTrack::Property::Rotation, {{0, 0}, {1.4f, 40}}));
         clip.tracks.push_back(
             Track("Congratulate", AnimTrack::Property::Scale, {{0, 0}, {0.25f, 1.15f}, {0.4f, 1}}));
         clip.tracks.push_back(
