@@ -1,11 +1,22 @@
 #include "platform/core/WorkerPool.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
 
-WorkerPool::WorkerPool(unsigned threads) : size_(std::max(threads, 1u)) {}
+WorkerPool::WorkerPool(unsigned threads, Priority priority)
+    : size_(std::max(threads, 1u)), priority_(priority) {}
 
 WorkerPool::~WorkerPool() { Shutdown(); }
+
+void WorkerPool::StartAll() {
+    std::lock_guard lock(mutex_);
+    while (!stopping_ && threads_.size() < size_)
+        threads_.emplace_back([this] { Loop(); });
+}
 
 bool WorkerPool::Submit(std::function<void()> job) {
     {
@@ -24,6 +35,8 @@ bool WorkerPool::Submit(std::function<void()> job) {
 }
 
 void WorkerPool::Loop() {
+    // Linux gives each thread a nice value of its own: a background worker yields to the frame.
+    if (priority_ == Priority::Background) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

@@ -11,13 +11,17 @@
 // (BackgroundWork wraps them) and must not touch the scene: they only compute.
 class WorkerPool {
 public:
+    // How urgent the pool's work is next to the main thread's.
+    enum class Priority { Normal, Background };
     // A pool of `threads` workers (at least one).
-    explicit WorkerPool(unsigned threads);
+    explicit WorkerPool(unsigned threads, Priority priority = Priority::Normal);
     // Shuts down (see Shutdown).
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // Starts every thread now, for a pool whose first jobs must not wait for threads to start.
+    void StartAll();
     // Queues a job; thread-safe. Returns false once shut down (the job is dropped).
     bool Submit(std::function<void()> job);
     // Blocks until no job is queued or running.
@@ -34,6 +38,7 @@ private:
     void Loop();
 
     const unsigned size_;
+    const Priority priority_;
     mutable std::mutex mutex_;
     std::condition_variable wake_; // a job was queued, or the pool is stopping
     std::condition_variable idle_; // the last job in hand has returned

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
@@ -13,6 +14,7 @@
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostServices.h"
 #include "platform/log/Log.h"
+#include "platform/render/PixmanRenderer.h"
 #include "platform/render/SdlRenderer.h"
 
 extern char** environ;
@@ -57,6 +59,33 @@ static bool DrawsNowhere() {
     if (name != "offscreen" && name != "dummy") return false;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     return !(asked && name == asked);
+}
+
+// The window's renderer: SDL's accelerated one, or else pixman's compositor presenting into the
+// window's surface (faster than SDL's own software renderer at scaled and blended copies).
+static std::unique_ptr<Renderer> MakeWindowRenderer(SDL_Window* window) {
+    auto accelerated = std::make_unique<SdlRenderer>(window, true);
+    if (accelerated->ok()) return accelerated;
+    accelerated.reset();
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen) return nullptr;
+    auto soft = std::make_unique<PixmanRenderer>(screen->w, screen->h);
+    PixmanRenderer* r = soft.get();
+    soft->onPresent = [window, r](const uint32_t* px, int w, int h, int stride) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (!screen) return;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px), w, h, 32, stride,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+        if (frame) {
+            SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(frame, nullptr, screen, nullptr);
+            SDL_FreeSurface(frame);
+            SDL_UpdateWindowSurface(window);
+        }
+        // A resized window: the next frame is drawn at its new size.
+        if (screen->w != w || screen->h != h) r->Resize(screen->w, screen->h);
+    };
+    return soft;
 }
 
 // Tells the game when the player leaves the window and comes back (focus, minimising, and the
@@ -122,11 +151,12 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
     }
     int code = 0;
     {
-        SdlRenderer renderer(window, true);
-        if (!renderer.ok()) {
+        std::unique_ptr<Renderer> windowRenderer = MakeWindowRenderer(window);
+        if (!windowRenderer) {
             std::fprintf(stderr, "brimvale: no renderer\n");
             code = 1;
         } else {
+            Renderer& renderer = *windowRenderer;
             Runtime rt;
             std::string dataDir = options.dataDir.empty() ? XdgDataDir() : options.dataDir;
             std::error_code ec;
@@ -136,7 +166,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             Vec2 out = renderer.OutputSize();
             o.screenWidth = int(out.x);
             o.screenHeight = int(out.y);
-            HostServices services(rt, renderer, o, dataDir);
+            HostServices services(rt, renderer, o, dataDir, true);
             // The run owns its services, so they outlive every component that uses them.
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
             rt.services.Provide<Notifications>(std::make_unique<ScheduleFileNotifications>(dataDir));

@@ -15,7 +15,8 @@ std::string DefaultContentDir() {
     return BV_CONTENT_DIR;
 }
 
-HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir)
+HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir,
+                           bool realTime)
     : runtime_(rt), renderer_(renderer) {
     Log::SetForced(o.log);
     Device& d = rt.device;
@@ -33,6 +34,7 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     rt.renderer = &renderer;
     fonts_ = std::make_unique<FontLibrary>();
     rt.fonts = fonts_.get();
+    if (realTime) rasterWaitMs_ = 2;
     ResetCaches();
 }
 
@@ -40,7 +42,11 @@ void HostServices::ResetCaches() {
     text_.reset();
     sprites_.reset();
     sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
-    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_);
+    sprites_->waitBudgetMs = rasterWaitMs_;
+    // Texts are rendered ahead on threads of their own only where frames are timed or watched:
+    // the fonts those threads open cost more than a short run saves.
+    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_,
+                                           rasterWaitMs_ >= 0 ? TextRenderer::DefaultThreads() : 0);
     runtime_.sprites = sprites_.get();
     runtime_.text = text_.get();
 }

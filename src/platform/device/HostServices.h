@@ -13,7 +13,9 @@ class TextRenderer;
 // text caches over the host's renderer.
 class HostServices {
 public:
-    HostServices(Runtime& rt, Renderer& renderer, const HostOptions& options, const std::string& dataDir);
+    // `realTime`: frames are shown as they are drawn (a window) or timed, so none may stall for long.
+    HostServices(Runtime& rt, Renderer& renderer, const HostOptions& options, const std::string& dataDir,
+                 bool realTime);
     ~HostServices();
     // Rebuilds the caches after the renderer changed (headless resize).
     void ResetCaches();
@@ -24,6 +26,9 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;
+    // Real time (a window, or frames being timed): a frame waits for new rasters only so long, and
+    // texts are rendered ahead. Otherwise every frame is drawn whole, however long it takes.
+    double rasterWaitMs_ = -1;
 };
 
 // The built-in content folder (the source tree's content/ for builds run in place).

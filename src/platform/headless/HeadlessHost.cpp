@@ -5,11 +5,11 @@
 
 #include "platform/device/HostServices.h"
 #include "platform/log/Log.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/render/PixmanRenderer.h"
 
 HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(Runtime&)>& boot)
     : options_(options) {
-    renderer_ = std::make_unique<SdlRenderer>(options.screenWidth, options.screenHeight);
+    renderer_ = std::make_unique<PixmanRenderer>(options.screenWidth, options.screenHeight);
     runtime_ = std::make_unique<Runtime>();
     if (options.dataDir.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "brimvale-XXXXXX").string();
@@ -19,7 +19,7 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
         std::error_code ec;
         std::filesystem::create_directories(dataDir_, ec);
     }
-    services_ = std::make_unique<HostServices>(*runtime_, *renderer_, options, dataDir_);
+    services_ = std::make_unique<HostServices>(*runtime_, *renderer_, options, dataDir_, options.frameStats);
     ServiceRegistry& s = runtime_->services;
     s.Provide<AudioDevice>(audio_);
     s.Provide<Notifications>(notifications_);

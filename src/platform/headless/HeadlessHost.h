@@ -10,7 +10,7 @@
 #include "platform/device/HostOptions.h"
 #include "platform/headless/FakeServices.h"
 
-class SdlRenderer;
+class PixmanRenderer;
 class HostServices;
 
 // The test host: fixed 1/60 s frames, a scripted pointer and focus, offscreen rendering (software
@@ -67,7 +67,7 @@ public:
 
 private:
     HostOptions options_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<PixmanRenderer> renderer_;
     std::unique_ptr<Runtime> runtime_;
     RecordingAudio audio_;
     FakeNotifications notifications_;

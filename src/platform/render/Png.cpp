@@ -11,12 +11,8 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int w,
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = argb[static_cast<size_t>(y) * w + x];
-            uint32_t a = p >> 24;
-            auto pm = [a](uint32_t c) { return (c * a + 127) / 255; }; // cairo wants premultiplied
-            row[x] = (a << 24) | (pm((p >> 16) & 255) << 16) | (pm((p >> 8) & 255) << 8) | pm(p & 255);
-        }
+        for (int x = 0; x < w; ++x) // cairo wants premultiplied
+            row[x] = Premultiply(argb[static_cast<size_t>(y) * w + x]);
     }
     cairo_surface_mark_dirty(s);
     cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());

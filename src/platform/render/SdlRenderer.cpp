@@ -9,29 +9,11 @@
 SdlRenderer::SdlRenderer(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_)
-        Log::Error(std::string("no renderer: ") + SDL_GetError());
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-SdlRenderer::SdlRenderer(int w, int h) { ResizeOffscreen(w, h); }
-
-void SdlRenderer::ResizeOffscreen(int w, int h) {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer_)
-        Log::Error(std::string("no offscreen renderer: ") + SDL_GetError());
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 Vec2 SdlRenderer::OutputSize() const {
@@ -47,7 +29,7 @@ void SdlRenderer::Clear(Color c) {
 
 static SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// Whole pixels: the software renderer takes its fast unscaled paths only for exact sizes.
+// Whole pixels, so that edges stay sharp.
 static SDL_Rect Snap(const Rect& r) {
     int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
     int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
@@ -116,12 +98,7 @@ void SdlRenderer::DestroyTexture(Texture* t) {
     delete t;
 }
 
-void SdlRenderer::Present() {
-    if (!surface_)
-        SDL_RenderPresent(renderer_);
-    else
-        SDL_RenderFlush(renderer_);
-}
+void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
 
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) {
     Vec2 s = OutputSize();

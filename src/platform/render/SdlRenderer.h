@@ -2,22 +2,15 @@
 #include "platform/render/Renderer.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Window;
 
-// Renderer over SDL2's 2D renderer: a window's accelerated renderer on the desktop, or the
-// software renderer drawing into an offscreen surface on the headless host.
+// Renderer over SDL2's accelerated 2D renderer, drawing into a window.
 class SdlRenderer : public Renderer {
 public:
-    // Draws into the window.
     explicit SdlRenderer(SDL_Window* window, bool vsync);
-    // Draws offscreen into a w × h surface with the software renderer.
-    SdlRenderer(int w, int h);
     ~SdlRenderer() override;
-    // True when the renderer could be made.
+    // True when the machine has an accelerated renderer for the window.
     bool ok() const { return renderer_ != nullptr; }
-    // Makes the offscreen surface a new size (headless resize).
-    void ResizeOffscreen(int w, int h);
 
     Vec2 OutputSize() const override;
     void Clear(Color c) override;
@@ -34,5 +27,4 @@ public:
 
 private:
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // offscreen only
 };

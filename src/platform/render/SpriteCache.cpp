@@ -3,35 +3,50 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 
-SpriteCache::SpriteCache(Renderer& renderer, std::string contentDir)
-    : renderer_(renderer), contentDir_(std::move(contentDir)) {}
+unsigned SpriteCache::DefaultThreads() {
+    // Enough to make a new screen's rasters side by side, leaving cores to the frame's drawing.
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores / 3, 1u, 4u);
+}
 
-SpriteCache::~SpriteCache() { Clear(); }
+SpriteCache::SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads)
+    : renderer_(renderer), contentDir_(std::move(contentDir)),
+      pool_(rasterThreads, WorkerPool::Priority::Background) {}
+
+SpriteCache::~SpriteCache() {
+    pool_.Shutdown();
+    Clear();
+}
 
 void SpriteCache::Clear() {
     for (auto& [k, e] : cache_)
         renderer_.DestroyTexture(e.tex);
     cache_.clear();
-    sizes_.clear();
+    made_.clear();
     asks_.clear();
     pixels_ = 0;
+    // Rasters still being made land afterwards, as new ones.
 }
 
 static std::string ShapeSvg(const std::string& id, int w, int h) {
     std::ostringstream s;
     s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>";
     if (id.rfind("shape:shadow:", 0) == 0) {
-        double ratio = 0, blur = 0;
-        std::sscanf(id.c_str() + std::string("shape:shadow:").size(), "%lf:%lf", &ratio, &blur);
+        double ratio = 0, blurShare = 0;
+        std::sscanf(id.c_str() + std::string("shape:shadow:").size(), "%lf:%lf", &ratio, &blurShare);
+        const double blur = blurShare * std::min(w, h);
         double iw = std::max(1.0, w - 4 * blur), ih = std::max(1.0, h - 4 * blur);
         double r = ratio * std::min(iw, ih);
         s << "<filter id='b' x='-50%' y='-50%' width='200%' height='200%'><feGaussianBlur stdDeviation='"
@@ -72,12 +87,35 @@ static RsvgHandle* OpenSvg(const std::string& data) {
     return h;
 }
 
+// The root element's width and height when both are plain pixel numbers: what librsvg would
+// answer, without parsing the whole drawing on the main thread.
+static std::optional<Vec2> DeclaredSize(const std::string& svg) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string tag = svg.substr(open, close - open);
+    auto number = [&](const char* name) -> float {
+        const size_t at = tag.find(name);
+        if (at == std::string::npos) return 0;
+        const char* start = tag.c_str() + at + std::strlen(name);
+        char* end = nullptr;
+        const float v = std::strtof(start, &end);
+        // Units other than pixels (mm, em, %) are left to librsvg.
+        if (end == start || !(std::strncmp(end, "\"", 1) == 0 || std::strncmp(end, "px\"", 3) == 0)) return 0;
+        return v;
+    };
+    const Vec2 size{number(" width=\""), number(" height=\"")};
+    if (!(size.x > 0 && size.y > 0)) return std::nullopt;
+    return size;
+}
+
 Vec2 SpriteCache::NaturalSize(const std::string& id) {
     if (id.rfind("shape:", 0) == 0) return {100, 100};
     if (auto it = natural_.find(id); it != natural_.end()) return it->second;
     bool ok;
     std::string data = Svg(id, 0, 0, ok);
     Vec2 size{100, 100};
+    if (auto declared = ok ? DeclaredSize(data) : std::nullopt) return natural_[id] = *declared;
     if (RsvgHandle* h = ok ? OpenSvg(data) : nullptr) {
         gdouble w = 0, hh = 0;
         if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh))
@@ -92,16 +130,12 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     return natural_[id] = size;
 }
 
-std::string SpriteCache::Family(const std::string& id, Color bake) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "|%02x%02x%02x", bake.R8(), bake.G8(), bake.B8());
-    return id + tag;
-}
+uint32_t SpriteCache::Rgb(Color c) { return uint32_t(c.R8()) << 16 | uint32_t(c.G8()) << 8 | c.B8(); }
 
-std::string SpriteCache::Key(const std::string& id, int w, int h, Color bake) {
-    char tag[24];
-    std::snprintf(tag, sizeof tag, "|%dx%d", w, h);
-    return Family(id, bake) + tag;
+std::string SpriteCache::Key(const std::string& id, int w, int h, uint32_t rgb) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "|%06x|%dx%d", unsigned(rgb), w, h);
+    return id + tag;
 }
 
 Texture* SpriteCache::Cached(const std::string& key) {
@@ -111,22 +145,27 @@ Texture* SpriteCache::Cached(const std::string& key) {
     return it->second.tex;
 }
 
-Texture* SpriteCache::Nearby(const std::string& id, Color bake, int w, int h) {
-    auto it = sizes_.find(Family(id, bake));
-    if (it == sizes_.end()) return nullptr;
+const SpriteCache::Made* SpriteCache::Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h,
+                                             bool close) {
+    auto it = made_.find(id);
+    if (it == made_.end()) return nullptr;
     const float aspect = float(w) / float(h);
-    // The smallest raster at least as large; else the largest smaller one down to half the size.
-    std::pair<int, int> best{0, 0};
-    bool bestLarger = false;
-    for (auto [mw, mh] : it->second.made) {
-        if (mw > 2 * w + 2 || mh > 2 * h + 2 || 2 * mw + 2 < w || 2 * mh + 2 < h) continue;
-        if (std::abs(float(mw) / float(mh) - aspect) > 0.05f * aspect) continue;
-        const bool larger = mw >= w && mh >= h;
-        const bool better = best.first == 0 || (larger && (!bestLarger || mw < best.first)) ||
-                            (!larger && !bestLarger && mw > best.first);
-        if (better) best = {mw, mh}, bestLarger = larger;
+    // The smallest raster at least as large; else the largest smaller one.
+    const Made* best = nullptr;
+    for (const Made& m : it->second) {
+        if (rgb && m.rgb != *rgb) continue;
+        if (close && (m.w > 2 * w + 2 || m.h > 2 * h + 2 || 2 * m.w + 2 < w || 2 * m.h + 2 < h)) continue;
+        if (std::abs(float(m.w) / float(m.h) - aspect) > 0.05f * aspect) continue;
+        const bool larger = m.w >= w && m.h >= h;
+        const bool bestLarger = best && best->w >= w && best->h >= h;
+        if (!best || (larger && (!bestLarger || m.w < best->w)) || (!larger && !bestLarger && m.w > best->w))
+            best = &m;
     }
-    return best.first ? Cached(Key(id, best.first, best.second, bake)) : nullptr;
+    return best;
+}
+
+Texture* SpriteCache::TextureOf(const std::string& id, const Made* m) {
+    return m ? Cached(Key(id, m->w, m->h, m->rgb)) : nullptr;
 }
 
 bool SpriteCache::Wanted(const std::string& key) {
@@ -139,80 +178,172 @@ bool SpriteCache::Wanted(const std::string& key) {
     return a.streak >= kAsksBeforeMaking;
 }
 
-Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
-    const std::string key = Key(id, w, h, bake);
-    if (Texture* t = Cached(key)) return t;
-    if (failed_.count(id)) return nullptr;
-    Texture* tex = Rasterize(id, w, h, bake);
-    if (!tex) return nullptr;
-    cache_[key] = {tex, ++clock_};
-    sizes_[Family(id, bake)].made.push_back({w, h});
-    pixels_ += size_t(w) * h;
-    if (pixels_ > budgetPixels) Evict();
-    return tex;
-}
-
-SpriteDraw SpriteCache::Draw(const std::string& id, int w, int h, Color colour) {
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
-    const Color white = Color::White();
-    colour.a = 1;
-    const std::string key = Key(id, w, h, colour);
-    if (Texture* t = Cached(key)) return {t, white};
-    if (failed_.count(id)) return {};
-    const bool plain = colour.R8() == 255 && colour.G8() == 255 && colour.B8() == 255;
-    // Asked for often enough: make it exactly (from the white raster of that size when there is one).
-    if (Wanted(key)) return {Get(id, w, h, colour), white};
-    // Meanwhile a raster already made stands in: this colour at a size near enough, or white tinted.
-    if (Texture* t = Nearby(id, colour, w, h)) return {t, white};
-    if (!plain) {
-        if (Texture* t = Cached(Key(id, w, h, white))) return {t, colour};
-        if (Texture* t = Nearby(id, white, w, h)) return {t, colour};
-    }
-    // Nothing close yet: a first raster, white, which the later frames of an animation can share.
-    return {Get(id, w, h, white), colour};
-}
-
-Texture* SpriteCache::Rasterize(const std::string& id, int w, int h, Color bake) {
-    bool ok;
-    std::string data = Svg(id, w, h, ok);
-    RsvgHandle* handle = ok ? OpenSvg(data) : nullptr;
-    if (!handle) {
-        failed_[id] = true;
-        Log::Error("sprite could not be read: " + id);
-        return nullptr;
-    }
+namespace {
+// The SVG rasterised at w × h, premultiplied, with `bake` multiplied in; empty when unreadable.
+// Runs on a worker: touches nothing but its arguments.
+std::vector<uint32_t> Rasterize(const std::string& svg, int w, int h, Color bake) {
+    RsvgHandle* handle = OpenSvg(svg);
+    if (!handle) return {};
+    GError* err = nullptr;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) { // out of memory
+        cairo_surface_destroy(surf);
+        g_object_unref(handle);
+        return {};
+    }
     cairo_t* cr = cairo_create(surf);
     RsvgRectangle viewport{0, 0, double(w), double(h)};
-    GError* err = nullptr;
     rsvg_handle_render_document(handle, cr, &viewport, &err);
     if (err) g_error_free(err);
     cairo_destroy(cr);
     g_object_unref(handle);
     cairo_surface_flush(surf);
-    // Cairo keeps premultiplied alpha; textures take straight alpha, with the baked colour multiplied in.
+    // Cairo's pixels are premultiplied already; the baked colour multiplies each channel.
     const uint32_t mr = bake.R8(), mg = bake.G8(), mb = bake.B8();
+    const bool plain = mr == 255 && mg == 255 && mb == 255;
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    unsigned char* data8 = cairo_image_surface_get_data(surf);
-    int stride = cairo_image_surface_get_stride(surf);
+    const unsigned char* data8 = cairo_image_surface_get_data(surf);
+    const int stride = cairo_image_surface_get_stride(surf);
+    auto mul = [](uint32_t c, uint32_t m) { return (c * m + 127) / 255; };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(data8 + y * stride);
+        auto* row = reinterpret_cast<const uint32_t*>(data8 + size_t(y) * stride);
+        uint32_t* out = px.data() + size_t(y) * w;
+        if (plain) {
+            std::copy(row, row + w, out);
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x], a = p >> 24;
-            if (a == 0) {
-                px[size_t(y) * w + x] = 0;
-                continue;
-            }
-            auto un = [a](uint32_t c, uint32_t m) {
-                return (std::min<uint32_t>(255, (c * 255 + a / 2) / a) * m + 127) / 255;
-            };
-            px[size_t(y) * w + x] =
-                (a << 24) | (un((p >> 16) & 255, mr) << 16) | (un((p >> 8) & 255, mg) << 8) | un(p & 255, mb);
+            const uint32_t p = row[x];
+            out[x] = (p & 0xff000000u) | (mul((p >> 16) & 255, mr) << 16) | (mul((p >> 8) & 255, mg) << 8) |
+                     mul(p & 255, mb);
         }
     }
     cairo_surface_destroy(surf);
-    return renderer_.CreateTexture(w, h, px.data());
+    return px;
+}
+} // namespace
+
+void SpriteCache::Request(const std::string& id, int w, int h, Color bake) {
+    const uint32_t rgb = Rgb(bake);
+    std::string key = Key(id, w, h, rgb);
+    if (cache_.count(key) || pending_.count(key) || failed_.count(id)) return;
+    bool ok;
+    std::string svg = Svg(id, w, h, ok);
+    if (!ok) {
+        failed_[id] = true;
+        Log::Error("sprite could not be read: " + id);
+        return;
+    }
+    pending_.insert(key);
+    auto job = std::make_shared<Job>(Job{std::move(key), id, {rgb, w, h}, {}});
+    pool_.Submit([job, svg = std::move(svg), bake, finished = finished_] {
+        job->pixels = Rasterize(svg, job->made.w, job->made.h, bake);
+        std::lock_guard lock(finished->mutex);
+        finished->jobs.push_back(job);
+        finished->ready.notify_all();
+    });
+}
+
+void SpriteCache::Collect() {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard lock(finished_->mutex);
+        jobs.swap(finished_->jobs);
+    }
+    for (auto& job : jobs) {
+        pending_.erase(job->key);
+        if (job->pixels.empty()) {
+            if (!failed_[job->id]) Log::Error("sprite could not be read: " + job->id);
+            failed_[job->id] = true;
+            continue;
+        }
+        const Made m = job->made;
+        Texture* tex = renderer_.AdoptPremultiplied(m.w, m.h, std::move(job->pixels));
+        if (!tex) continue;
+        cache_[job->key] = {tex, ++clock_, job->id, m};
+        made_[job->id].push_back(m);
+        pixels_ += size_t(m.w) * m.h;
+    }
+    if (pixels_ > budgetPixels) Evict();
+}
+
+bool SpriteCache::Await(const std::string& key, bool always) {
+    using Clock = std::chrono::steady_clock;
+    while (pending_.count(key)) {
+        if (!always && waitLeftMs_ <= 0) return false;
+        const auto start = Clock::now();
+        {
+            std::unique_lock lock(finished_->mutex);
+            auto some = [&] { return !finished_->jobs.empty(); };
+            if (always)
+                finished_->ready.wait(lock, some);
+            else
+                finished_->ready.wait_for(lock, std::chrono::duration<double, std::milli>(waitLeftMs_), some);
+        }
+        waitLeftMs_ -= std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        Collect();
+    }
+    return cache_.count(key) > 0;
+}
+
+void SpriteCache::NextFrame() {
+    ++frame_;
+    waitLeftMs_ = waitBudgetMs;
+    Collect();
+}
+
+Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    const std::string key = Key(id, w, h, Rgb(bake));
+    if (Texture* t = Cached(key)) return t;
+    Request(id, w, h, bake);
+    return Await(key, true) ? Cached(key) : nullptr;
+}
+
+SpriteDraw SpriteCache::Draw(const std::string& id, int w, int h, Color colour) {
+    return Resolve(id, w, h, colour, true);
+}
+
+void SpriteCache::Prefetch(const std::string& id, int w, int h, Color colour) {
+    Resolve(id, w, h, colour, false);
+}
+
+SpriteDraw SpriteCache::Resolve(const std::string& id, int w, int h, Color colour, bool mayWait) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
+    const Color white = Color::White();
+    colour.a = 1;
+    const uint32_t rgb = Rgb(colour), plain = Rgb(white);
+    const std::string key = Key(id, w, h, rgb);
+    if (Texture* t = Cached(key)) return {t, white};
+    if (failed_.count(id)) return {};
+    // What could stand in: this colour near this size, or white tinted.
+    const Made* near = Nearby(id, rgb, w, h, true);
+    const Made* nearWhite = rgb != plain ? Nearby(id, plain, w, h, true) : nullptr;
+    // What is worth making: the exact raster once asked for often enough; else, with nothing near,
+    // this colour when the sprite has no other colour near this size (its colour is most likely
+    // steady), or white when it has (the colour is changing, and every later colour can share it).
+    std::optional<Color> make;
+    if (Wanted(key))
+        make = colour;
+    else if (!near && !nearWhite)
+        make = rgb == plain || Nearby(id, std::nullopt, w, h, true) ? white : colour;
+    if (make) Request(id, w, h, *make);
+    if (!mayWait) return {};
+    const bool steady = waitBudgetMs < 0;
+    auto made = [&]() -> SpriteDraw {
+        const uint32_t m = Rgb(*make);
+        return {Cached(Key(id, w, h, m)), m == rgb ? white : colour};
+    };
+    if (make && steady && Await(Key(id, w, h, Rgb(*make)), true)) return made();
+    if (Texture* t = TextureOf(id, near)) return {t, white};
+    if (Texture* t = TextureOf(id, nearWhite)) return {t, colour};
+    // Still being made: any size of it, blurred or coarse for a moment, rather than waiting.
+    if (Texture* t = TextureOf(id, Nearby(id, rgb, w, h, false))) return {t, white};
+    if (rgb != plain)
+        if (Texture* t = TextureOf(id, Nearby(id, plain, w, h, false))) return {t, colour};
+    // Nothing of it yet: worth a wait within the frame's budget.
+    if (make && Await(Key(id, w, h, Rgb(*make)), false)) return made();
+    return {};
 }
 
 void SpriteCache::Evict() {
@@ -223,11 +354,13 @@ void SpriteCache::Evict() {
     std::sort(order.begin(), order.end());
     for (size_t i = 0; i < order.size() / 2; ++i) {
         auto it = cache_.find(order[i].second);
-        // The family's size list forgets the raster as well.
-        const std::string& key = it->first;
-        const size_t bar = key.rfind('|');
-        if (auto f = sizes_.find(key.substr(0, bar)); f != sizes_.end())
-            std::erase(f->second.made, std::make_pair(it->second.tex->width, it->second.tex->height));
+        // The sprite's list of rasters forgets it as well.
+        if (auto m = made_.find(it->second.id); m != made_.end()) {
+            const Made& gone = it->second.made;
+            std::erase_if(m->second,
+                          [&](const Made& x) { return x.rgb == gone.rgb && x.w == gone.w && x.h == gone.h; });
+            if (m->second.empty()) made_.erase(m);
+        }
         pixels_ -= size_t(it->second.tex->width) * it->second.tex->height;
         renderer_.DestroyTexture(it->second.tex);
         cache_.erase(it);

@@ -1,10 +1,16 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorkerPool.h"
 
 class Renderer;
 struct Texture;
@@ -19,46 +25,87 @@ struct SpriteDraw {
 // Sprites made from SVG files (or built-in shapes) rasterised with librsvg at the pixel size they
 // are drawn at, and cached. Ids: a content path ("art/block.svg"), "shape:rrect:R" (white rounded
 // rectangle, corner radius R × the shorter side, drawn at the asked size), "shape:circle", or
-// "shape:shadow:R:B" (a rounded rectangle blurred by B pixels, inset so the blur stays inside).
+// "shape:shadow:R:B" (a rounded rectangle blurred by B × the shorter side, inset so the blur stays
+// inside; so a shadow keeps its id while it is scaled).
 // A colour is baked in (multiplied) once a size and colour have been asked for a few times, which
 // keeps the software renderer on its fast paths; while a size or a colour is still changing (a scale
 // tween, a colour fade, a particle) a raster already made stands in, scaled and tinted, so an
 // animation costs no new rasters frame after frame.
+// Rasters are made on worker threads. A frame asks for what it will draw first (Prefetch), so the
+// rasters a new screen needs are made side by side; a drawing then waits for its raster at most
+// `waitBudgetMs` a frame, after which a stand-in (or nothing) is drawn until the raster is ready.
 class SpriteCache {
 public:
-    SpriteCache(Renderer& renderer, std::string contentDir);
+    SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads = DefaultThreads());
     ~SpriteCache();
-    // How to draw the sprite at w × h pixels in `colour`; empty (logged once) when it cannot be read.
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+    // How to draw the sprite at w × h pixels in `colour`; empty when it cannot be read (logged
+    // once) or its raster is not ready within the frame's budget.
     SpriteDraw Draw(const std::string& id, int w, int h, Color colour = Color::White());
-    // The sprite rasterised at exactly w × h pixels with `bake` baked in; nullptr when unreadable.
+    // Starts the raster that drawing the sprite so would need, without waiting for it.
+    void Prefetch(const std::string& id, int w, int h, Color colour = Color::White());
+    // The sprite rasterised at exactly w × h pixels with `bake` baked in (waiting for it); nullptr
+    // when unreadable.
     Texture* Get(const std::string& id, int w, int h, Color bake = Color::White());
+    // True when the sprite's SVG could not be read.
+    bool Unreadable(const std::string& id) const { return failed_.count(id) > 0; }
     // The sprite's own size in pixels (its SVG's intrinsic size); 100 × 100 for shapes.
     Vec2 NaturalSize(const std::string& id);
     // Drops every cached texture (e.g. after the renderer was rebuilt).
     void Clear();
-    // A new frame is being drawn (what "asked for frame after frame" counts in).
-    void NextFrame() { ++frame_; }
+    // A new frame is being drawn (what "asked for frame after frame" counts in): takes in the
+    // rasters finished meanwhile and renews the frame's waiting budget.
+    void NextFrame();
+    // Milliseconds a frame may wait for rasters; below zero, every drawing waits for its exact
+    // raster as soon as it is worth making, so frames do not depend on the machine's speed.
+    double waitBudgetMs = -1;
     size_t budgetPixels = 48u << 20;
 
+    static unsigned DefaultThreads();
+
 private:
+    // One raster of a sprite: the colour baked in and its size.
+    struct Made {
+        uint32_t rgb = 0;
+        int w = 0, h = 0;
+    };
     struct Entry {
         Texture* tex = nullptr;
         uint64_t lastUse = 0;
+        std::string id;
+        Made made;
     };
-    // The rasters made of one sprite in one colour, by size.
-    struct Sizes {
-        std::vector<std::pair<int, int>> made;
+    // A raster being made on a worker; `pixels` are premultiplied, empty when the SVG was unreadable.
+    struct Job {
+        std::string key, id;
+        Made made;
+        std::vector<uint32_t> pixels;
     };
-    static std::string Key(const std::string& id, int w, int h, Color bake);
-    static std::string Family(const std::string& id, Color bake);
+    // Where workers leave their finished jobs.
+    struct Finished {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::vector<std::shared_ptr<Job>> jobs;
+    };
+    SpriteDraw Resolve(const std::string& id, int w, int h, Color colour, bool mayWait);
+    static uint32_t Rgb(Color c);
+    static std::string Key(const std::string& id, int w, int h, uint32_t rgb);
     Texture* Cached(const std::string& key);
-    // A raster of the sprite in `bake`, of about the same shape, between half and twice w × h.
-    Texture* Nearby(const std::string& id, Color bake, int w, int h);
+    // A raster of the sprite (in `rgb`, or any colour) of about the same shape: between half and
+    // twice w × h when `close`, else of any size; the closest larger one first.
+    const Made* Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h, bool close);
+    Texture* TextureOf(const std::string& id, const Made* m);
     // True once the same raster has been asked for in enough frames in a row to be worth making.
     bool Wanted(const std::string& key);
     static constexpr int kAsksBeforeMaking = 3;
+    // Starts making the raster unless it is cached, being made or unreadable.
+    void Request(const std::string& id, int w, int h, Color bake);
+    // Waits for a requested raster, within the frame's budget unless `always`; true when it is in.
+    bool Await(const std::string& key, bool always);
+    // Takes in the finished rasters.
+    void Collect();
     std::string Svg(const std::string& id, int w, int h, bool& ok);
-    Texture* Rasterize(const std::string& id, int w, int h, Color bake);
     void Evict();
     Renderer& renderer_;
     std::string contentDir_;
@@ -66,13 +113,17 @@ private:
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, Vec2> natural_;
     std::unordered_map<std::string, bool> failed_;
-    std::unordered_map<std::string, Sizes> sizes_;
+    std::unordered_map<std::string, std::vector<Made>> made_; // by sprite id
     struct Ask {
         uint64_t frame = 0;
         int streak = 0;
     };
     std::unordered_map<std::string, Ask> asks_;
+    std::unordered_set<std::string> pending_;
+    std::shared_ptr<Finished> finished_ = std::make_shared<Finished>();
+    double waitLeftMs_ = 0;
     uint64_t frame_ = 1;
     uint64_t clock_ = 0;
     size_t pixels_ = 0;
+    WorkerPool pool_; // last: stopped first, before what its jobs hand their results to
 };

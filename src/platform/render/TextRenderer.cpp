@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/core/WorkerPool.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
 
@@ -99,8 +103,9 @@ std::vector<Glyph> Parse(const std::u32string& text, const TextStyle& st) {
                 else if (tag.rfind(U"size=", 0) == 0 && tag.size() > 5 &&
                          std::all_of(tag.begin() + 5, tag.end(),
                                      [](char32_t d) { return d >= U'0' && d <= U'9'; }))
-                    sizes.push_back(std::max(
-                        1, int(std::lround(std::min(400, std::stoi(EncodeUtf8(tag.substr(5)))) * st.pixelsPerUnit))));
+                    sizes.push_back(
+                        std::max(1, int(std::lround(std::min(400, std::stoi(EncodeUtf8(tag.substr(5)))) *
+                                                    st.pixelsPerUnit))));
                 else if (tag == U"/size" && sizes.size() > 1)
                     sizes.pop_back();
                 else
@@ -222,58 +227,14 @@ std::vector<std::pair<size_t, size_t>> BreakLines(const std::vector<Glyph>& glyp
             ++a;
     return lines;
 }
-} // namespace
+// A text laid out: its premultiplied pixels (none when only measured) and size.
+struct TextPixels {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+};
 
-TextRenderer::~TextRenderer() { Clear(); }
-
-void TextRenderer::Clear() {
-    for (auto& [k, e] : cache_)
-        renderer_.DestroyTexture(e.image.texture);
-    cache_.clear();
-}
-
-std::string TextRenderer::Key(const std::string& utf8, const TextStyle& st) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "|%d|%08x|%d|%d|%d|%.2f|%d|%.4f|", st.pixelSize,
-                  (st.color.R8() << 24) | (st.color.G8() << 16) | (st.color.B8() << 8) | st.color.A8(),
-                  int(st.alignment), st.wrap, st.richText, st.lineSpacing, st.boxWidth, st.pixelsPerUnit);
-    return st.font + buf + utf8;
-}
-
-Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
-    // Layouts ask every frame (best fit); the answer only changes with the text or style.
-    std::string key = Key(utf8, style);
-    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
-    TextImage img = Build(utf8, style, false);
-    if (measured_.size() > 4 * maxEntries) measured_.clear();
-    return measured_[key] = {float(img.width), float(img.height)};
-}
-
-TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
-    if (utf8.empty()) return {};
-    std::string key = Key(utf8, st);
-    ++clock_;
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUse = clock_;
-        return it->second.image;
-    }
-    TextImage img = Build(utf8, st, true);
-    if (cache_.size() >= maxEntries) {
-        // Drop the least recently used quarter.
-        std::vector<std::pair<uint64_t, std::string>> order;
-        for (auto& [k, e] : cache_)
-            order.push_back({e.lastUse, k});
-        std::sort(order.begin(), order.end());
-        for (size_t i = 0; i < order.size() / 4; ++i) {
-            renderer_.DestroyTexture(cache_[order[i].second].image.texture);
-            cache_.erase(order[i].second);
-        }
-    }
-    cache_[key] = {img, clock_};
-    return img;
-}
-
-TextImage TextRenderer::Build(const std::string& utf8, const TextStyle& st, bool draw) {
+// The text laid out, and drawn when `draw` (premultiplied pixels), with `fonts`.
+TextPixels LayOut(FontLibrary& fonts_, const std::string& utf8, const TextStyle& st, bool draw) {
     const FontAsset& asset = fonts_.Asset(st.font);
     if (asset.chain.empty() || utf8.empty()) return {};
     std::vector<Glyph> glyphs = Parse(DecodeUtf8(utf8), st);
@@ -314,7 +275,7 @@ TextImage TextRenderer::Build(const std::string& utf8, const TextStyle& st, bool
     }
     int texW = std::max(1, (st.wrap && st.boxWidth > 0) ? std::max(st.boxWidth, maxWidth) : maxWidth) + 2;
     int texH = std::max(1, step * int(lines.size() - 1) + lineHeight);
-    if (!draw) return {nullptr, maxWidth, texH};
+    if (!draw) return {{}, maxWidth, texH};
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return {};
@@ -352,7 +313,257 @@ TextImage TextRenderer::Build(const std::string& utf8, const TextStyle& st, bool
             i = j;
         }
     }
-    Texture* tex = renderer_.CreateTexture(texW, texH, static_cast<const uint32_t*>(canvas->pixels));
+    TextPixels out{std::vector<uint32_t>(size_t(texW) * texH), texW, texH};
+    for (int y = 0; y < texH; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) +
+                                                      size_t(y) * canvas->pitch);
+        for (int x = 0; x < texW; ++x)
+            out.argb[size_t(y) * texW + x] = Premultiply(row[x]);
+    }
     SDL_FreeSurface(canvas);
-    return {tex, texW, texH};
+    return out;
+}
+} // namespace
+
+// Texts rendered ahead: a few threads, each taking a font library of its own for a job. Opening
+// a library takes tens of milliseconds, so each thread opens one as the renderer starts, and
+// texts are only sent ahead once one is ready.
+struct TextRenderer::Workers {
+    struct Job {
+        std::string key, utf8;
+        TextStyle style;
+        TextPixels pixels;
+    };
+    explicit Workers(unsigned threads) : pool(threads) {
+        for (unsigned i = 0; i < threads; ++i)
+            pool.Submit([this] {
+                auto fonts = std::make_unique<FontLibrary>();
+                std::lock_guard lock(mutex);
+                idle.push_back(std::move(fonts));
+                ++ready;
+                changed.notify_all();
+            });
+    }
+    ~Workers() { pool.Shutdown(); }
+    void Start(std::unique_ptr<Job> job) {
+        pool.Submit([this, job = std::shared_ptr<Job>(std::move(job))] {
+            std::unique_ptr<FontLibrary> fonts;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !idle.empty(); });
+                fonts = std::move(idle.back());
+                idle.pop_back();
+            }
+            job->pixels = LayOut(*fonts, job->utf8, job->style, true);
+            std::lock_guard lock(mutex);
+            idle.push_back(std::move(fonts));
+            done.push_back(std::make_unique<Job>(std::move(*job)));
+            changed.notify_all();
+        });
+    }
+    bool Ready() {
+        std::lock_guard lock(mutex);
+        return ready > 0;
+    }
+    std::mutex mutex;
+    std::condition_variable changed; // a library came free, or a job is done
+    std::vector<std::unique_ptr<FontLibrary>> idle;
+    std::vector<std::unique_ptr<Job>> done;
+    unsigned ready = 0;
+    WorkerPool pool; // last: stopped first
+};
+
+unsigned TextRenderer::DefaultThreads() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores / 4, 1u, 3u);
+}
+
+TextRenderer::TextRenderer(Renderer& renderer, FontLibrary& fonts, unsigned threads)
+    : renderer_(renderer), fonts_(fonts), workers_(threads ? std::make_unique<Workers>(threads) : nullptr) {}
+
+TextRenderer::~TextRenderer() {
+    workers_.reset();
+    Clear();
+}
+
+void TextRenderer::Clear() {
+    for (auto& [k, e] : cache_)
+        renderer_.DestroyTexture(e.image.texture);
+    cache_.clear();
+    families_.clear();
+    asks_.clear();
+    // Texts still being rendered ahead land afterwards, as new ones.
+}
+
+std::string TextRenderer::Key(const std::string& utf8, const TextStyle& st) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "|%d|%08x|%d|%d|%d|%.2f|%d|%.4f|", st.pixelSize,
+                  (st.color.R8() << 24) | (st.color.G8() << 16) | (st.color.B8() << 8) | st.color.A8(),
+                  int(st.alignment), st.wrap, st.richText, st.lineSpacing, st.boxWidth, st.pixelsPerUnit);
+    return st.font + buf + utf8;
+}
+
+std::string TextRenderer::Family(const std::string& utf8, const TextStyle& st) {
+    TextStyle unsized = st;
+    unsized.pixelSize = 0;
+    unsized.boxWidth = unsized.boxWidth > 0 ? 1 : 0;
+    unsized.pixelsPerUnit = 0;
+    return Key(utf8, unsized);
+}
+
+TextRenderer::Plan TextRenderer::PlanFor(const std::string& utf8, const TextStyle& st,
+                                         const std::string& key) {
+    if (asks_.size() > 4 * maxEntries) asks_.clear();
+    Ask& a = asks_[key];
+    a.streak = a.frame + 1 == frame_ ? a.streak + 1 : (a.frame == frame_ ? a.streak : 1);
+    a.frame = frame_;
+    Plan plan;
+    plan.wanted = a.streak >= 3;
+    // Renderings laid out the same way (the wrap width and the <size> unit in the same proportion
+    // to the pixel size); the larger ones first, which shrink more cleanly than the smaller grow.
+    const auto same = [](float a, float b) { return std::abs(a - b) <= 0.02f * std::max(a, b); };
+    auto better = [&](const Made* best, const Made& m) {
+        const bool larger = m.pixelSize >= st.pixelSize;
+        const bool bestLarger = best && best->pixelSize >= st.pixelSize;
+        return !best || (larger && (!bestLarger || m.pixelSize < best->pixelSize)) ||
+               (!larger && !bestLarger && m.pixelSize > best->pixelSize);
+    };
+    const Made* close = nullptr;
+    const Made* far = nullptr;
+    if (auto f = families_.find(Family(utf8, st)); f != families_.end()) {
+        for (const Made& m : f->second) {
+            const float r = float(m.pixelSize) / float(st.pixelSize);
+            if (!same(m.boxWidth / r, float(st.boxWidth)) || !same(m.pixelsPerUnit / r, st.pixelsPerUnit))
+                continue;
+            if (better(far, m)) far = &m;
+            if (r >= 0.5f && r <= 2 && better(close, m)) close = &m;
+        }
+    }
+    auto standIn = [&](const Made* m) -> std::optional<StandIn> {
+        if (!m) return std::nullopt;
+        TextStyle near = st;
+        near.pixelSize = m->pixelSize;
+        near.boxWidth = m->boxWidth;
+        near.pixelsPerUnit = m->pixelsPerUnit;
+        return StandIn{Key(utf8, near), float(st.pixelSize) / float(m->pixelSize)};
+    };
+    plan.close = standIn(close);
+    plan.far = standIn(far);
+    return plan;
+}
+
+TextDraw TextRenderer::Draw(const std::string& utf8, const TextStyle& st) {
+    if (utf8.empty()) return {};
+    const std::string key = Key(utf8, st);
+    auto cached = [&](const std::string& k, float stretch) -> std::optional<TextDraw> {
+        auto it = cache_.find(k);
+        if (it == cache_.end()) return std::nullopt;
+        it->second.lastUse = ++clock_;
+        return TextDraw{it->second.image, stretch};
+    };
+    if (auto exact = cached(key, 1)) return *exact;
+    const Plan plan = PlanFor(utf8, st, key);
+    // Being rendered ahead: whatever stands in meanwhile, however coarse, rather than waiting.
+    if (pending_.count(key)) {
+        if (plan.close)
+            if (auto d = cached(plan.close->key, plan.close->stretch)) return *d;
+        if (plan.far)
+            if (auto d = cached(plan.far->key, plan.far->stretch)) return *d;
+    } else if (!plan.wanted && plan.close) {
+        if (auto d = cached(plan.close->key, plan.close->stretch)) return *d;
+    }
+    return {Render(utf8, st), 1};
+}
+
+void TextRenderer::Prefetch(const std::string& utf8, const TextStyle& st) {
+    if (utf8.empty() || !workers_) return;
+    std::string key = Key(utf8, st);
+    if (cache_.count(key) || pending_.count(key)) return;
+    // What drawing would render: the exact text once it is wanted, or when nothing near stands in.
+    const Plan plan = PlanFor(utf8, st, key);
+    if (!plan.wanted && plan.close) return;
+    if (!workers_->Ready()) return;
+    pending_.insert(key);
+    auto job = std::make_unique<Workers::Job>();
+    job->key = std::move(key);
+    job->utf8 = utf8;
+    job->style = st;
+    workers_->Start(std::move(job));
+}
+
+void TextRenderer::NextFrame() {
+    ++frame_;
+    Collect();
+}
+
+void TextRenderer::Collect(const std::string* waitFor) {
+    if (!workers_) return;
+    do {
+        std::vector<std::unique_ptr<Workers::Job>> done;
+        {
+            std::unique_lock lock(workers_->mutex);
+            if (waitFor && pending_.count(*waitFor))
+                workers_->changed.wait(lock, [&] { return !workers_->done.empty(); });
+            done.swap(workers_->done);
+        }
+        for (auto& job : done) {
+            pending_.erase(job->key);
+            if (cache_.count(job->key)) continue;
+            Store(job->key, job->utf8, job->style, std::move(job->pixels.argb), job->pixels.width,
+                  job->pixels.height);
+            ++renderedAhead_;
+        }
+    } while (waitFor && pending_.count(*waitFor));
+}
+
+Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
+    // Layouts ask every frame (best fit); the answer only changes with the text or style.
+    std::string key = Key(utf8, style);
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    TextPixels px = LayOut(fonts_, utf8, style, false);
+    if (measured_.size() > 4 * maxEntries) measured_.clear();
+    return measured_[key] = {float(px.width), float(px.height)};
+}
+
+TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
+    if (utf8.empty()) return {};
+    const std::string key = Key(utf8, st);
+    if (pending_.count(key)) Collect(&key);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUse = ++clock_;
+        return it->second.image;
+    }
+    TextPixels px = LayOut(fonts_, utf8, st, true);
+    return Store(key, utf8, st, std::move(px.argb), px.width, px.height);
+}
+
+TextImage TextRenderer::Store(const std::string& key, const std::string& utf8, const TextStyle& st,
+                              std::vector<uint32_t>&& pixels, int w, int h) {
+    if (pixels.empty()) return {};
+    if (cache_.size() >= maxEntries) {
+        // Drop the least recently used quarter.
+        std::vector<std::pair<uint64_t, std::string>> order;
+        for (auto& [k, e] : cache_)
+            order.push_back({e.lastUse, k});
+        std::sort(order.begin(), order.end());
+        for (size_t i = 0; i < order.size() / 4; ++i) {
+            Entry& e = cache_[order[i].second];
+            // The family forgets the rendering as well.
+            if (auto f = families_.find(e.family); f != families_.end()) {
+                std::erase_if(f->second, [&](const Made& m) {
+                    return m.pixelSize == e.made.pixelSize && m.boxWidth == e.made.boxWidth &&
+                           m.pixelsPerUnit == e.made.pixelsPerUnit;
+                });
+                if (f->second.empty()) families_.erase(f);
+            }
+            renderer_.DestroyTexture(e.image.texture);
+            cache_.erase(order[i].second);
+        }
+    }
+    TextImage img{renderer_.AdoptPremultiplied(w, h, std::move(pixels)), w, h};
+    const Made made{st.pixelSize, st.boxWidth, st.pixelsPerUnit};
+    std::string family = Family(utf8, st);
+    families_[family].push_back(made);
+    cache_[key] = {img, ++clock_, std::move(family), made};
+    return img;
 }

@@ -28,6 +28,8 @@ public:
     bool raycastTarget = true;
     // Draws the element into its rectangle.
     virtual void Draw(DrawContext& ctx) = 0;
+    // Starts what drawing it will need (sprite rasters) without drawing; called before Draw.
+    virtual void Prefetch(DrawContext&) {}
     // The element's rectangle in output pixels (y down), as drawn this frame.
     Rect ScreenRect(const DrawContext& ctx) const;
 };

@@ -16,38 +16,68 @@ void Image::SetNativeSize(float scale) {
     rect().sizeDelta = {n.x * scale, n.y * scale};
 }
 
-void Image::Draw(DrawContext& ctx) {
+std::optional<Image::Look> Image::LookNow(DrawContext& ctx) {
     Color c = color * tint;
     c.a *= ctx.alpha;
-    if (c.a <= 0.002f) return;
+    if (c.a <= 0.002f) return std::nullopt;
     Rect r = ScreenRect(ctx);
-    if (r.w < 0.5f || r.h < 0.5f) return;
+    if (r.w < 0.5f || r.h < 0.5f) return std::nullopt;
     float angle = 0;
     for (const Object* o = object(); o; o = o->parent())
         angle += o->rect().localRotation;
-    std::string id = sprite;
+    Look look{sprite, r, c, angle};
     float scale = rect().WorldMatrix().ScaleY();
-    if (id.empty() && rounded > 0) {
+    if (look.id.empty() && rounded > 0) {
         char buf[48];
-        float ratio = std::min(0.5f, rounded * scale / std::max(1.f, std::min(r.w, r.h)));
-        std::snprintf(buf, sizeof buf, "shape:rrect:%.3f", ratio);
-        id = buf;
+        const float shorter = std::max(1.f, std::min(r.w, r.h));
+        const float radius = std::min(0.5f * shorter, rounded * scale);
+        // Large and upright: corners and edges from a small square raster, the inside a fill.
+        const int m = int(std::ceil(radius)) + 1, nine = 2 * m + 2;
+        if (angle == 0 && r.w >= nine + 4 && r.h >= nine + 4) {
+            std::snprintf(buf, sizeof buf, "shape:rrect:%.3f", radius / nine);
+            look.rasterW = look.rasterH = nine;
+            look.margin = m;
+        } else {
+            std::snprintf(buf, sizeof buf, "shape:rrect:%.3f", radius / shorter);
+        }
+        look.id = buf;
     }
-    if (id.empty()) {
-        ctx.renderer->FillRect(r, c);
-        return;
-    }
-    if (preserveAspect) {
-        Vec2 n = ctx.sprites->NaturalSize(id);
+    if (!look.id.empty() && preserveAspect) {
+        Vec2 n = ctx.sprites->NaturalSize(look.id);
         float k = std::min(r.w / n.x, r.h / n.y);
-        Rect fit{r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
-        r = fit;
+        look.rect = {r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
     }
+    if (look.margin == 0) {
+        look.rasterW = int(std::lround(look.rect.w));
+        look.rasterH = int(std::lround(look.rect.h));
+    }
+    return look;
+}
+
+void Image::Prefetch(DrawContext& ctx) {
+    if (!ctx.sprites) return;
+    if (auto look = LookNow(ctx); look && !look->id.empty())
+        ctx.sprites->Prefetch(look->id, look->rasterW, look->rasterH, look->colour);
+}
+
+void Image::Draw(DrawContext& ctx) {
+    auto look = LookNow(ctx);
+    if (!look) return;
+    const Color c = look->colour;
     // The colour is baked into the sprite once it settles; until then the sprite is tinted.
-    SpriteDraw d = ctx.sprites->Draw(id, int(std::lround(r.w)), int(std::lround(r.h)), c);
+    SpriteDraw d = look->id.empty() || !ctx.sprites
+                       ? SpriteDraw{}
+                       : ctx.sprites->Draw(look->id, look->rasterW, look->rasterH, c);
     if (!d) {
-        ctx.renderer->FillRect(r, c);
+        // A plain fill, or the colour where a sprite cannot be read; a sprite still being made draws
+        // nothing for now.
+        if (look->id.empty() || !ctx.sprites || ctx.sprites->Unreadable(look->id))
+            ctx.renderer->FillRect(look->rect, c);
         return;
     }
-    ctx.renderer->DrawTexture(*d.texture, r, Color(d.tint.r, d.tint.g, d.tint.b, c.a), angle);
+    const Color tint(d.tint.r, d.tint.g, d.tint.b, c.a);
+    if (look->margin > 0)
+        DrawNinePieces(*ctx.renderer, *d.texture, look->rasterW, look->margin, look->rect, tint, c);
+    else
+        ctx.renderer->DrawTexture(*d.texture, look->rect, tint, look->angle);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -17,4 +18,18 @@ public:
     // Sets the rectangle's size to the sprite's own pixel size times `scale`.
     void SetNativeSize(float scale = 1);
     void Draw(DrawContext& ctx) override;
+    void Prefetch(DrawContext& ctx) override;
+
+private:
+    // How the image draws this frame: the sprite id (empty: a plain fill), where, in what colour,
+    // and the raster asked for: the drawn size, or for a large rounded rectangle a small one
+    // drawn as nine pieces with corners of `margin` pixels.
+    struct Look {
+        std::string id;
+        Rect rect;
+        Color colour;
+        float angle = 0;
+        int rasterW = 0, rasterH = 0, margin = 0;
+    };
+    std::optional<Look> LookNow(DrawContext& ctx);
 };

@@ -6,10 +6,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
-void Text::Draw(DrawContext& ctx) {
-    if (text.empty()) return;
-    float a = color.a * tint.a * ctx.alpha;
-    if (a <= 0.002f) return;
+std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const {
+    if (text.empty() || color.a * tint.a * ctx.alpha <= 0.002f) return std::nullopt;
     Rect r = ScreenRect(ctx);
     float scale = rect().WorldMatrix().ScaleY();
     TextStyle st;
@@ -31,12 +29,25 @@ void Text::Draw(DrawContext& ctx) {
             st.pixelsPerUnit = fontSize > 0 ? float(st.pixelSize) / fontSize : scale;
         }
     }
-    TextImage img = ctx.text->Render(text, st);
-    if (!img.texture) return;
+    return std::make_pair(std::move(st), r);
+}
+
+void Text::Prefetch(DrawContext& ctx) {
+    if (auto s = StyleNow(ctx)) ctx.text->Prefetch(text, s->first);
+}
+
+void Text::Draw(DrawContext& ctx) {
+    auto s = StyleNow(ctx);
+    if (!s) return;
+    const auto& [st, r] = *s;
+    TextDraw d = ctx.text->Draw(text, st);
+    if (!d.image.texture) return;
+    const float w = d.image.width * d.stretch, h = d.image.height * d.stretch;
     int row = int(alignment) / 3, col = int(alignment) % 3;
-    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - img.width) / 2 : r.x + r.w - img.width;
-    if (st.wrap && st.boxWidth > 0) x = r.x + (r.w - img.width) / 2; // the image already spans the box
-    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - img.height) / 2 : r.y + r.h - img.height;
-    Rect dst{std::round(x), std::round(y), float(img.width), float(img.height)};
-    ctx.renderer->DrawTexture(*img.texture, dst, Color(1, 1, 1, a));
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+    if (st.wrap && st.boxWidth > 0) x = r.x + (r.w - w) / 2; // the image already spans the box
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
+    // A stand-in stretched while the size changes is not snapped to whole pixels: it would shiver.
+    Rect dst = d.stretch == 1 ? Rect{std::round(x), std::round(y), w, h} : Rect{x, y, w, h};
+    ctx.renderer->DrawTexture(*d.image.texture, dst, Color(1, 1, 1, color.a * tint.a * ctx.alpha));
 }

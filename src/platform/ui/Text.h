@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Graphic.h"
@@ -23,4 +25,10 @@ public:
     bool bestFit = false;
     float minSize = 24;
     void Draw(DrawContext& ctx) override;
+    void Prefetch(DrawContext& ctx) override;
+
+private:
+    // The style the text draws with this frame (best fit applied) and its rectangle; nullopt when
+    // nothing is drawn.
+    std::optional<std::pair<TextStyle, Rect>> StyleNow(DrawContext& ctx) const;
 };

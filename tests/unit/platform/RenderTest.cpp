@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/render/PixmanRenderer.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 
 namespace {
 // Draws one texture on a white 400 × 200 output and reads the pixels back.
 struct Canvas {
-    SdlRenderer renderer{400, 200};
+    PixmanRenderer renderer{400, 200};
     FontLibrary fonts;
-    TextRenderer text{renderer, fonts};
+    TextRenderer text{renderer, fonts, 0};
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     void Show(const Texture& t) {
@@ -127,6 +130,137 @@ TEST(SpriteCache, AnAnimationSharesARasterUntilItsSizeAndColourSettle) {
     c.Show(*baked.texture);
     EXPECT_TRUE(Red(c.px[50 * 400 + 50]));
 }
+
+namespace {
+// A scene of every kind of drawing: fills, exact, stretched, rotated, tinted and faded copies, a
+// stretched piece, under a clip and not.
+void DrawScene(Renderer& r) {
+    std::vector<uint32_t> px(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            px[size_t(y) * 64 + x] =
+                (uint32_t(40 + 3 * y) << 24) | (uint32_t(4 * x) << 16) | (uint32_t(5 * y) << 8) | 200;
+    Texture* t = r.CreateTexture(64, 48, px.data());
+    ASSERT_NE(t, nullptr);
+    r.SetClip(std::nullopt);
+    r.Clear(Color::RGBA8(250, 240, 230));
+    r.FillRect({10, 10, 200, 120}, Color(0.1f, 0.5f, 0.9f, 0.6f));
+    r.DrawTexture(*t, {20, 30, 64, 48}, Color::White());
+    r.DrawTexture(*t, {90.5f, 25.25f, 150, 97}, Color(1, 1, 1, 0.7f));
+    r.DrawTexture(*t, {150, 60, 90, 70}, Color(1, 0.3f, 0.2f, 0.9f), 25);
+    const Rect piece{10, 10, 2, 20};
+    r.DrawTexture(*t, {250, 20, 40, 150}, Color::White(), 0, &piece);
+    r.SetClip(Rect{100, 100, 120, 60});
+    r.DrawTexture(*t, {80, 80, 200, 120}, Color(0.5f, 1, 0.5f, 1), -40);
+    r.FillRect({0, 140, 400, 60}, Color(1, 0, 0, 1));
+    r.SetClip(std::nullopt);
+    r.DestroyTexture(t); // still recorded: the drawing keeps what it needs
+}
+
+TEST(PixmanRenderer, BandsOnSeveralThreadsDrawWhatOneThreadDraws) {
+    PixmanRenderer one(300, 200, 1), many(300, 200, 6);
+    DrawScene(one);
+    DrawScene(many);
+    std::vector<uint32_t> a, b;
+    int w, h;
+    ASSERT_TRUE(one.ReadPixels(a, w, h));
+    ASSERT_TRUE(many.ReadPixels(b, w, h));
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differ += a[i] != b[i];
+    EXPECT_EQ(differ, 0u) << "the bands meet exactly";
+    auto at = [&](int x, int y) { return a[size_t(y) * w + x]; };
+    EXPECT_EQ(at(5, 5), 0xFFFAF0E6u) << "the clear, untouched";
+    EXPECT_EQ(at(205, 180), 0xFFFAF0E6u) << "the clipped fill stays inside its clip";
+    EXPECT_EQ(at(150, 150), 0xFFFF0000u) << "inside the clip it is drawn";
+}
+
+TEST(NinePieces, ALargeRoundedRectangleFromASmallRasterLooksLikeTheWholeOne) {
+    PixmanRenderer pixman(260, 160, 4);
+    Renderer& r = pixman;
+    SpriteCache sprites(r, BV_SOURCE_DIR "/content");
+    // 200 × 120 with a 20-pixel corner: whole, and as nine pieces of a 44-pixel raster.
+    const Rect box{30, 20, 200, 120};
+    Texture* whole = sprites.Get("shape:rrect:0.167", 200, 120);
+    Texture* small = sprites.Get("shape:rrect:0.455", 44, 44);
+    ASSERT_TRUE(whole && small);
+    std::vector<uint32_t> a, b;
+    int w, h;
+    r.Clear(Color::Black());
+    r.DrawTexture(*whole, box, Color::White());
+    ASSERT_TRUE(r.ReadPixels(a, w, h));
+    r.Clear(Color::Black());
+    DrawNinePieces(r, *small, 44, 21, box, Color::White(), Color::White());
+    ASSERT_TRUE(r.ReadPixels(b, w, h));
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, std::abs(int(a[i] & 255) - int(b[i] & 255)));
+    EXPECT_LE(worst, 40) << "no seam and no corner out of place, only antialiasing differs";
+}
+
+TEST(SpriteCache, AFrameOnABudgetDrawsWhatIsReadyAndTheRestFollows) {
+    Canvas c;
+    SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content");
+    sprites.waitBudgetMs = 0;
+    const std::vector<std::pair<std::string, int>> wanted = {{"art/background.svg", 540},
+                                                             {"art/block.svg", 120},
+                                                             {"shape:circle", 90},
+                                                             {"art/logo_English.svg", 300}};
+    // Asked for together, made side by side; each frame draws what is ready and never waits.
+    bool all = false;
+    for (int frame = 0; frame < 2000 && !all; ++frame) {
+        sprites.NextFrame();
+        for (auto& [id, size] : wanted)
+            sprites.Prefetch(id, size, size);
+        all = true;
+        for (auto& [id, size] : wanted) {
+            SpriteDraw d = sprites.Draw(id, size, size);
+            all = all && d && d.texture->width == size;
+        }
+        if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(all) << "every raster arrives";
+    EXPECT_FALSE(sprites.Draw("art/no-such-file.svg", 10, 10));
+    EXPECT_TRUE(sprites.Unreadable("art/no-such-file.svg"))
+        << "an unreadable sprite is told apart from a late one";
+}
+
+TEST(TextRenderer, TextsRenderedAheadMatchTheOnesRenderedInPlace) {
+    PixmanRenderer pixman(400, 200, 1);
+    Renderer& r = pixman;
+    FontLibrary fonts;
+    TextRenderer ahead(r, fonts, 2), inPlace(r, fonts, 0);
+    const std::vector<std::string> texts = {"Next Level", "다음 레벨", "次のレベル",
+                                            "<color=#FF0000FF>Hi</color> there"};
+    TextStyle st;
+    st.pixelSize = 36;
+    st.boxWidth = 300;
+    // The threads open fonts of their own first; texts go ahead once they have.
+    for (int frame = 0; frame < 2000 && ahead.renderedAhead() < texts.size(); ++frame) {
+        ahead.NextFrame();
+        for (const std::string& t : texts)
+            ahead.Prefetch(t, st);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(ahead.renderedAhead(), texts.size());
+    for (const std::string& t : texts) {
+        TextImage a = ahead.Render(t, st), b = inPlace.Render(t, st);
+        ASSERT_TRUE(a.texture && b.texture) << t;
+        EXPECT_EQ(a.width, b.width) << t;
+        EXPECT_EQ(a.height, b.height) << t;
+        std::vector<uint32_t> pa, pb;
+        int w, h;
+        r.Clear(Color::White());
+        r.DrawTexture(*a.texture, {0, 0, float(a.width), float(a.height)}, Color::White());
+        r.ReadPixels(pa, w, h);
+        r.Clear(Color::White());
+        r.DrawTexture(*b.texture, {0, 0, float(b.width), float(b.height)}, Color::White());
+        r.ReadPixels(pb, w, h);
+        EXPECT_EQ(pa, pb) << t << ": the same pixels from either thread";
+    }
+}
+} // namespace
 
 TEST(Animator, PlaysStatesFiresEventsAndFollowsBools) {
     Runtime rt;
