@@ -19,18 +19,6 @@ struct Grid {
     std::vector<std::string> answers;
 };
 
-LiteralAnswerSearch Blocks(const std::vector<std::string>& rows) {
-    LiteralAnswerSearch g;
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[r].size()); ++c) {
-            const char ch = rows[r][c];
-            if (ch == '0') continue;
-            const bool found = ch >= 'a' && ch <= 'z';
-            g.exampleList.push_back({c, r, std::string(1, found ? char(ch - 'a' + 'A') : ch), found});
-        }
-    return g;
-}
-
 const std::vector<Grid>& Adversarial() {
     static const std::vector<Grid> grids = {
         {"all A, 8 A's", std::vector<std::string>(6, "AAAAAA"), {std::string(8, 'A')}},
@@ -61,7 +49,7 @@ const std::vector<Grid>& Adversarial() {
 
 void BM_CheckFast(benchmark::State& state) {
     const Grid& g = Adversarial()[state.range(0)];
-    const auto lit = Blocks(g.rows);
+    const auto lit = LiteralAnswerSearch::FromRows(g.rows);
     const auto blocks = lit.Fast();
     AnswerSearch search;
     bool result = false;
@@ -77,7 +65,7 @@ BENCHMARK(BM_CheckFast)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 // The literal search, where it ends in reasonable time.
 void BM_CheckLiteral(benchmark::State& state) {
     const Grid& g = Adversarial()[state.range(0)];
-    LiteralAnswerSearch lit = Blocks(g.rows);
+    LiteralAnswerSearch lit = LiteralAnswerSearch::FromRows(g.rows);
     lit.budget = 50'000'000;
     bool result = false;
     for (auto _ : state) {

@@ -10,7 +10,6 @@
 
 #include "app/Boot.h"
 #include "frame/GlobalValue.h"
-#include "puzzle/model/StageMapManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Button.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "puzzle/model/StageMapManager.h"
 
 extern char** environ;
 

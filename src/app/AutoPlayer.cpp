@@ -47,8 +47,8 @@ private:
         rt.QueueScriptedFrame({{{points.front(), PointerAction::Press}}});
         for (size_t i = 1; i < points.size(); ++i)
             for (int k = 1; k <= StepFrames(); ++k)
-                rt.QueueScriptedFrame({{{Lerp(points[i - 1], points[i], float(k) / StepFrames()),
-                                          PointerAction::Move}}});
+                rt.QueueScriptedFrame(
+                    {{{Lerp(points[i - 1], points[i], float(k) / StepFrames()), PointerAction::Move}}});
         rt.QueueScriptedFrame({{{points.back(), PointerAction::Release}}});
     }
 
@@ -74,8 +74,8 @@ private:
         Runtime& rt = runtime();
         bool ok = false;
         // The start-up: a first start on a Korean or Japanese phone asks which puzzles to play.
-        co_await StartRoutine(WaitFor([&] { return Screen() == "SelectStage" || rt.FindObject("CheckCountry"); },
-                                      20, &ok));
+        co_await StartRoutine(
+            WaitFor([&] { return Screen() == "SelectStage" || rt.FindObject("CheckCountry"); }, 20, &ok));
         for (const char* choice : {"KoreanButton", "JapaneseButton"})
             if (Object* b = rt.FindObject(choice); b && Screen() == "Splash") Tap(b);
         co_await StartRoutine(WaitFor([&] { return Screen() == "SelectStage"; }, 20, &ok));
@@ -142,8 +142,9 @@ private:
             if (played == levels) break;
             if (Object* next = rt.FindObject("NextButton")) Tap(next);
             co_await StartRoutine(WaitScript());
-            co_await StartRoutine(WaitFor(
-                [&] { return Screen() != "InGame" || (rt.FindComponent<ResultScene>() == nullptr); }, 10, &ok));
+            co_await StartRoutine(
+                WaitFor([&] { return Screen() != "InGame" || (rt.FindComponent<ResultScene>() == nullptr); },
+                        10, &ok));
         }
         rt.Quit(0);
     }

@@ -39,6 +39,20 @@ private:
     bool open_ = false;
 };
 
+// A job that starts, waits until the test lets it go, and notes whether it was still wanted then.
+struct HeldJob {
+    Gate started, release;
+    std::atomic<bool> sawCancel{false};
+    Async<int> Start(Runtime& rt, Component* owner, int value) {
+        return rt.work.Run(owner, [this, value](const CancelToken& token) {
+            started.Open();
+            release.Wait();
+            sawCancel = token.cancelled();
+            return value;
+        });
+    }
+};
+
 // What reached the main thread: through a callback or a resumed routine.
 struct Landing {
     int calls = 0;
@@ -128,26 +142,20 @@ TEST(BackgroundWork, OwnerThatGoesGetsNothing) {
         SCOPED_TRACE(tc.name);
         Runtime rt;
         auto* owner = Object::Create("o", Object::Create("parent"))->AddComponent<Receiver>();
-        Gate started, release;
-        std::atomic<bool> jobSawCancel{false};
-        Async<int> r = rt.work.Run(owner, [&](const CancelToken& token) {
-            started.Open();
-            release.Wait();
-            jobSawCancel = token.cancelled();
-            return 1;
-        });
+        HeldJob job;
+        Async<int> r = job.Start(rt, owner, 1);
         Landing callback, routine;
         r.OnDone([&](Async<int>& a) { callback.Record(rt, a.status()); });
         owner->StartRoutine(owner->Await(r, &routine));
-        started.Wait(); // the job is running
+        job.started.Wait(); // the job is running
         rt.Frame(kDt);
         tc.act(rt, owner);
         rt.Frame(kDt);
         EXPECT_TRUE(r.cancelled()) << "cancelled within a frame, while the job still runs";
 
-        release.Open(); // the job finishes later
+        job.release.Open(); // the job finishes later
         rt.work.WaitIdle();
-        EXPECT_TRUE(jobSawCancel) << "the job can see it is no longer wanted";
+        EXPECT_TRUE(job.sawCancel) << "the job can see it is no longer wanted";
         for (int i = 0; i < 3; ++i)
             rt.Frame(kDt);
         EXPECT_TRUE(r.cancelled());
@@ -177,24 +185,18 @@ TEST(BackgroundWork, ResultsCanBeAwaitedAndCancelledByHand) {
     Runtime rt;
     auto* owner = Object::Create("o")->AddComponent<Receiver>();
     auto* waiter = Object::Create("w")->AddComponent<Receiver>();
-    Gate started, release;
-    std::atomic<bool> jobSawCancel{false};
-    Async<int> r = rt.work.Run(owner, [&](const CancelToken& token) {
-        started.Open();
-        release.Wait();
-        jobSawCancel = token.cancelled();
-        return 5;
-    });
+    HeldJob job;
+    Async<int> r = job.Start(rt, owner, 5);
     Landing callback, resumed;
     r.OnDone([&](Async<int>&) { ++callback.calls; });
     waiter->StartRoutine(waiter->Await(r, &resumed));
-    started.Wait();
+    job.started.Wait();
     rt.Frame(kDt);
     r.Cancel();
-    release.Open();
+    job.release.Open();
     rt.work.WaitIdle();
     rt.Frame(kDt);
-    EXPECT_TRUE(jobSawCancel);
+    EXPECT_TRUE(job.sawCancel);
     EXPECT_EQ(callback.calls, 0);
     EXPECT_EQ(resumed.calls, 1) << "a routine of another, live component goes on";
     EXPECT_EQ(resumed.status, AsyncStatus::Cancelled);

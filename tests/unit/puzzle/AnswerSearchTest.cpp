@@ -7,18 +7,6 @@
 #include "LiteralAnswerSearch.h"
 
 namespace {
-// A grid written as rows of letters ('0' no block, lower case a found block of that letter).
-LiteralAnswerSearch Grid(const std::vector<std::string>& rows) {
-    LiteralAnswerSearch g;
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[r].size()); ++c) {
-            const char ch = rows[r][c];
-            if (ch == '0') continue;
-            const bool found = ch >= 'a' && ch <= 'z';
-            g.exampleList.push_back({c, r, std::string(1, found ? char(ch - 'a' + 'A') : ch), found});
-        }
-    return g;
-}
 
 bool Fast(const LiteralAnswerSearch& g, int size, const std::vector<std::string>& answers,
           bool* gaveUp = nullptr) {
@@ -109,8 +97,8 @@ TEST(AnswerSearch, GridsOfOneLetterAgreeWithTheLiteralSearch) {
     const std::vector<std::string> all(6, "AAAAAA");
     for (int k = 1; k <= 37; ++k) {
         const std::vector<std::string> answers{std::string(k, 'A')};
-        EXPECT_EQ(Fast(Grid(all), 6, answers), k <= 36) << k << " letters";
-        if (k <= 36) Agree(Grid(all), 6, answers);
+        EXPECT_EQ(Fast(LiteralAnswerSearch::FromRows(all), 6, answers), k <= 36) << k << " letters";
+        if (k <= 36) Agree(LiteralAnswerSearch::FromRows(all), 6, answers);
     }
     struct Case {
         const char* name;
@@ -139,7 +127,7 @@ TEST(AnswerSearch, GridsOfOneLetterAgreeWithTheLiteralSearch) {
             for (; k <= open + 1; ++k) {
                 std::string word(k - 1, 'A');
                 word.push_back(char(last));
-                if (!Agree(Grid(c.rows), 6, {word}, 300'000)) break;
+                if (!Agree(LiteralAnswerSearch::FromRows(c.rows), 6, {word}, 300'000)) break;
             }
             EXPECT_GE(k, std::min(open + 1, 8)) << c.name << ": compared up to " << k << " letters";
         }
@@ -167,7 +155,7 @@ TEST(AnswerSearch, RandomGridsOfFewLettersAgreeWithTheLiteralSearch) {
             for (int i = 0; i < len; ++i)
                 a += char('A' + rng() % alphabet);
         }
-        compared += Agree(Grid(rows), size, answers, 200'000);
+        compared += Agree(LiteralAnswerSearch::FromRows(rows), size, answers, 200'000);
     }
     EXPECT_GE(compared, trials * 9 / 10) << "most cases must be compared";
     EXPECT_LE(gGameGaveUp, trials / 100) << "the budget is for freak grids, not for ordinary ones";
@@ -185,6 +173,6 @@ TEST(AnswerSearch, LargeGridsTakeThePlainSearch) {
         for (auto& a : answers)
             for (int i = 0, len = 2 + int(rng() % 6); i < len; ++i)
                 a += char('A' + rng() % 3);
-        Agree(Grid(rows), 9, answers, 2'000'000);
+        Agree(LiteralAnswerSearch::FromRows(rows), 9, answers, 2'000'000);
     }
 }

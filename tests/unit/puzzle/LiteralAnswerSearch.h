@@ -23,6 +23,19 @@ struct LiteralAnswerSearch {
     uint64_t budget = ~uint64_t{0};
     bool gaveUp = false;
 
+    // A grid written as rows of letters ('0' no block, lower case a found block of that letter).
+    static LiteralAnswerSearch FromRows(const std::vector<std::string>& rows) {
+        LiteralAnswerSearch g;
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[r].size()); ++c) {
+                const char ch = rows[r][c];
+                if (ch == '0') continue;
+                const bool found = ch >= 'a' && ch <= 'z';
+                g.exampleList.push_back({c, r, std::string(1, found ? char(ch - 'a' + 'A') : ch), found});
+            }
+        return g;
+    }
+
     bool CanFindAnswer(const std::vector<std::string>& answers) {
         for (const std::string& answer : answers) {
             const std::vector<std::string> letters = LetterText::SplitLetters(answer);
