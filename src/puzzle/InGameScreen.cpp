@@ -84,9 +84,8 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     grid->answerRowTemplate = PuzzleTemplates::kAnswerRow;
     ctl->solvingArea = grid;
 
-    Object* effect = Object::Create("CollectEffect", view);
-    effect->rect().SetFixed({0.5f, 0.5f}, {720, 100}, {0, 0});
-    grid->collectEffect = effect->AddComponent<CollectEffect>();
+    if (Object* effect = Runtime::Current().resources.Instantiate("CollectEffect", view))
+        grid->collectEffect = effect->GetComponent<CollectEffect>();
 
     // Bottom bar, pinned to the bottom edge and low enough for six rows of answers above it on a
     // 16:9 phone: collection, hint, reset, free coins. The captioned ones carry their icon on the left.

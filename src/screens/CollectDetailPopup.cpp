@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
 #include "platform/core/Object.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/AnswerCellRoot.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/LetterText.h"
+#include "screens/CoinArea.h"
 
 namespace {
 // What the player's stored category `idx` holds, or nothing.
@@ -19,16 +24,7 @@ const Category* StoredCategory(int idx) {
     return idx >= 0 && size_t(idx) < stored.size() ? &stored[size_t(idx)] : nullptr;
 }
 
-// A word not collected yet: one blank per letter.
-std::string Blanks(const std::string& word) {
-    std::string out;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue; // count code points
-        if (!out.empty()) out += ' ';
-        out += '_';
-    }
-    return out;
-}
+int Letters(const std::string& word) { return int(LetterText::SplitLetters(word).size()); }
 } // namespace
 
 CollectCount CountCategory(int categoryIdx) {
@@ -48,61 +44,164 @@ std::string CollectCountMark(int got, int total) {
     return "<color=#FFA912FF>" + g + "/" + t + "</color>";
 }
 
-Text* CollectDetailPopup::WordAt(size_t i) {
-    while (wordList_.size() <= i) {
-        Object* o = runtime().resources.Instantiate(wordTemplate, wordParent.get());
-        Text* t = o ? o->GetComponent<Text>() : nullptr;
-        if (!t) return nullptr;
-        o->name = "CollectWord" + std::to_string(wordList_.size());
-        wordList_.push_back(t);
+float CollectWordScale(int letters) {
+    return letters < 6 ? 0.6f : 0.6f - (0.1f + 0.05f * float(letters - 6));
+}
+
+std::vector<CollectWordPlace> LayOutCollectWords(const std::vector<std::string>& allWords, int totalCnt,
+                                                 float leftPosX, float& marginY) {
+    const int lines = totalCnt / 2 + totalCnt % 2;
+    float height = 0;
+    switch (lines) {
+    case 0:
+    case 1:
+        height = 0, marginY = 0;
+        break;
+    case 2:
+        height = 50, marginY = 100;
+        break;
+    case 3:
+        height = 70, marginY = 70;
+        break;
+    case 4:
+        height = 75, marginY = 50;
+        break;
+    default:
+        height = 25.f * float(lines) - 25, marginY = 50;
+        break;
     }
-    return wordList_[i].get();
+    std::vector<CollectWordPlace> out;
+    for (size_t i = 0; i < allWords.size(); ++i) {
+        CollectWordPlace p;
+        p.scale = CollectWordScale(Letters(allWords[i]));
+        if (allWords.size() > 1) p.pos = {i % 2 == 0 ? leftPosX : -leftPosX, height};
+        out.push_back(p);
+        if (i % 2 == 1) height -= marginY;
+    }
+    return out;
+}
+
+void CollectDetailPopup::PreInit() {
+    BasePopup::PreInit();
+    if (closeTrs) closePos_ = closeTrs->rect().anchoredPosition;
+    Object* parent = wordParent.get();
+    wordPool = std::make_unique<ObjectPool<Text>>(wordTemplate, "CollectWord", parent, 6, 2);
+    ansCellPool =
+        std::make_unique<ObjectPool<AnswerCellRoot>>(ansCellRootTemplate, "CollectAnsCell", parent, 4, 2);
+    if (particle) particle->SetActive(false);
+    if (collectRewardObj) collectRewardObj->SetActive(false);
 }
 
 void CollectDetailPopup::ShowCollectDetailPouup(int categoryIdx, const std::string& mainImg, int totalCnt,
                                                 const std::string& countMarkText,
                                                 const std::vector<std::string>& allWords, bool isRewared,
                                                 SolvingArea* solving) {
+    SetGroup(true);
     const Category* stored = StoredCategory(categoryIdx);
     CountryManager* country = CountryManager::Instance();
-    if (titleText) {
+    if (particle) particle->SetActive(isRewared);
+    if (categoryText) {
         std::string name = stored ? stored->name : std::string();
         const auto& list = CollectingManager::Instance()->currCollectList;
         if (name.empty() && categoryIdx >= 0 && size_t(categoryIdx) < list.size())
             name = list[size_t(categoryIdx)].categoryName;
-        titleText->text = name;
-        titleText->font = country->GetCurrFontByCurrCountry(name);
+        categoryText->font = country->GetCurrFontByCurrCountry(name);
+        categoryText->text = name;
     }
     if (countText) countText->text = countMarkText;
-    if (mainIcon) mainIcon->sprite = mainImg.empty() ? defaultIcon : mainImg;
     solving_ = solving;
-    isReward_ = isRewared;
-
-    // Two columns, top down, centred on the words area; a lone word sits in the middle.
-    const int lines = totalCnt / 2 + totalCnt % 2;
-    const float top = (float(lines) - 1) * marginY / 2;
-    for (size_t i = 0; i < allWords.size(); ++i) {
-        Text* t = WordAt(i);
-        if (!t) break;
-        const std::string& w = allWords[i];
-        bool got = stored && std::find(stored->elementList.begin(), stored->elementList.end(), w) !=
-                                 stored->elementList.end();
-        t->object()->SetActive(true);
-        float x = allWords.size() == 1 ? 0 : (i % 2 == 0 ? -leftPosX : leftPosX);
-        t->rect().anchoredPosition = {x, top - float(i / 2) * marginY};
-        t->text = got ? w : Blanks(w);
-        t->font = country->GetCurrFontByCurrCountry(w);
-        t->color = got ? Color::RGBA8(0x3A, 0x3A, 0x3A) : Color::RGBA8(0xC9, 0xC2, 0xB8);
+    if (mainIcon) {
+        const bool own = mainImg.empty() && categoryIdx >= 0 && size_t(categoryIdx) < icons.size();
+        mainIcon->sprite = own ? icons[size_t(categoryIdx)] : mainImg;
     }
-    for (size_t i = allWords.size(); i < wordList_.size(); ++i)
-        if (wordList_[i]) wordList_[i]->object()->SetActive(false);
+
+    ReturnItems(); // whatever a previous showing left behind
+
+    const std::vector<CollectWordPlace> places = LayOutCollectWords(allWords, totalCnt, leftPosX, marginY);
+    const Color closed = GameColor::hexToColor(kClosedCellColor);
+    for (size_t i = 0; i < allWords.size(); ++i) {
+        const std::string& w = allWords[i];
+        const CollectWordPlace& p = places[i];
+        const bool got = stored && std::find(stored->elementList.begin(), stored->elementList.end(), w) !=
+                                       stored->elementList.end();
+        if (got) {
+            Text* t = wordPool ? wordPool->Pop(true) : nullptr;
+            if (!t) continue;
+            t->rect().localScale = {1, 1, 1};
+            t->rect().SetLocalPosition({p.pos.x, p.pos.y, 0});
+            t->font = country->GetCurrFontByCurrCountry(w);
+            t->text = w;
+            wordList.push_back(t);
+        } else {
+            AnswerCellRoot* row = ansCellPool ? ansCellPool->Pop(true) : nullptr;
+            if (!row) continue;
+            row->InitAnswerCell(Letters(w), w, p.pos.x, p.pos.y, p.scale, true);
+            row->rect().SetLocalPosition({p.pos.x, p.pos.y, 0});
+            row->rect().localScale = {p.scale, p.scale, p.scale};
+            row->ChangeColorBg(closed);
+            ansCellList.push_back(row);
+        }
+    }
+
+    if (!isRewared) {
+        if (bgTrs) bgTrs->rect().sizeDelta = kBgSize;
+        isReward_ = false;
+        if (collectRewardObj) collectRewardObj->SetActive(false);
+        if (closeTrs) closeTrs->rect().anchoredPosition = closePos_;
+    } else {
+        if (bgTrs) bgTrs->rect().sizeDelta = kRewardBgSize;
+        isReward_ = true;
+        if (collectRewardText)
+            collectRewardText->text = GameUtil::GetTextValue("collectingReward", collectRewardText.get());
+        if (collectingCost) collectingCost->text = std::to_string(GlobalValue::collectingCost);
+        if (collectRewardObj) collectRewardObj->SetActive(true);
+        if (closeTrs) closeTrs->rect().anchoredPosition = kRewardClosePos;
+        if (CoinArea* coins = CoinArea::Instance()) coins->SetAsLastSibling(true);
+    }
+    paid_ = false;
     ShowPopup();
+}
+
+void CollectDetailPopup::ShowDone() {
+    if (isReward_) StartRoutine(PayLater());
+}
+
+Routine CollectDetailPopup::PayLater() {
+    co_await WaitForSeconds{kCoinEffectDelay};
+    CoinEffect();
+}
+
+void CollectDetailPopup::CoinEffect() {
+    if (!isReward_ || paid_) return;
+    paid_ = true;
+    if (CoinArea* coins = CoinArea::Instance())
+        coins->AddCoinAndApply(GlobalValue::collectingCost, kCoinFrom, false);
+}
+
+void CollectDetailPopup::OnPressedCloseButton() {
+    if (onClose)
+        onClose();
+    else
+        OnPressedClose();
 }
 
 void CollectDetailPopup::HidePopup() {
     ThemedPopup::HidePopup();
-    for (auto& w : wordList_)
-        if (w) w->object()->SetActive(false);
+    if (particle) particle->SetActive(false);
+    ReturnItems();
     if (solving_) solving_->isWaitingResult = false;
     solving_ = nullptr;
+    if (CoinArea* coins = CoinArea::Instance()) coins->ResetSibling();
+}
+
+void CollectDetailPopup::ReturnItems() {
+    for (Ref<Text>& t : wordList)
+        if (t && wordPool) wordPool->Push(t.get());
+    for (Ref<AnswerCellRoot>& r : ansCellList)
+        if (r && ansCellPool) {
+            r->ReleaseAnswerCell();
+            ansCellPool->Push(r.get());
+        }
+    wordList.clear();
+    ansCellList.clear();
 }

@@ -1,12 +1,17 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/ObjectPool.h"
+#include "platform/core/Math.h"
 #include "screens/ThemedPopup.h"
 
 class Text;
 class Image;
 class SolvingArea;
+class AnswerCellRoot;
 
 // A category's counts for the current content language: its catalogue words (`total` of them)
 // and how many of them the player has collected (`got`, clamped to 0 … total).
@@ -21,32 +26,85 @@ CollectCount CountCategory(int categoryIdx);
 // complete.
 std::string CollectCountMark(int got, int total);
 
-// One collection category: its name, its count mark and its words, the collected ones written
-// out and the others as blanks. When a found word completed the category during a level, the
-// level waits until this popup closes.
+// Where one word of a category's detail goes, and how large it is drawn.
+struct CollectWordPlace {
+    Vec2 pos;
+    float scale = 1;
+};
+// The scale of a word of `letters` letters: 0.6 up to five, then 0.1 less at six and 0.05 less
+// for every letter more.
+float CollectWordScale(int letters);
+// The places of `allWords` in two columns `leftPosX` either side of the middle (even indexes to
+// the right), from the start height of `totalCnt` words down, `marginY` (set here) between lines;
+// a lone word sits in the middle.
+std::vector<CollectWordPlace> LayOutCollectWords(const std::vector<std::string>& allWords, int totalCnt,
+                                                 float leftPosX, float& marginY);
+
+// One collection category: its icon, name and count mark, the collected words written out and
+// the others as closed answer rows. When a found word completed the category during a level,
+// it is shown with the reward: it pays `collectingCost` coins once, and the level waits until it
+// closes.
 class CollectDetailPopup : public ThemedPopup {
 public:
     Ref<Image> mainIcon;
+    Ref<Text> categoryText;
     Ref<Text> countText;
     Ref<Object> wordParent;
     std::string wordTemplate = "CollectWord";
-    // Horizontal offset of the two word columns and the distance between word lines.
+    std::string ansCellRootTemplate = "AnswerCellRoot";
+    // Horizontal offset of the two word columns.
     float leftPosX = 140;
-    float marginY = 58;
-    std::string defaultIcon = "art/icon_collection.svg";
+    float marginY = 0;
+    // One icon per category, used when none is passed in.
+    std::vector<std::string> icons;
+    Ref<Object> bgTrs;
+    Ref<Object> collectRewardObj;
+    Ref<Text> collectRewardText;
+    Ref<Text> collectingCost;
+    Ref<Object> closeTrs;
+    Ref<Object> particle;
+    std::vector<Ref<Text>> wordList;
+    std::vector<Ref<AnswerCellRoot>> ansCellList;
+    std::unique_ptr<ObjectPool<Text>> wordPool;
+    std::unique_ptr<ObjectPool<AnswerCellRoot>> ansCellPool;
+    // The close control's action when set (shown from the list); else the popup stack's close.
+    std::function<void()> onClose;
 
-    // Fills the popup for a category and shows it; `mainImg` (a sprite, may be empty) heads it,
-    // `solving` (may be null) is the grid waiting for it to close.
+    // Background sizes without and with the reward panel, and where the close goes with it.
+    static constexpr Vec2 kBgSize{610, 540};
+    static constexpr Vec2 kRewardBgSize{610, 670};
+    static constexpr Vec2 kRewardClosePos{0, -400};
+    // Missing words' cells take this colour.
+    static constexpr const char* kClosedCellColor = "ffc655";
+    // The reward is paid this long after the popup is shown, its coins flying from here (world).
+    static constexpr float kCoinEffectDelay = 0.8f;
+    static constexpr Vec2 kCoinFrom{-0.19f, -2.65f};
+
+    // Base preparation and the two pools under `wordParent`.
+    void PreInit() override;
+    // Fills the popup for a category and shows it; `mainImg` (a sprite, may be empty: the
+    // category's own icon) heads it; with `isRewared` it pays the reward; `solving` (may be null)
+    // is the grid waiting for it to close.
     void ShowCollectDetailPouup(int categoryIdx, const std::string& mainImg, int totalCnt,
                                 const std::string& countMarkText, const std::vector<std::string>& allWords,
                                 bool isRewared, SolvingArea* solving);
-    // Hides the words and lets a waiting level finish.
+    // The close control: `onClose` when set, else the popup stack's close.
+    void OnPressedCloseButton();
+    // Pays the reward, once per rewarded showing.
+    void CoinEffect();
+    // Hides it, returns every item to its pool and lets a waiting level finish.
     void HidePopup() override;
     bool isReward() const { return isReward_; }
 
+protected:
+    void ShowDone() override;
+
 private:
-    Text* WordAt(size_t i);
-    std::vector<Ref<Text>> wordList_;
+    Routine PayLater();
+    // Every word back into its pool, every answer row released into its own.
+    void ReturnItems();
     Ref<SolvingArea> solving_;
     bool isReward_ = false;
+    bool paid_ = false;
+    Vec2 closePos_{};
 };

@@ -1,43 +1,98 @@
 #include "screens/CollectPopup.h"
 
+#include <algorithm>
+
 #include "frame/CountryManager.h"
+#include "frame/GameUtil.h"
+#include "frame/SoundManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "puzzle/model/CollectingManager.h"
 #include "screens/CollectDetailPopup.h"
 
 namespace {
-Text* TextOf(Object* row, const char* name) {
-    Object* o = row ? row->Find(name) : nullptr;
-    return o ? o->GetComponent<Text>() : nullptr;
-}
+std::string At(const std::vector<std::string>& list, size_t i) { return i < list.size() ? list[i] : ""; }
 } // namespace
 
+void CollectCell::InitCollectCell(const std::string& iconSprite, const std::string& iconSprite_gray,
+                                  const std::string& category, int currCnt, int totalCnt) {
+    rect().localScale = {1, 1, 1};
+    openSprite = iconSprite;
+    closeSprite = iconSprite_gray;
+    SetCollectText(category, currCnt, totalCnt);
+    UpdateCollectCell(currCnt, totalCnt);
+    if (seeMoreText) seeMoreText->text = GameUtil::GetTextValue("seeMore", seeMoreText.get());
+    if (Button* b = GetButton())
+        if (auto* img = b->object()->GetComponent<Image>()) img->color = kSeeMoreColor;
+    if (underLine) underLine->color = kSeeMoreColor;
+}
+
+void CollectCell::SetCollectText(const std::string& category, int currCnt, int totalCnt) {
+    if (categoryText) {
+        categoryText->font = CountryManager::Instance()->GetCurrFontByCurrCountry(category);
+        categoryText->text = category;
+    }
+    if (countText) countText->text = CollectCountMark(currCnt, totalCnt);
+}
+
+void CollectCell::UpdateCollectCell(int currCnt, int totalCnt) {
+    const bool complete = currCnt == totalCnt;
+    if (iconImg) {
+        iconImg->sprite = complete ? openSprite : closeSprite;
+        iconImg->color = complete ? Color::White() : kIncompleteTint;
+    }
+    if (countText) countText->text = CollectCountMark(currCnt, totalCnt);
+}
+
+Button* CollectCell::GetButton() const { return seeMoreButton.get(); }
+
+std::string CollectCell::GetCountString() const { return countText ? countText->text : std::string(); }
+
 void CollectPopup::PreInit() {
-    ThemedPopup::PreInit();
+    BasePopup::PreInit();
+    if (detailPopup) {
+        detailPopup->PreInit();
+        // Shown from here, the detail's own close does what a tap on the dimming does.
+        detailPopup->onClose = [this] { OnPresssDimming(); };
+    }
+    SetDimmingImage(false, 0);
+    if (dimming)
+        if (auto* b = dimming->object()->GetComponent<Button>())
+            b->onClick.AddListener([this] { OnPresssDimming(); });
+    InitCells();
+}
+
+void CollectPopup::InitCells() {
     Object* content = collectCellParent.get();
     if (!content) return;
-    const size_t n = CollectingManager::Instance()->currCollectList.size();
-    content->rect().sizeDelta.y = rowHeight * float(n);
-    for (size_t i = 0; i < n; ++i) {
+    const auto& list = CollectingManager::Instance()->currCollectList;
+    content->rect().sizeDelta.y = kRowHeight * float(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
         Object* row = runtime().resources.Instantiate(collectCellTemplate, content);
-        if (!row) break;
-        row->rect().anchoredPosition = {0, -rowHeight * float(i)};
-        collectCellList_.push_back(row);
+        auto* cell = row ? row->GetComponent<CollectCell>() : nullptr;
+        if (!cell) break;
+        const CollectCount c = CountCategory(int(i));
+        cell->InitCollectCell(At(collectIcons, i), At(grayCollectIcons, i), list[i].categoryName, c.got,
+                              c.total);
+        row->rect().anchoredPosition = {0, -kRowHeight * float(i)};
+        const int idx = int(i);
+        if (Button* b = cell->GetButton()) b->onClick.AddListener([this, idx] { OnPressedSeeMore(idx); });
+        collectCellList.push_back(cell);
     }
 }
 
 void CollectPopup::SetTexts() {
     const auto& list = CollectingManager::Instance()->currCollectList;
-    for (size_t i = 0; i < collectCellList_.size() && i < list.size(); ++i)
-        if (Text* name = TextOf(collectCellList_[i].get(), "Name")) {
-            name->text = list[i].categoryName;
-            name->font = CountryManager::Instance()->GetCurrFontByCurrCountry(name->text);
+    for (size_t i = 0; i < collectCellList.size() && i < list.size(); ++i)
+        if (CollectCell* cell = collectCellList[i].get()) {
+            const CollectCount c = CountCategory(int(i));
+            cell->SetCollectText(list[i].categoryName, c.got, c.total);
         }
-    RefreshCounts();
 }
 
 void CollectPopup::ShowPopup() {
@@ -45,13 +100,53 @@ void CollectPopup::ShowPopup() {
     // Back to the top of the list at every opening.
     if (Object* content = collectCellParent.get())
         if (auto* scroll = content->GetComponentInParent<ScrollRect>()) scroll->SetNormalizedPosition({0, 1});
-    RefreshCounts();
+    for (size_t i = 0; i < collectCellList.size(); ++i)
+        if (CollectCell* cell = collectCellList[i].get()) {
+            const CollectCount c = CountCategory(int(i));
+            cell->UpdateCollectCell(c.got, c.total);
+        }
 }
 
-void CollectPopup::RefreshCounts() {
-    for (size_t i = 0; i < collectCellList_.size(); ++i)
-        if (Text* count = TextOf(collectCellList_[i].get(), "Count")) {
-            CollectCount c = CountCategory(int(i));
-            count->text = CollectCountMark(c.got, c.total);
-        }
+void CollectPopup::HidePopup() {
+    if (detailPopup && detailPopup->isShown()) OnPresssDimming();
+    ThemedPopup::HidePopup();
+}
+
+void CollectPopup::OnPressedSeeMore(int categoryIdx) {
+    if (!detailPopup || categoryIdx < 0 || size_t(categoryIdx) >= collectCellList.size()) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    SetDimmingImage(true, kDimFadeSeconds);
+    const CollectCount c = CountCategory(categoryIdx);
+    const size_t i = size_t(categoryIdx);
+    const std::string icon = c.got == c.total ? At(collectIcons, i) : At(grayCollectIcons, i);
+    const CollectCell* cell = collectCellList[i].get();
+    detailPopup->ShowCollectDetailPouup(categoryIdx, icon, c.total, cell ? cell->GetCountString() : "",
+                                        c.allWords, false, nullptr);
+}
+
+void CollectPopup::SetDimmingImage(bool isEnable, float duration) {
+    if (dimming) dimming->object()->SetActive(isEnable);
+    StopRoutine(fade_);
+    if (isEnable) fade_ = StartRoutine(FadeDimming(duration));
+}
+
+void CollectPopup::OnPresssDimming() {
+    SetDimmingImage(false, kDimFadeSeconds);
+    if (detailPopup) detailPopup->HidePopup();
+}
+
+Routine CollectPopup::FadeDimming(float duration) {
+    const Color from = kDimColor.WithAlpha(0);
+    if (dimming) dimming->color = from;
+    if (duration <= 0) {
+        if (dimming) dimming->color = kDimColor;
+        co_return;
+    }
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += runtime().time.deltaTime;
+        if (!dimming) co_return;
+        dimming->color = Lerp(from, kDimColor, std::min(1.f, elapsed / duration));
+        co_await NextFrame{};
+    }
 }

@@ -15,8 +15,7 @@
 #include "screens/AskCloudSyncPopup.h"
 #include "screens/CoinAdPopup.h"
 #include "screens/CoinArea.h"
-#include "screens/CollectDetailPopup.h"
-#include "screens/CollectPopup.h"
+#include "screens/CollectTemplates.h"
 #include "screens/CreditPopup.h"
 #include "screens/HintPopup.h"
 #include "screens/InterstitialTutoPopup.h"
@@ -311,63 +310,6 @@ Object* BuildCreditPopup(Object* parent) {
     return p->object();
 }
 
-Object* BuildCollectRow(Object* parent) {
-    Image* row = ImageAt(parent, "CollectRow", "", kCream, {540, 115});
-    row->rounded = 26;
-    row->raycastTarget = false;
-    AtTop(row->object(), 0);
-    row->object()->rect().pivot = {0.5f, 1};
-    Image* well = Circle(row->object(), "IconWell", ThemeBg(), 72, {-214, 0});
-    Decor(well->object(), "Icon", "art/icon_collection.svg", Color::White(), {44, 44});
-    TextAt(row->object(), "Name", "", 34, kInk, {280, 80}, {-10, 0}, TextAnchor::MiddleLeft);
-    TextAt(row->object(), "Count", "", 34, kInk, {120, 80}, {200, 0}, TextAnchor::MiddleRight);
-    return row->object();
-}
-
-Object* BuildCollectPopup(Object* parent) {
-    auto* p = Panel<CollectPopup>(parent, PopupType::CollectPopup, {620, 1000});
-    p->titleImg = TitleBand(p, "collectionTitle");
-    CloseCross(p);
-    Object* view = Object::Create("Viewport", p->object());
-    view->rect().SetFixed({0.5f, 0.5f}, {560, 700}, {0, -10});
-    view->AddComponent<RectMask>();
-    // A see-through image so drags anywhere on the list reach the scroll area.
-    Image* catcher = view->AddComponent<Image>();
-    catcher->color = Color::Clear();
-    Object* content = Object::Create("Content", view);
-    content->rect().anchorMin = {0, 1};
-    content->rect().anchorMax = {1, 1};
-    content->rect().pivot = {0.5f, 1};
-    content->rect().sizeDelta = {0, 0};
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = content;
-    scroll->horizontal = false;
-    p->collectCellParent = content;
-    ClosePill(p);
-    return p->object();
-}
-
-Object* BuildCollectWord(Object* parent) {
-    Text* t = TextAt(parent, "CollectWord", "", 34, kInk, {260, 56});
-    return t->object();
-}
-
-Object* BuildCollectDetailPopup(Object* parent) {
-    auto* p = Panel<CollectDetailPopup>(parent, PopupType::CollectDetailPopup, {620, 800});
-    p->titleImg = TitleBand(p, "");
-    CloseCross(p);
-    p->mainIcon = Decor(p->titleImg->object(), "MainIcon", "", Color::White(), {64, 64});
-    p->mainIcon->object()->rect().anchorMin = p->mainIcon->object()->rect().anchorMax = {0, 1};
-    p->mainIcon->object()->rect().anchoredPosition = {62, -kBandHeight / 2};
-    p->countText = TextAt(p->object(), "Count", "", 44, kInk, {400, 64});
-    AtTop(p->countText->object(), -160);
-    Image* well = Decor(p->object(), "Words", "", kCream, {560, 440}, {0, -20});
-    well->rounded = 30;
-    p->wordParent = well->object();
-    ClosePill(p);
-    return p->object();
-}
-
 Object* BuildAskCloudSyncPopup(Object* parent) {
     auto* p = Panel<AskCloudSyncPopup>(parent, PopupType::AskCloudSyncPopup, {600, 520});
     p->titleImg = TitleBand(p, "cloudTitle");
@@ -444,10 +386,7 @@ void RegisterScreenTemplates(Resources& r) {
     r.Register(PopupTypeName(PopupType::CoinAdPopup), BuildCoinAdPopup);
     r.Register(PopupTypeName(PopupType::TutorialPopup), BuildTutorialPopup);
     r.Register(PopupTypeName(PopupType::CreditPopup), BuildCreditPopup);
-    r.Register(PopupTypeName(PopupType::CollectPopup), BuildCollectPopup);
-    r.Register("CollectRow", BuildCollectRow);
-    r.Register("CollectWord", BuildCollectWord);
-    r.Register(PopupTypeName(PopupType::CollectDetailPopup), BuildCollectDetailPopup);
+    RegisterCollectTemplates(r);
     r.Register(PopupTypeName(PopupType::AskCloudSyncPopup), BuildAskCloudSyncPopup);
     r.Register(PopupTypeName(PopupType::SettingTuto), [](Object* parent) {
         return BuildInterstitial(parent, PopupType::SettingTuto, "art/icon_credits.svg", "settingTitle",

@@ -7,7 +7,7 @@ class Object;
 // Registers the templates of the popup framework and the coin economy: "PopupRoot",
 // "PopupDimming", one popup per kind under the kind's own name ("ShopPopup", "HintPopup", …;
 // "StageClearPopup" is the result view's own), the shop row "ShopCell", the collection's
-// "CollectRow" and "CollectWord", the coin area "CoinArea" and a flying coin "FlyingCoin".
+// templates (RegisterCollectTemplates), the coin area "CoinArea" and a flying coin "FlyingCoin".
 void RegisterScreenTemplates(Resources& resources);
 
 // Builds a coin area under `parent` (the screen layout) centred at `position` (reference units from

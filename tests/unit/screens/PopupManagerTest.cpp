@@ -7,6 +7,8 @@
 #include "platform/services/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayerStack.h"
+#include "puzzle/AnswerCell.h"
+#include "puzzle/AnswerCellRoot.h"
 #include "puzzle/model/CollectingManager.h"
 #include "screens/CollectDetailPopup.h"
 #include "screens/InterstitialTutoPopup.h"
@@ -293,11 +295,12 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + total + "</color>");
     EXPECT_EQ(detail->titleText->text, CollectingManager::Instance()->currCollectList[0].categoryName);
     EXPECT_TRUE(detail->isReward());
-    std::vector<Text*> shownWords;
-    detail->wordParent->GetComponentsInChildren<Text>(shownWords);
-    ASSERT_EQ(shownWords.size(), words.size());
-    EXPECT_EQ(shownWords[0]->text, words[0]) << "a collected word is written out";
-    EXPECT_EQ(shownWords[1]->text.find(words[1]), std::string::npos) << "the others are blanks";
+    ASSERT_EQ(detail->wordList.size(), 1u);
+    EXPECT_EQ(detail->wordList[0]->text, words[0]) << "a collected word is written out";
+    ASSERT_EQ(detail->ansCellList.size(), words.size() - 1) << "the others are closed answer rows";
+    EXPECT_EQ(detail->ansCellList[0]->myAnswer, words[1]);
+    for (auto& cell : detail->ansCellList[0]->cellList)
+        EXPECT_TRUE(cell->textObj->text.empty()) << "its letters stay hidden";
 
     popups()->PopHidePopup();
     EXPECT_FALSE(grid->isWaitingResult) << "closing lets the level finish";

@@ -1,0 +1,355 @@
+#include "screens/CollectTemplates.h"
+
+#include <functional>
+#include <string>
+
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/UiBuild.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "playerdata/CollectEffect.h"
+#include "screens/CollectDetailPopup.h"
+#include "screens/CollectPopup.h"
+#include "screens/PopupType.h"
+
+using namespace UiBuild;
+
+namespace {
+// The popups' shared look (as the other popups draw it).
+const Color kInk = Hex("4a3f35");
+const Color kCream = Hex("f7f1e8");
+constexpr float kPanelRadius = 40;
+constexpr float kBandHeight = 112;
+constexpr float kTitleSize = 56;
+
+Color ThemeBg() { return GameColor::GetCurrTheme().bg; }
+
+void AtTop(Object* o, float y) {
+    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 1};
+    o->rect().anchoredPosition.y = y;
+}
+void AtBottom(Object* o, float y) {
+    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 0};
+    o->rect().anchoredPosition.y = y;
+}
+
+Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
+             Vec2 pos = {}) {
+    Image* img = ImageAt(parent, name, sprite, color, size, pos);
+    img->raycastTarget = false;
+    img->preserveAspect = !sprite.empty();
+    return img;
+}
+
+Image* Circle(Object* parent, const std::string& name, Color color, float diameter, Vec2 pos = {}) {
+    Image* img = Decor(parent, name, "", color, {diameter, diameter}, pos);
+    img->rounded = diameter / 2;
+    return img;
+}
+
+Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
+    auto* s = o->AddComponent<Shadow>();
+    s->effectColor = {0, 0, 0, alpha};
+    s->effectDistance = {0, -distance};
+    s->softness = softness;
+    return s;
+}
+
+// Keyframes of one property over a clip.
+AnimTrack Track(const std::string& path, AnimTrack::Property p, std::vector<std::pair<float, float>> keys) {
+    AnimTrack t;
+    t.path = path;
+    t.property = p;
+    t.keys = std::move(keys);
+    return t;
+}
+
+// A row: the emblem, the name over the count, and the see-more link on the right.
+Object* BuildCollectCell(Object* parent) {
+    Image* row = ImageAt(parent, "CollectCell", "", kCream, {540, 118});
+    row->rounded = 28;
+    row->raycastTarget = false;
+    AtTop(row->object(), 0);
+    row->object()->rect().pivot = {0.5f, 1};
+    auto* cell = row->object()->AddComponent<CollectCell>();
+    cell->iconImg = Decor(row->object(), "Icon", "", Color::White(), {92, 92}, {-206, 0});
+    cell->categoryText =
+        TextAt(row->object(), "Name", "", 34, kInk, {230, 48}, {-31, 20}, TextAnchor::MiddleLeft);
+    cell->categoryText->bestFit = true;
+    cell->countText =
+        TextAt(row->object(), "Count", "", 30, kInk, {230, 40}, {-31, -24}, TextAnchor::MiddleLeft);
+    // The link: the chevron is the button, its caption and underline ride on it and take taps too.
+    Image* more =
+        ImageAt(row->object(), "SeeMoreButton", "art/icon_more.svg", Color::White(), {34, 34}, {236, 0});
+    more->preserveAspect = true;
+    auto* button = more->object()->AddComponent<Button>();
+    button->targetGraphic = more;
+    cell->seeMoreButton = button;
+    cell->seeMoreText = TextAt(more->object(), "SeeMoreText", "", 26, CollectCell::kSeeMoreColor, {140, 44},
+                               {-88, 2}, TextAnchor::MiddleRight);
+    cell->seeMoreText->bestFit = true;
+    Image* line = ImageAt(more->object(), "UnderLine", "", Color::White(), {118, 3}, {-99, -20});
+    line->rounded = 1.5f;
+    line->raycastTarget = false;
+    cell->underLine = line;
+    return row->object();
+}
+
+Object* BuildCollectWord(Object* parent) {
+    Text* t = TextAt(parent, "CollectWord", "", 38, kInk, {270, 50});
+    t->bestFit = true;
+    t->wrap = false;
+    t->richText = false;
+    t->raycastTarget = false;
+    return t->object();
+}
+
+// The detail: a white card with the emblem standing on its top edge, the name and the count, the
+// words in two columns, the reward panel at the foot and a round close under the card.
+CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
+    Object* root = Object::Create(name, parent);
+    root->rect().SetFixed({0.5f, 0.5f}, {610, 540});
+    root->AddComponent<CanvasGroup>();
+    auto* p = root->AddComponent<CollectDetailPopup>();
+    p->icons = CollectTemplates::CategoryIcons(CountryManager::Instance()->currCountryType(), false);
+    p->leftPosX = 140;
+
+    Image* bg = ImageAt(root, "Bg", "", Color::White(), CollectDetailPopup::kBgSize);
+    bg->rounded = kPanelRadius;
+    SoftShadow(bg->object(), 0.22f, 10, 18);
+    p->bgTrs = bg->object();
+
+    Image* badge = Circle(bg->object(), "Badge", Color::White(), 150);
+    AtTop(badge->object(), 10);
+    SoftShadow(badge->object(), 0.14f, 4, 8);
+    p->mainIcon = Decor(badge->object(), "MainIcon", "", Color::White(), {128, 128});
+
+    p->categoryText = TextAt(bg->object(), "Category", "", 46, kInk, {520, 62});
+    p->categoryText->bestFit = true;
+    AtTop(p->categoryText->object(), -112);
+    p->titleText = p->categoryText;
+    p->countText = TextAt(bg->object(), "Count", "", 36, kInk, {300, 48});
+    AtTop(p->countText->object(), -166);
+
+    Object* words = Object::Create("Words", bg->object());
+    words->rect().SetFixed({0.5f, 1}, {560, 260});
+    AtTop(words, -340);
+    p->wordParent = words;
+
+    Image* reward = Decor(bg->object(), "Reward", "", kCream, {540, 100});
+    reward->rounded = 50;
+    AtBottom(reward->object(), 72);
+    p->collectRewardObj = reward->object();
+    p->collectRewardText =
+        TextAt(reward->object(), "Caption", "", 32, kInk, {300, 60}, {-90, 0}, TextAnchor::MiddleLeft);
+    p->collectRewardText->bestFit = true;
+    Decor(reward->object(), "Coin", "art/icon_coin.svg", Color::White(), {64, 64}, {120, 0});
+    p->collectingCost = TextAt(reward->object(), "Cost", "", 46, kInk, {90, 64}, {200, 0});
+
+    Image* close = Circle(root, "CloseButton", Color::White(), 96, {0, -335});
+    close->raycastTarget = true;
+    SoftShadow(close->object(), 0.2f, 5, 10);
+    Decor(close->object(), "Icon", "art/icon_close.svg", ThemeBg(), {42, 42});
+    close->object()->AddComponent<Button>()->onClick.AddListener([p] { p->OnPressedCloseButton(); });
+    p->closeTrs = close->object();
+
+    // Sparkles rising from the emblem while the reward shows.
+    Object* sparkle = Object::Create("Particle", bg->object());
+    sparkle->rect().SetFixed({0.5f, 1}, {10, 10});
+    AtTop(sparkle, 10);
+    auto* ps = sparkle->AddComponent<ParticleSystem>();
+    ps->startColor = GameColor::GetCurrTheme().collecting;
+    ps->rateOverTime = 24;
+    ps->startSpeed = 180;
+    ps->startLifetime = 1.1f;
+    ps->startSize = 16;
+    ps->gravity = -160;
+    ps->Play();
+    p->particle = sparkle;
+    return p;
+}
+
+Object* BuildCollectDetailPopup(Object* parent) {
+    return BuildDetail(parent, PopupTypeName(PopupType::CollectDetailPopup))->object();
+}
+
+Object* BuildCollectPopup(Object* parent) {
+    Image* panel = ImageAt(parent, PopupTypeName(PopupType::CollectPopup), "", Color::White(), {620, 1000});
+    panel->rounded = kPanelRadius;
+    SoftShadow(panel->object(), 0.22f, 10, 18);
+    panel->object()->AddComponent<CanvasGroup>();
+    auto* p = panel->object()->AddComponent<CollectPopup>();
+    const CountryType ct = CountryManager::Instance()->currCountryType();
+    p->collectIcons = CollectTemplates::CategoryIcons(ct, false);
+    p->grayCollectIcons = CollectTemplates::CategoryIcons(ct, true);
+
+    // The title band in the stage's colour, its lower corners squared off by a white strip.
+    Image* band = ImageAt(panel->object(), "TitleBand", "", ThemeBg(), {0, kBandHeight + kPanelRadius});
+    band->rounded = kPanelRadius;
+    band->raycastTarget = false;
+    band->object()->rect().anchorMin = {0, 1};
+    band->object()->rect().anchorMax = {1, 1};
+    band->object()->rect().pivot = {0.5f, 1};
+    Image* edge = ImageAt(panel->object(), "BandEdge", "", Color::White(), {0, kPanelRadius});
+    edge->raycastTarget = false;
+    edge->object()->rect().anchorMin = {0, 1};
+    edge->object()->rect().anchorMax = {1, 1};
+    edge->object()->rect().pivot = {0.5f, 1};
+    edge->object()->rect().anchoredPosition = {0, -kBandHeight};
+    Text* title = TextAt(band->object(), "Title", "", kTitleSize, Color::White(), {0, kBandHeight - 12});
+    title->object()->rect().anchorMin = {0, 1};
+    title->object()->rect().anchorMax = {1, 1};
+    title->object()->rect().pivot = {0.5f, 1};
+    title->object()->rect().sizeDelta = {-200, kBandHeight - 12};
+    title->object()->rect().anchoredPosition = {0, -6};
+    p->titleText = title;
+    p->titleTextKey = "collectionTitle";
+    p->titleImg = band;
+
+    Image* cross = Circle(panel->object(), "CloseCross", Color(1, 1, 1, 0.25f), 72);
+    cross->raycastTarget = true;
+    cross->object()->rect().anchorMin = cross->object()->rect().anchorMax = {1, 1};
+    cross->object()->rect().anchoredPosition = {-62, -kBandHeight / 2};
+    Decor(cross->object(), "Icon", "art/icon_close.svg", Color::White(), {40, 40});
+    cross->object()->AddComponent<Button>()->onClick.AddListener([p] { p->OnPressedClose(); });
+
+    Object* view = Object::Create("Viewport", panel->object());
+    view->rect().SetFixed({0.5f, 0.5f}, {560, 840}, {0, -64});
+    view->AddComponent<RectMask>();
+    // A see-through image so drags anywhere on the list reach the scroll area.
+    view->AddComponent<Image>()->color = Color::Clear();
+    Object* content = Object::Create("Content", view);
+    content->rect().anchorMin = {0, 1};
+    content->rect().anchorMax = {1, 1};
+    content->rect().pivot = {0.5f, 1};
+    content->rect().sizeDelta = {0, 0};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    p->collectCellParent = content;
+
+    // Darkens the list under an open category; a tap on it closes the category.
+    Image* dim = ImageAt(panel->object(), "Dimming", "", Color::Clear(), {620, 1000});
+    dim->rounded = kPanelRadius;
+    dim->object()->AddComponent<Button>();
+    p->dimming = dim;
+    p->detailPopup = BuildDetail(panel->object(), "DetailPopup");
+    return panel->object();
+}
+
+// Over a found word: the glowing bar, a star ring, a star that flies to the collection icon and
+// four sparkles; the icon shakes when the star lands.
+Object* BuildCollectEffect(Object* parent) {
+    Object* root = Object::Create("CollectEffect", parent);
+    root->rect().SetFixed({0.5f, 0.5f}, {720, 100});
+    auto* fx = root->AddComponent<CollectEffect>();
+
+    Image* bar = ImageAt(root, "OutLine", "art/collect_glow.svg", Color::White(), {100, 100});
+    bar->raycastTarget = false;
+    bar->object()->rect().localScale = {0, 0, 0};
+    bar->object()->SetActive(false);
+    fx->outLine = bar;
+    fx->outLineImgTrs = bar->object();
+
+    Image* ring = Decor(root, "StarOutline", "art/collect_star_ring.svg", Color::White(), {190, 190});
+    ring->object()->rect().localScale = {0, 0, 0};
+    fx->starOutline = ring->object();
+    fx->colorImg.push_back(ring);
+    const Vec2 sparkles[] = {{-150, 58}, {-60, 74}, {70, 70}, {160, 54}};
+    for (int i = 0; i < 4; ++i) {
+        Image* s = Decor(root, "Sparkle" + std::to_string(i), "art/sparkle.svg", Color::White(), {46, 46},
+                         sparkles[i]);
+        s->object()->rect().localScale = {0, 0, 0};
+        fx->colorImg.push_back(s);
+    }
+    Image* star = Decor(root, "Star", "art/icon_star.svg", Color::White(), {84, 84});
+    star->object()->rect().localScale = {0, 0, 0};
+    SoftShadow(star->object(), 0.15f, 3, 6);
+    fx->starTrs = star->object();
+    fx->colorImg.push_back(star);
+
+    Object* icon = Object::Create("CollectIcon", root);
+    icon->rect().SetFixed({0.5f, 0.5f}, {100, 100}, {CollectEffect::kIconRest.x, CollectEffect::kIconRest.y});
+    Image* badge = Circle(icon, "Badge", Color::White(), 96);
+    badge->object()->rect().localScale = {0, 0, 0};
+    SoftShadow(badge->object(), 0.18f, 4, 8);
+    Decor(badge->object(), "Icon", "art/icon_collection.svg", ThemeBg(), {58, 58});
+    auto* iconAni = icon->AddComponent<Animator>();
+    using P = AnimTrack::Property;
+    AnimClip shake;
+    shake.name = "CollectIcon";
+    shake.length = 0.5f;
+    shake.tracks.push_back(
+        Track("", P::Rotation,
+              {{0, 0}, {0.07f, 16}, {0.16f, -14}, {0.25f, 10}, {0.34f, -6}, {0.42f, 3}, {0.5f, 0}}));
+    shake.tracks.push_back(Track("", P::Scale, {{0, 1}, {0.1f, 1.25f}, {0.3f, 0.95f}, {0.5f, 1}}));
+    iconAni->AddState(shake);
+    fx->collectIconAni = iconAni;
+
+    // The stars pop out of the word, one flies up and over to the icon, the icon takes it and
+    // shakes, then everything folds away.
+    auto* ani = root->AddComponent<Animator>();
+    AnimClip clip;
+    clip.name = "CollectEffect";
+    clip.length = 1.5f;
+    clip.tracks.push_back(Track("StarOutline", P::Scale, {{0, 0}, {0.18f, 1.2f}, {0.32f, 0}}));
+    clip.tracks.push_back(Track("StarOutline", P::Rotation, {{0, 0}, {0.32f, 40}}));
+    const float pops[] = {0.04f, 0.1f, 0.07f, 0.13f};
+    for (int i = 0; i < 4; ++i) {
+        const float t = pops[i];
+        clip.tracks.push_back(Track("Sparkle" + std::to_string(i), P::Scale,
+                                    {{0, 0}, {t, 0}, {t + 0.12f, 1.2f}, {t + 0.26f, 0.8f}, {t + 0.42f, 0}}));
+    }
+    clip.tracks.push_back(
+        Track("Star", P::Scale, {{0, 0}, {0.16f, 1.3f}, {0.3f, 1}, {0.62f, 0.6f}, {0.7f, 0}}));
+    clip.tracks.push_back(Track("Star", P::PosX, {{0, 0}, {0.3f, 0}, {0.66f, CollectEffect::kIconRest.x}}));
+    clip.tracks.push_back(Track("Star", P::PosY, {{0, 0}, {0.3f, 30}, {0.48f, 90}, {0.66f, 0}}));
+    clip.tracks.push_back(Track("Star", P::Rotation, {{0, 0}, {0.66f, -180}}));
+    clip.tracks.push_back(Track("CollectIcon/Badge", P::Scale,
+                                {{0, 0}, {0.2f, 0}, {0.36f, 1.1f}, {0.46f, 1}, {1.3f, 1}, {1.5f, 0}}));
+    clip.events = {{0.66f, "OnShakeCollectIcon"}};
+    ani->AddState(clip);
+    ani->onEvent = [fx](const std::string& e) {
+        if (e == "OnShakeCollectIcon") fx->OnShakeCollectIcon();
+    };
+    ani->SetEnabled(false);
+    fx->collectAni = ani;
+    return root;
+}
+} // namespace
+
+namespace CollectTemplates {
+std::vector<std::string> CategoryIcons(CountryType ct, bool gray) {
+    // The emblems, by what each category is about; Korean, Japanese and both Chinese catalogues
+    // share one order of categories.
+    const std::vector<std::string> names =
+        ct == CountryType::English
+            ? std::vector<std::string>{"animals",   "fruits",  "colours", "body",  "weather", "vegetables",
+                                       "transport", "kitchen", "clothes", "birds", "sealife", "sweets",
+                                       "music",     "jobs",    "sports",  "space", "bugs"}
+            : std::vector<std::string>{"animals", "fruits",  "vegetables", "food",   "colours", "body",
+                                       "nature",  "weather", "family",     "school", "home",    "transport",
+                                       "jobs",    "sports",  "clothes",    "music"};
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        out.push_back("art/collect/" + n + (gray ? "_gray.svg" : ".svg"));
+    return out;
+}
+} // namespace CollectTemplates
+
+void RegisterCollectTemplates(Resources& r) {
+    r.Register(PopupTypeName(PopupType::CollectPopup), BuildCollectPopup);
+    r.Register("CollectCell", BuildCollectCell);
+    r.Register("CollectWord", BuildCollectWord);
+    r.Register(PopupTypeName(PopupType::CollectDetailPopup), BuildCollectDetailPopup);
+    r.Register("CollectEffect", BuildCollectEffect);
+}
