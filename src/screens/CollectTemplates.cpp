@@ -128,21 +128,22 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     SoftShadow(bg->object(), 0.22f, 10, 18);
     p->bgTrs = bg->object();
 
-    Image* badge = Circle(bg->object(), "Badge", Color::White(), 150);
-    AtTop(badge->object(), 10);
+    Image* badge = Circle(bg->object(), "Badge", Color::White(), 136);
+    AtTop(badge->object(), 32);
     SoftShadow(badge->object(), 0.14f, 4, 8);
-    p->mainIcon = Decor(badge->object(), "MainIcon", "", Color::White(), {128, 128});
+    p->mainIcon = Decor(badge->object(), "MainIcon", "", Color::White(), {116, 116});
 
-    p->categoryText = TextAt(bg->object(), "Category", "", 46, kInk, {520, 62});
+    // Room for seven lines of words under the header: the catalogues have up to fourteen.
+    p->categoryText = TextAt(bg->object(), "Category", "", 42, kInk, {520, 56});
     p->categoryText->bestFit = true;
-    AtTop(p->categoryText->object(), -112);
+    AtTop(p->categoryText->object(), -78);
     p->titleText = p->categoryText;
-    p->countText = TextAt(bg->object(), "Count", "", 36, kInk, {300, 48});
-    AtTop(p->countText->object(), -166);
+    p->countText = TextAt(bg->object(), "Count", "", 32, kInk, {300, 40});
+    AtTop(p->countText->object(), -122);
 
     Object* words = Object::Create("Words", bg->object());
     words->rect().SetFixed({0.5f, 1}, {560, 260});
-    AtTop(words, -340);
+    AtTop(words, -345);
     p->wordParent = words;
 
     Image* reward = Decor(bg->object(), "Reward", "", kCream, {540, 100});
@@ -165,7 +166,7 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     // Sparkles rising from the emblem while the reward shows.
     Object* sparkle = Object::Create("Particle", bg->object());
     sparkle->rect().SetFixed({0.5f, 1}, {10, 10});
-    AtTop(sparkle, 10);
+    AtTop(sparkle, 32);
     auto* ps = sparkle->AddComponent<ParticleSystem>();
     ps->startColor = GameColor::GetCurrTheme().collecting;
     ps->rateOverTime = 24;
