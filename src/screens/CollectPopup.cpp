@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -29,7 +30,26 @@ void CollectCell::InitCollectCell(const std::string& iconSprite, const std::stri
     if (seeMoreText) seeMoreText->text = GameUtil::GetTextValue("seeMore", seeMoreText.get());
     if (Button* b = GetButton())
         if (auto* img = b->object()->GetComponent<Image>()) img->color = kSeeMoreColor;
-    if (underLine) underLine->color = kSeeMoreColor;
+    if (underLine) {
+        underLine->color = kSeeMoreColor;
+        FitUnderLine();
+    }
+}
+
+void CollectCell::FitUnderLine() {
+    TextRenderer* measure = runtime().text;
+    Text* t = seeMoreText.get();
+    if (!measure || !t || t->alignment != TextAnchor::MiddleRight) return;
+    TextStyle st;
+    st.font = t->font;
+    st.pixelSize = int(t->fontSize);
+    st.wrap = false;
+    st.richText = false;
+    const float box = t->rect().sizeDelta.x;
+    const float w = std::min(measure->Measure(t->text, st).x, box);
+    const float right = t->rect().anchoredPosition.x + box / 2;
+    underLine->rect().sizeDelta.x = w;
+    underLine->rect().anchoredPosition.x = right - w / 2;
 }
 
 void CollectCell::SetCollectText(const std::string& category, int currCnt, int totalCnt) {

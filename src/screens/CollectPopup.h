@@ -38,6 +38,10 @@ public:
     Button* GetButton() const;
     // The count text as shown now.
     std::string GetCountString() const;
+
+private:
+    // The underline spans the see-more caption as it reads in this language.
+    void FitUnderLine();
 };
 
 // The word collection: one row per category of the current content language, built once per

@@ -274,7 +274,6 @@ Object* BuildCollectEffect(Object* parent) {
     }
     Image* star = Decor(root, "Star", "art/icon_star.svg", Color::White(), {84, 84});
     star->object()->rect().localScale = {0, 0, 0};
-    SoftShadow(star->object(), 0.15f, 3, 6);
     fx->starTrs = star->object();
     fx->colorImg.push_back(star);
 
