@@ -60,7 +60,9 @@ Button* Clickable(Image* bg, std::function<void()> onClick) {
 
 // One circle of the strip: the stage's picture, a lock over it, or the coming-soon face.
 Object* BuildStageCircle(Object* parent) {
-    Image* c = ImageAt(parent, "StageCircle", "", kWhite, {kCircleSide, kCircleSide});
+    // Stage circles take their stage's picture; the coming-soon one keeps this face, tinted.
+    Image* c = ImageAt(parent, "StageCircle", "art/stage_circles/StageCircleSoon.svg", kWhite,
+                       {kCircleSide, kCircleSide});
     c->preserveAspect = true; // the pictures carry their own ring and shadow
     Image* lock = ImageAt(c->object(), "Lock", "art/circle.svg", {0.08f, 0.03f, 0, 0.42f},
                           {kCircleSide * 0.96f, kCircleSide * 0.96f}, {0, kCircleSide * 0.01f});
@@ -74,7 +76,10 @@ Object* BuildStageCircle(Object* parent) {
     soon->rect().SetFixed({0.5f, 0.5f}, {kCircleSide, kCircleSide});
     Image* mark = ImageAt(soon, "Mark", "art/stage_coming_soon.svg", kWhite, {120, 120}, {0, 50});
     mark->raycastTarget = false;
-    Text* label = TextAt(soon, "Text", "", 42, kWhite, {300, 70}, {0, -70});
+    Image* labelPill = ImageAt(soon, "Pill", "", {0, 0, 0, 0.16f}, {270, 64}, {0, -72});
+    labelPill->rounded = 32;
+    labelPill->raycastTarget = false;
+    Text* label = TextAt(labelPill->object(), "Text", "", 40, kWhite, {250, 60});
     label->bestFit = true;
     soon->SetActive(false);
     return c->object();
