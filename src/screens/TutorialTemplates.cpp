@@ -351,22 +351,23 @@ void KoreanDemo(Object* demo) {
     // Letters stack into one syllable block; syllable blocks spell the word.
     const char* jamo[] = {"ㅎ", "ㅏ", "ㄴ"};
     for (int i = 0; i < 3; ++i) {
-        DemoBlock(demo, std::string("Jamo") + std::to_string(i), jamo[i], "koreanFont", 84,
-                  {-250.f + 120.f * float(i), 70}, Hex("fff7e8"));
-        if (i < 2) DemoSign(demo, "+", {-190.f + 120.f * float(i), 70});
+        Image* b = DemoBlock(demo, std::string("Jamo") + std::to_string(i), jamo[i], "koreanFont", 84,
+                             {-240.f + 110.f * float(i), 110}, Hex("fff7e8"));
+        b->object()->Find("Letter")->GetComponent<Text>()->fontSize = 60; // the loose letters draw small
+        if (i < 2) DemoSign(demo, "+", {-185.f + 110.f * float(i), 110});
     }
-    DemoSign(demo, "=", {70, 70});
-    DemoBlock(demo, "Syllable", "한", "koreanFont", 110, {180, 70}, ThemeCard(), Color::White());
-    DemoBlock(demo, "Word0", "한", "koreanFont", 100, {-60, -90});
-    DemoBlock(demo, "Word1", "글", "koreanFont", 100, {60, -90});
+    DemoSign(demo, "=", {45, 110});
+    DemoBlock(demo, "Syllable", "한", "koreanFont", 110, {150, 110}, ThemeButton(), Color::White());
+    DemoBlock(demo, "Word0", "한", "koreanFont", 100, {-60, -50});
+    DemoBlock(demo, "Word1", "글", "koreanFont", 100, {60, -50});
 }
 
 void ChineseDemo(Object* demo, const char* first, const char* second) {
     // Each block is one whole character; two of them traced in order make the word.
-    Image* trail = Decor(demo, "Trail", "", ThemeCard(), {220, 30}, {0, 0});
+    Image* trail = Decor(demo, "Trail", "", ThemeButton(), {220, 30}, {0, 0});
     trail->rounded = 15;
-    DemoBlock(demo, "Char0", first, "chinaFont", 130, {-110, 0}, ThemeCard(), Color::White());
-    DemoBlock(demo, "Char1", second, "chinaFont", 130, {110, 0}, ThemeCard(), Color::White());
+    DemoBlock(demo, "Char0", first, "chinaFont", 130, {-110, 0}, ThemeButton(), Color::White());
+    DemoBlock(demo, "Char1", second, "chinaFont", 130, {110, 0}, ThemeButton(), Color::White());
 }
 
 // A one-page notice over the whole screen in the stage's colour; any touch closes it.
@@ -376,19 +377,19 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
     page->object()->AddComponent<CanvasGroup>();
     auto* p = page->object()->AddComponent<InterstitialTutoPopup>();
     p->titleImg = page;
-    Image* badge = Circle(page->object(), "Badge", Color::White(), 200, {0, 400});
+    Image* badge = Circle(page->object(), "Badge", Color::White(), 200, {0, 430});
     SoftShadow(badge->object(), 0.12f);
     Decor(badge->object(), "Icon", icon, ThemeButton(), {120, 120});
-    p->titleText = TextAt(page->object(), "Title", "", kTitleSize, Color::White(), {640, 100}, {0, 240});
+    p->titleText = TextAt(page->object(), "Title", "", kTitleSize, Color::White(), {640, 100}, {0, 270});
     p->titleTextKey = titleKey;
     Object* demoRoot = Object::Create("Demo", page->object());
-    demoRoot->rect().SetFixed({0.5f, 0.5f}, {600, 300}, {0, 20});
+    demoRoot->rect().SetFixed({0.5f, 0.5f}, {600, 300}, {0, 40});
     demo(demoRoot);
-    Text* body = Body(page->object(), "Body", {600, 220}, {0, -250}, 34, Color::White());
+    Text* body = Body(page->object(), "Body", {600, 220}, {0, -225}, 34, Color::White());
     Localise(body, bodyKey);
     // The way out, with a tapping hand.
     Image* hand = Decor(page->object(), "TapHand", "art/tuto_hand.svg", Color::White(), {96, 96});
-    AtBottom(hand->object(), 230);
+    AtBottom(hand->object(), 215);
     auto* tap = hand->object()->AddComponent<Animator>();
     ClipWriter w("Tap");
     w.Key("", P::Scale, 0, 1);
