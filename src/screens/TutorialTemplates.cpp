@@ -275,8 +275,10 @@ Object* BuildTutorialPopup(Object* parent) {
     // Page 2: two answers, each block in one of them.
     Object* pic2 = TutorialPage(p, content, 1);
     std::vector<Vec2> cells2;
+    // The two answers in two clearly different colours of the theme.
+    const Color second = (*GameColor::GetCurrTheme().buttons)[1];
     p->t2Texts = Board(pic2, 3, 2, {-50, 0}, cells2,
-                       [card, button](int i) { return i == 0 || i == 1 || i == 3 ? card : button; });
+                       [card, second](int i) { return i == 0 || i == 1 || i == 3 ? card : second; });
     CheckBadge(pic2, {200, 120});
     Hand(pic2);
     for (CountryType ct : kContentLanguages)
