@@ -442,7 +442,7 @@ Object* BuildCreditPopup(Object* parent) {
                  {"TraditionalChniese", "繁體中文", "chinaFont"}};
     for (int i = 0; i < 5; ++i) {
         const std::string key = langs[i].key;
-        Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 340.f - 94.f * float(i / 2)} : Vec2{0, 152};
+        Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 345.f - 90.f * float(i / 2)} : Vec2{0, 165};
         Button* b = Pill(
             p->object(), "Language_" + key, Color::White(), {260, 80}, pos,
             [p, key] { p->OnPressedCountryButton(key); }, 34);
@@ -453,14 +453,14 @@ Object* BuildCreditPopup(Object* parent) {
         p->buttons.push_back(b);
     }
 
-    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(), {560, 56}, {0, 62});
-    Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -75});
+    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(), {560, 56}, {0, 78});
+    Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -60});
     well->rounded = 30;
     p->creditPeopleText = Body(well->object(), "People", {520, 180}, {}, 26);
     p->creditPeopleText->lineSpacing = 1.05f;
 
     Object* cloud = Object::Create("CloudSection", p->object());
-    cloud->rect().SetFixed({0.5f, 0.5f}, {560, 200}, {0, -250});
+    cloud->rect().SetFixed({0.5f, 0.5f}, {560, 200}, {0, -255});
     p->_buttonDescText = Body(cloud, "Desc", {540, 70}, {0, -20}, 26, kSoftInk);
     Button* check = Pill(
         cloud, "CheckCloudButton", ThemeButton(), {380, 76}, {0, -100},
@@ -468,7 +468,7 @@ Object* BuildCreditPopup(Object* parent) {
     p->_activateCheckButton = check->object();
     p->_checkButtonText = LabelOf(check);
 
-    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 36}, {0, -420});
+    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 36}, {0, -426});
     ClosePill(p->object(), [p] { p->OnPressedClose(); });
 
     // The nested cloud check sits over everything else of the panel.
