@@ -91,6 +91,13 @@ private:
                 for (const char* button : {"playButton", "nextButton"}) {
                     co_await StartRoutine(WaitFor([&] { return rt.FindObject(button) != nullptr; }, 10, &ok));
                     if (!ok) co_return Fail(std::string("no ") + button + " on " + Screen());
+                    // Popups a screen opens on its own (the setting tutorial of a first start) close
+                    // with the back key first.
+                    while (!PopupManager::Instance()->popupStack().empty()) {
+                        rt.QueueScriptedFrame({{}, true});
+                        co_await StartRoutine(WaitScript());
+                        co_await WaitForSeconds{paced ? 0.4f : 0.1f};
+                    }
                     Tap(rt.FindObject(button));
                     co_await StartRoutine(WaitScript());
                     co_await WaitForSeconds{paced ? 0.5f : 0.1f};

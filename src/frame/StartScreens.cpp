@@ -5,7 +5,6 @@
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
@@ -118,16 +117,8 @@ struct PlainScreen : Component, IBackable {
         int number; // < 0: a plain text
     };
     std::vector<Line> lines;
-    bool isStageSelect = false;
     std::string backTo; // empty: the back key quits
     void Start() override {
-        if (isStageSelect) {
-            // The stage selection has used the start-up flags once it starts, and starts the music.
-            GlobalValue::Run().isFirstAccess = false;
-            GlobalValue::Run().isFirstStartApp = false;
-            SoundManager::Instance()->ApplySetting();
-            SoundManager::Instance()->PlayBGM();
-        }
         // Tall screens scale by width; the level selection blends a little toward the height.
         if (auto* scaler = object()->GetComponent<CanvasScaler>()) {
             float match = GameUtil::GetScaleMatch();
@@ -157,9 +148,7 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
                    std::vector<std::pair<const char*, SceneType>> links) {
     Object* root = CanvasRoot(SceneTypeName(type));
     auto* plain = root->AddComponent<PlainScreen>();
-    plain->isStageSelect = type == SceneType::SelectStage;
     if (type == SceneType::SelectLevel) plain->backTo = SceneTypeName(SceneType::SelectStage);
-    if (type == SceneType::InGame) plain->backTo = SceneTypeName(SceneType::SelectLevel);
     FullImage(root, "Backdrop", kBg);
     plain->lines.push_back(
         {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});
@@ -186,16 +175,8 @@ Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char
 void RegisterStartScreens(Resources& r) {
     r.Register(SceneTypeName(SceneType::Splash), BuildSplash);
     r.Register(SceneTypeName(SceneType::Loading), BuildLoading);
-    r.Register(SceneTypeName(SceneType::SelectStage), [](Object*) {
-        return BuildPlain(SceneType::SelectStage, {"stageTitle", 1}, "tutorial1",
-                          {{"play", SceneType::SelectLevel}, {"seeMore", SceneType::SelectLevel}});
-    });
     r.Register(SceneTypeName(SceneType::SelectLevel), [](Object*) {
         return BuildPlain(SceneType::SelectLevel, {"stageTitle", 1}, "tutorial2",
                           {{"next", SceneType::InGame}, {"close", SceneType::SelectStage}});
-    });
-    r.Register(SceneTypeName(SceneType::InGame), [](Object*) {
-        return BuildPlain(SceneType::InGame, {"levelButton", 1}, "tutorial3",
-                          {{"close", SceneType::SelectLevel}});
     });
 }

@@ -2,6 +2,6 @@
 
 class Resources;
 
-// Registers the screen templates of the start-up (Splash, Loading) and the plain first versions
-// of the three play screens (SelectStage, SelectLevel, InGame).
+// Registers the screen templates of the start-up (Splash, Loading) and the plain first version of
+// the level selection (SelectLevel).
 void RegisterStartScreens(Resources& resources);
