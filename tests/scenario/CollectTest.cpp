@@ -165,6 +165,19 @@ TEST(Collection, TheListShowsTheCatalogueOfTheContentLanguage) {
         SCOPED_TRACE(lang);
         InGame g(lang);
         g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        // From the stage select first, then from a level.
+        g.host->Step();
+        for (int i = 0; i < 5 && !g.Popups().empty(); ++i) { // what a first start shows on its own
+            g.host->PressBack();
+            g.host->StepSeconds(0.3f);
+        }
+        g.host->Tap(g.rt().FindObject("CollectButton"));
+        g.host->StepSeconds(0.3f);
+        ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::CollectPopup}));
+        g.Picture(std::string("collect_list_stage_") + lang);
+        g.host->PressBack();
+        g.host->StepSeconds(0.2f);
+        EXPECT_TRUE(g.Popups().empty());
         g.Open({0, 1});
         g.host->Tap(g.rt().FindObject("CollectButton"));
         g.host->StepSeconds(0.3f);
