@@ -1,0 +1,63 @@
+// Frames of the word collection (software renderer): the list in the level, the list with a
+// category open over its dimming, and a level with the collection effect playing over a word.
+#include <benchmark/benchmark.h>
+
+#include "app/Boot.h"
+#include "frame/GlobalValue.h"
+#include "platform/core/Object.h"
+#include "platform/headless/HeadlessHost.h"
+#include "playerdata/CollectEffect.h"
+#include "puzzle/ExampleBlock.h"
+#include "puzzle/InGameController.h"
+#include "puzzle/SolvingArea.h"
+#include "screens/CollectDetailPopup.h"
+#include "screens/CollectPopup.h"
+#include "screens/PopupManager.h"
+
+namespace {
+// 0: the list, 1: the list with its first category open, 2: the effect over a word.
+void BM_FrameCollection(benchmark::State& state) {
+    HostOptions o;
+    o.headless = true;
+    o.screenWidth = 1080;
+    o.screenHeight = 1920;
+    o.lang = "en-US";
+    o.contentDir = BV_CONTENT_DIR;
+    HeadlessHost host(o, BootGame);
+    Runtime& rt = host.runtime();
+    host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
+    GlobalValue::Run().currStageIdx = 0;
+    GlobalValue::Run().currLevelIdx = 1;
+    rt.screens.LoadScreen("InGame");
+    host.StepSeconds(0.5f);
+    PopupManager* popups = PopupManager::Instance();
+    while (!popups->popupStack().empty())
+        popups->PopHidePopup();
+    const int what = int(state.range(0));
+    CollectEffect* fx = nullptr;
+    std::vector<ExampleBlock*> blocks;
+    if (what < 2) {
+        popups->ShowPopup(PopupType::CollectPopup);
+        if (what == 1)
+            if (auto* list = dynamic_cast<CollectPopup*>(popups->Popup(PopupType::CollectPopup)))
+                list->OnPressedSeeMore(0);
+    } else if (auto* ctl = rt.FindComponent<InGameController>()) {
+        fx = ctl->solvingArea->collectEffect.get();
+        for (auto& b : ctl->solvingArea->exampleList)
+            if (b && blocks.size() < 4) blocks.push_back(b.get());
+    }
+    host.StepSeconds(0.5f); // caches warm, as in play
+    host.Render();
+    int frame = 0;
+    for (auto _ : state) {
+        // The effect starts again every 1.5 s, so the bar, the stars and the icon keep moving.
+        if (fx && frame++ % 90 == 0) fx->StartCollectEffect({0, -210}, 4, 0.8f, blocks);
+        host.Step(1);
+        host.Render();
+    }
+    const char* labels[] = {"list", "list + category", "effect"};
+    state.SetLabel(labels[what]);
+}
+} // namespace
+
+BENCHMARK(BM_FrameCollection)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
