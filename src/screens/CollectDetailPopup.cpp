@@ -96,6 +96,8 @@ void CollectDetailPopup::ShowCollectDetailPouup(int categoryIdx, const std::stri
                                                 const std::string& countMarkText,
                                                 const std::vector<std::string>& allWords, bool isRewared,
                                                 SolvingArea* solving) {
+    // A reward still waiting for its coins is paid before this showing stops its wait.
+    if (isReward_ && !paid_) CoinEffect();
     SetGroup(true);
     const Category* stored = StoredCategory(categoryIdx);
     CountryManager* country = CountryManager::Instance();
