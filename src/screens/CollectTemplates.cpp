@@ -19,42 +19,13 @@
 #include "playerdata/CollectEffect.h"
 #include "screens/CollectDetailPopup.h"
 #include "screens/CollectPopup.h"
+#include "screens/PopupLook.h"
 #include "screens/PopupType.h"
 
 using namespace UiBuild;
 
 namespace {
-// The popups' shared look (as the other popups draw it).
-const Color kInk = Hex("4a3f35");
-const Color kCream = Hex("f7f1e8");
-constexpr float kPanelRadius = 40;
-constexpr float kBandHeight = 112;
-constexpr float kTitleSize = 56;
-
-Color ThemeBg() { return GameColor::GetCurrTheme().bg; }
-
-void AtTop(Object* o, float y) {
-    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 1};
-    o->rect().anchoredPosition.y = y;
-}
-void AtBottom(Object* o, float y) {
-    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 0};
-    o->rect().anchoredPosition.y = y;
-}
-
-Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
-             Vec2 pos = {}) {
-    Image* img = ImageAt(parent, name, sprite, color, size, pos);
-    img->raycastTarget = false;
-    img->preserveAspect = !sprite.empty();
-    return img;
-}
-
-Image* Circle(Object* parent, const std::string& name, Color color, float diameter, Vec2 pos = {}) {
-    Image* img = Decor(parent, name, "", color, {diameter, diameter}, pos);
-    img->rounded = diameter / 2;
-    return img;
-}
+using namespace PopupLook;
 
 Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
     auto* s = o->AddComponent<Shadow>();

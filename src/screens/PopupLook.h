@@ -1,5 +1,5 @@
 #pragma once
-// The look shared by the popups of the tutorial and settings room: a white rounded panel, a title
+// The look every popup shares: a white rounded panel, a title
 // band in the stage's colour, pills and small decorations. Inline helpers for template builders.
 #include <functional>
 #include <string>

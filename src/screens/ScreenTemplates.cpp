@@ -17,6 +17,7 @@
 #include "screens/CoinArea.h"
 #include "screens/CollectTemplates.h"
 #include "screens/HintPopup.h"
+#include "screens/PopupLook.h"
 #include "screens/PopupType.h"
 #include "screens/ShopCell.h"
 #include "screens/ShopPopup.h"
@@ -26,88 +27,12 @@
 using namespace UiBuild;
 
 namespace {
-// The look shared by every popup.
-const Color kInk = Hex("4a3f35");   // body text
-const Color kCream = Hex("f7f1e8"); // rows and wells on the white panel
+using namespace PopupLook;
 const Color kCoinGold = Hex("ffae0d");
-constexpr float kPanelRadius = 40;
-constexpr float kBandHeight = 112;
-constexpr float kTitleSize = 56;
-constexpr float kButtonSize = 40;
-constexpr float kBodySize = 30;
 
-Color ThemeBg() { return GameColor::GetCurrTheme().bg; }
-Color ThemeButton() { return (*GameColor::GetCurrTheme().buttons)[0]; }
-
-// Anchors a child to its parent's top (or bottom) centre, `y` from that edge.
-void AtTop(Object* o, float y) {
-    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 1};
-    o->rect().anchoredPosition.y = y;
-}
-void AtBottom(Object* o, float y) {
-    o->rect().anchorMin = o->rect().anchorMax = {0.5f, 0};
-    o->rect().anchoredPosition.y = y;
-}
-
-Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
-             Vec2 pos = {}) {
-    Image* img = ImageAt(parent, name, sprite, color, size, pos);
-    img->raycastTarget = false;
-    img->preserveAspect = !sprite.empty();
-    return img;
-}
-
-// A flat circle (drawn as a fully rounded rectangle, so a shadow on it is round too).
-Image* Circle(Object* parent, const std::string& name, Color color, float diameter, Vec2 pos = {}) {
-    Image* img = Decor(parent, name, "", color, {diameter, diameter}, pos);
-    img->rounded = diameter / 2;
-    return img;
-}
-
-Text* Body(Object* parent, const std::string& name, Vec2 size, Vec2 pos, float fontSize = kBodySize,
-           Color color = kInk) {
-    Text* t = TextAt(parent, name, "", fontSize, color, size, pos);
-    t->lineSpacing = 1.15f;
-    return t;
-}
-
-// A white rounded panel with a soft shadow: the root of a popup, hidden until shown.
+// A popup's panel, named after its kind.
 template <class P> P* Panel(Object* parent, PopupType type, Vec2 size) {
-    Image* panel = ImageAt(parent, PopupTypeName(type), "", Color::White(), size);
-    panel->rounded = kPanelRadius;
-    auto* shadow = panel->object()->AddComponent<Shadow>();
-    shadow->effectColor = {0, 0, 0, 0.22f};
-    shadow->effectDistance = {0, -10};
-    shadow->softness = 18;
-    panel->object()->AddComponent<CanvasGroup>();
-    return panel->object()->AddComponent<P>();
-}
-
-// The title band across the panel's top, in the stage's background colour, with a white title.
-Image* TitleBand(BasePopup* popup, const std::string& titleKey) {
-    Object* panel = popup->object();
-    Image* band = ImageAt(panel, "TitleBand", "", ThemeBg(), {0, kBandHeight + kPanelRadius});
-    band->rounded = kPanelRadius;
-    band->raycastTarget = false;
-    band->object()->rect().anchorMin = {0, 1};
-    band->object()->rect().anchorMax = {1, 1};
-    band->object()->rect().pivot = {0.5f, 1};
-    // A white strip squares off the band's lower corners.
-    Image* edge = ImageAt(panel, "BandEdge", "", Color::White(), {0, kPanelRadius});
-    edge->raycastTarget = false;
-    edge->object()->rect().anchorMin = {0, 1};
-    edge->object()->rect().anchorMax = {1, 1};
-    edge->object()->rect().pivot = {0.5f, 1};
-    edge->object()->rect().anchoredPosition = {0, -kBandHeight};
-    Text* title = TextAt(band->object(), "Title", "", kTitleSize, Color::White(), {0, kBandHeight - 12});
-    title->object()->rect().anchorMin = {0, 1};
-    title->object()->rect().anchorMax = {1, 1};
-    title->object()->rect().pivot = {0.5f, 1};
-    title->object()->rect().sizeDelta = {-200, kBandHeight - 12}; // clear of the close cross
-    title->object()->rect().anchoredPosition = {0, -6};
-    popup->titleText = title;
-    popup->titleTextKey = titleKey;
-    return band;
+    return PopupLook::Panel<P>(parent, PopupTypeName(type), size);
 }
 
 // A round badge in the stage's colour standing on the panel's top edge, with a white icon; the
@@ -126,33 +51,16 @@ void BadgeTitle(BasePopup* popup, const std::string& icon, const std::string& ti
     popup->titleTextKey = titleKey;
 }
 
-// A pill button; its label is the child "Title".
-Button* Pill(Object* parent, const std::string& name, Color fill, Vec2 size, Vec2 pos,
-             std::function<void()> onClick) {
-    return RoundButton(parent, name, "", fill, Color::White(), size, pos, std::move(onClick), kButtonSize);
-}
-Text* LabelOf(Button* b) { return b->object()->Find("Title")->GetComponent<Text>(); }
-// A fixed label in the interface language of the screen being built.
-void Localise(Text* t, const std::string& key) { t->text = GameUtil::GetTextValue(key, t); }
 Image* ImageOf(Button* b) { return b->object()->GetComponent<Image>(); }
 
-// A round white close cross on the band's right end.
+// A close cross on the band that closes the popup.
 void CloseCross(BasePopup* popup) {
-    Image* x = Circle(popup->object(), "CloseCross", Color(1, 1, 1, 0.25f), 72);
-    x->raycastTarget = true;
-    x->object()->rect().anchorMin = x->object()->rect().anchorMax = {1, 1};
-    x->object()->rect().anchoredPosition = {-62, -kBandHeight / 2};
-    Decor(x->object(), "Icon", "art/icon_close.svg", Color::White(), {40, 40});
-    x->object()->AddComponent<Button>()->onClick.AddListener([popup] { popup->OnPressedClose(); });
+    PopupLook::CloseCross(popup->object(), [popup] { popup->OnPressedClose(); });
 }
 
 // A closing pill at the panel's bottom edge.
-Button* ClosePill(BasePopup* popup, const std::string& label = "close") {
-    Button* b =
-        Pill(popup->object(), "CloseButton", ThemeBg(), {300, 92}, {}, [popup] { popup->OnPressedClose(); });
-    AtBottom(b->object(), 76);
-    Localise(LabelOf(b), label);
-    return b;
+Button* ClosePill(BasePopup* popup) {
+    return PopupLook::ClosePill(popup->object(), [popup] { popup->OnPressedClose(); });
 }
 
 Object* BuildPopupRoot(Object* parent) {
