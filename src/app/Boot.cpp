@@ -13,6 +13,7 @@
 #include "puzzle/InGameScreen.h"
 #include "puzzle/PuzzleTemplates.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/SelectLevelScreen.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
@@ -37,5 +38,6 @@ void BootGame(Runtime& rt) {
     RegisterScreenTemplates(rt.resources);
     RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
+    RegisterSelectLevelScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

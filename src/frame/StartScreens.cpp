@@ -190,10 +190,6 @@ void RegisterStartScreens(Resources& r) {
         return BuildPlain(SceneType::SelectStage, {"stageTitle", 1}, "tutorial1",
                           {{"play", SceneType::SelectLevel}, {"seeMore", SceneType::SelectLevel}});
     });
-    r.Register(SceneTypeName(SceneType::SelectLevel), [](Object*) {
-        return BuildPlain(SceneType::SelectLevel, {"stageTitle", 1}, "tutorial2",
-                          {{"next", SceneType::InGame}, {"close", SceneType::SelectStage}});
-    });
     r.Register(SceneTypeName(SceneType::InGame), [](Object*) {
         return BuildPlain(SceneType::InGame, {"levelButton", 1}, "tutorial3",
                           {{"close", SceneType::SelectLevel}});

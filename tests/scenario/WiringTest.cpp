@@ -107,7 +107,7 @@ TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
         host->Step(2);
         if (Object* english = rt.FindObject("EnglishButton")) host->Tap(english);
         ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3)) << lang;
-        for (const char* button : {"playButton", "nextButton"}) {
+        for (const char* button : {"playButton", "LevelButton1"}) {
             host->Step(2);
             Object* b = rt.FindObject(button);
             ASSERT_NE(b, nullptr) << button << " on " << Screen(*host);
