@@ -147,10 +147,17 @@ void Brimvale::BuildTower(int levelCount) {
         img->sprite = floorSprite;
         img->raycastTarget = false;
     }
+    // A ledge caps the column; the building stands on it.
+    const float top = groundHeight + floorHeight * static_cast<float>(floors);
+    Object* cap = Object::Create("Cap", tower);
+    cap->rect().SetFixed({0.5f, 0}, {floorWidth + 24, 30}, {0, top + 11});
+    auto* capImg = cap->AddComponent<Image>();
+    capImg->rounded = 10;
+    capImg->raycastTarget = false;
     if (!crownSprite.empty()) {
         Object* c = Object::Create("Crown", tower);
         // The building stands on the column's top ledge.
-        const float y = groundHeight + floorHeight * static_cast<float>(floors) + crownHeight * 0.5f - 8;
+        const float y = top + 26 + crownHeight * 0.5f - 12;
         c->rect().SetFixed({0.5f, 0}, {crownWidth, crownHeight}, {0, y});
         auto* img = c->AddComponent<Image>();
         img->sprite = crownSprite;

@@ -22,6 +22,10 @@ using namespace UiBuild;
 
 namespace {
 const Color kWhite = Color::White();
+// How far the sky, the backdrop and the ground reach below the tower's bottom edge.
+constexpr float kBelowEdge = 40;
+// The ground reaches further: on notched screens the scroll view stands above the home bar.
+constexpr float kGroundBelow = 100;
 
 Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
              Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f}) {
@@ -48,25 +52,25 @@ const CloudSpot kClouds[] = {
 // marker of the level to play next.
 Object* BuildLevelButton(Object* parent) {
     const StageTheme theme = GameColor::GetCurrTheme();
-    Image* bg = ImageAt(parent, "LevelButton", "", (*theme.lvButtons)[0], {220, 78});
-    bg->rounded = 39;
+    Image* bg = ImageAt(parent, "LevelButton", "", (*theme.lvButtons)[0], {196, 68});
+    bg->rounded = 34;
     auto* sh = bg->object()->AddComponent<Shadow>();
     sh->effectColor = {0, 0, 0, 0.16f};
-    sh->effectDistance = {0, -6};
+    sh->effectDistance = {0, -5};
     sh->softness = 4;
     auto* lb = bg->object()->AddComponent<LevelButton>();
     lb->buttonBg = bg;
-    Text* t = TextAt(bg->object(), "LevelText", "", 32, kWhite, {170, 60});
+    Text* t = TextAt(bg->object(), "LevelText", "", 30, kWhite, {150, 54});
     t->bestFit = true;
     lb->levelText = t;
     Image* lock =
-        Decor(bg->object(), "Lock", "art/icon_lock.svg", theme.lvButtonDisableText, {30, 30}, {-84, 2});
+        Decor(bg->object(), "Lock", "art/icon_lock.svg", theme.lvButtonDisableText, {28, 28}, {-72, 1});
     lb->lockIcon = lock->object();
     Object* start = Object::Create("StartIcon", bg->object());
-    start->rect().SetFixed({0.5f, 0.5f}, {66, 66}, {112, 34});
-    Image* disc = Decor(start, "Disc", "art/circle.svg", kWhite, {66, 66});
+    start->rect().SetFixed({0.5f, 0.5f}, {60, 60}, {102, 30});
+    Image* disc = Decor(start, "Disc", "art/circle.svg", kWhite, {60, 60});
     disc->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.14f};
-    Decor(start, "Star", "art/icon_star.svg", (*theme.buttons)[1], {42, 42}, {0, 1});
+    Decor(start, "Star", "art/icon_star.svg", (*theme.buttons)[1], {38, 38}, {0, 1});
     lb->startIcon = start;
     auto* b = bg->object()->AddComponent<Button>();
     b->targetGraphic = bg;
@@ -92,11 +96,13 @@ Object* BuildTower(Object* parent, int number) {
     root->rect().Stretch();
     auto* tower = root->AddComponent<Brimvale>();
 
+    // Sky and backdrop reach below the screen's edge: the tower sits a little above it.
     Image* sky = FullImage(root, "GradientBg", kWhite, "art/level/sky_fade.svg");
+    sky->rect().Stretch(0, -kBelowEdge, 0, 0);
     sky->raycastTarget = false;
     tower->gradinetBg = sky;
     Image* backdrop =
-        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {720, 520}, {0, 0}, {0.5f, 0});
+        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
     backdrop->rect().pivot = {0.5f, 0};
     tower->bgImgTrs = backdrop->object();
 
@@ -123,8 +129,9 @@ Object* BuildTower(Object* parent, int number) {
     Object* column = Object::Create("Tower", content);
     column->rect().Stretch();
     tower->towerRoot = column;
-    Decor(column, "Ground", "art/level/tower_ground.svg", kWhite, {720, tower->groundHeight},
-          {0, tower->groundHeight / 2}, {0.5f, 0});
+    Image* ground = Decor(column, "Ground", "art/level/tower_ground.svg", kWhite,
+                          {720, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
+    ground->rect().pivot = {0.5f, 0};
     tower->crownSprite = "art/Stages/Stage" + std::to_string(number) + "_top.svg";
 
     Object* labels = Object::Create("LevelTextRoot", content);
@@ -136,10 +143,12 @@ Object* BuildTower(Object* parent, int number) {
     // A soft shade under the top bar, over the scrolling tower.
     Object* top = Object::Create("Top", root);
     top->rect().Stretch();
-    Image* shade = Decor(top, "Shade", "art/level/top_shade.svg", kWhite, {720, 240}, {0, -120}, {0.5f, 1});
+    Image* shade = Decor(top, "Shade", "art/level/top_shade.svg", GameColor::GetCurrTheme().bg, {720, 250});
     shade->rect().anchorMin = {0, 1};
     shade->rect().anchorMax = {1, 1};
-    shade->rect().sizeDelta = {0, 240};
+    shade->rect().pivot = {0.5f, 1};
+    shade->rect().sizeDelta = {0, 250};
+    shade->rect().anchoredPosition = {0, 0};
     return root;
 }
 
@@ -171,16 +180,22 @@ Object* BuildSelectLevel(Object*) {
     canvas->rect().Stretch();
     ctl->canvas = canvas;
 
+    // The bar spans the screen's width: back at the left edge, coins at the right.
     Object* top = Object::Create("TopBar", root);
-    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
-    Image* back =
-        IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
+    top->rect().anchorMin = {0, 1};
+    top->rect().anchorMax = {1, 1};
+    top->rect().sizeDelta = {0, 130};
+    top->rect().anchoredPosition = {0, -75};
+    Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {60, 0}, [ctl] { ctl->OnBack(); });
+    back->rect().anchorMin = back->rect().anchorMax = {0, 0.5f};
     ctl->coloringButtons.push_back(back);
-    Text* title = TextAt(top, "StageText", "", 50, kWhite, {300, 90}, {-52, 0});
+    Text* title = TextAt(top, "StageText", "", 50, kWhite, {260, 90}, {-60, 0});
     title->bestFit = true;
     title->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
     ctl->stageText = title;
-    BuildCoinArea(top, {215, 0});
+    Object* coins = BuildCoinArea(top, {});
+    coins->rect().anchorMin = coins->rect().anchorMax = {1, 0.5f};
+    coins->rect().anchoredPosition = {-145, 0};
     return root;
 }
 } // namespace

@@ -369,5 +369,14 @@ TEST(SelectLevel, Pictures) {
             g.host->StepSeconds(1.5f);
             g.Picture("level_select_" + tag + "_" + s.name);
         }
+        // Scrolled up to the stage's building.
+        for (int stage : {0, 1, 2, 5, 10, 11}) {
+            Brimvale* t = g.Open(stage, 0, {stage + 1, 0});
+            Object* content = t->levelScrollContent.get();
+            const float end = content->rect().Size().y - content->parent()->rect().Size().y;
+            content->rect().anchoredPosition = {0, -end};
+            g.host->StepSeconds(0.5f);
+            g.Picture("level_select_" + tag + "_top_" + std::to_string(stage + 1));
+        }
     }
 }
