@@ -315,7 +315,8 @@ TEST(SelectLevel, NarrowScreensBlendTheCanvasAndShrinkTheBackdrop) {
         int w, h;
         float blend;
         bool narrow;
-    } cases[] = {{1080, 1920, 1, false}, {1080, 2340, 0.66f, true}, {1536, 2048, 1, false}};
+    } cases[] = {
+        {1080, 1920, 1, false}, {1080, 2340, 0.66f, true}, {1080, 2400, 0.66f, true}, {1536, 2048, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         LevelSelect g("en-US", c.w, c.h);
@@ -333,6 +334,12 @@ TEST(SelectLevel, NarrowScreensBlendTheCanvasAndShrinkTheBackdrop) {
             const float w = float(GameUtil::GetNormalizedWidth());
             EXPECT_FLOAT_EQ(size.x, w);
             EXPECT_FLOAT_EQ(size.y, native.y * w / native.x);
+        }
+        // Both the scroll view and the top layer stand clear of a notched phone's home bar.
+        for (const char* name : {"LevelScrollView", "Top"}) {
+            Object* o = tower->object()->FindDeep(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_FLOAT_EQ(o->rect().anchoredPosition.y, GameUtil::IsIphoneX() ? 62.f : 0.f) << name;
         }
         g.Picture("level_select_" + std::to_string(c.w) + "x" + std::to_string(c.h));
     }
