@@ -116,6 +116,9 @@ Object* BuildTower(Object* parent, int number) {
 
     Object* view = Object::Create("LevelScrollView", root);
     view->rect().Stretch();
+    // An invisible surface, so a drag from the open sky scrolls too.
+    Image* surface = view->AddComponent<Image>();
+    surface->color = Color::Clear();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     Object* content = Object::Create("Content", view);

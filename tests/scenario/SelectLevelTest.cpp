@@ -177,6 +177,17 @@ TEST(SelectLevel, ContentScrollsToTheLevelAndStopsAtTheTowersEnd) {
     }
 }
 
+TEST(SelectLevel, ADragAnywhereScrollsTheTowerUp) {
+    LevelSelect g;
+    Brimvale* tower = g.Open(0, 0, {0, 0});
+    ASSERT_NE(tower, nullptr);
+    // From the open sky beside the tower (no button there), the finger moves down the screen.
+    g.host->Drag({120, 1500}, {120, 500}, 12);
+    g.host->StepSeconds(0.5f);
+    EXPECT_LT(g.ContentY(tower), -500);
+    EXPECT_EQ(g.Screen(), "SelectLevel");
+}
+
 TEST(SelectLevel, TheLastShippedLevelScrollsIntoViewAndStays) {
     LevelSelect g;
     for (int stage = 0; stage < 12; ++stage) {
