@@ -94,11 +94,13 @@ private:
                      {std::string("playButton"), Brimvale::ButtonName(at.levelIdx)}) {
                     co_await StartRoutine(WaitFor([&] { return rt.FindObject(button) != nullptr; }, 10, &ok));
                     if (!ok) co_return Fail("no " + button + " on " + Screen());
+                    // Popups a screen opens on its own (the setting tutorial of a first start, the
+                    // free-coin offer of the level select) close with the back key first.
                     co_await WaitForSeconds{paced ? 0.5f : 0.1f};
                     while (!PopupManager::Instance()->popupStack().empty()) {
                         rt.QueueScriptedFrame({{}, true});
                         co_await StartRoutine(WaitScript());
-                        co_await WaitForSeconds{0.2f};
+                        co_await WaitForSeconds{paced ? 0.4f : 0.1f};
                     }
                     Tap(rt.FindObject(button));
                     co_await StartRoutine(WaitScript());

@@ -14,6 +14,7 @@
 #include "puzzle/PuzzleTemplates.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/SelectLevelScreen.h"
+#include "screens/SelectStageScreen.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
@@ -38,6 +39,7 @@ void BootGame(Runtime& rt) {
     RegisterScreenTemplates(rt.resources);
     RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
+    RegisterSelectStageScreen(rt.resources);
     RegisterSelectLevelScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

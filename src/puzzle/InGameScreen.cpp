@@ -24,6 +24,7 @@
 #include "puzzle/SolvingArea.h"
 #include "puzzle/StageClearPopup.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/SelectStageScreen.h"
 
 using namespace UiBuild;
 
@@ -263,7 +264,7 @@ Object* BuildStageClearPopup(Object* parent) {
     stage->raycastTarget = false;
     popup->stageImg = stage;
     for (int s = 1; s <= 12; ++s)
-        popup->stageSprite.push_back("art/Stages/Stage" + std::to_string(s) + "_new.svg");
+        popup->stageSprite.push_back(SelectStageScreen::StageCircleSprite(s - 1));
     Image* ribbon = ImageAt(card, "Ribbon", "art/ribbon_0.svg", kWhite, {560, 140}, {0, 300});
     ribbon->raycastTarget = false;
     popup->ribbonImg = ribbon;

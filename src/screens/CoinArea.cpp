@@ -44,7 +44,9 @@ void CoinArea::ShowCount(int value) {
 void CoinArea::CountAndStore(int to) {
     // From what the store holds, so a grant during another one's count starts from its total.
     float from = float(PlayerPrefsManager::Instance()->GetCoin());
-    runtime().tweens->Float(this, from, float(to), kCountSeconds, [this](float v) { ShowCount(int(v)); });
+    countTween_.Kill();
+    countTween_ =
+        runtime().tweens->Float(this, from, float(to), kCountSeconds, [this](float v) { ShowCount(int(v)); });
 }
 
 void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {

@@ -3,6 +3,7 @@
 
 #include "frame/ObjectPool.h"
 #include "frame/Singleton.h"
+#include "platform/anim/TweenManager.h"
 #include "platform/core/Math.h"
 
 class Text;
@@ -58,4 +59,6 @@ private:
     void ShowCount(int value);
 
     int32_t currCoin_ = 0;
+    // The count running now: a new count replaces it, so an older one never writes over it.
+    Tween countTween_;
 };

@@ -1,14 +1,9 @@
 #include "screens/InterstitialTutoPopup.h"
 
-#include "frame/GameUtil.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Text.h"
 #include "screens/PopupManager.h"
 
-void InterstitialTutoPopup::SetTexts() {
-    if (bodyText && !bodyTextKey.empty())
-        bodyText->text = GameUtil::GetTextValue(bodyTextKey, bodyText.get());
-}
+void InterstitialTutoPopup::SetTexts() { ThemedPopup::SetTexts(); }
 
 void InterstitialTutoPopup::ShowPopup() {
     ThemedPopup::ShowPopup();

@@ -17,22 +17,19 @@
 #include "screens/CoinArea.h"
 #include "screens/CollectDetailPopup.h"
 #include "screens/CollectPopup.h"
-#include "screens/CreditPopup.h"
 #include "screens/HintPopup.h"
-#include "screens/InterstitialTutoPopup.h"
 #include "screens/PopupType.h"
 #include "screens/ShopCell.h"
 #include "screens/ShopPopup.h"
 #include "screens/ShowAdPopup.h"
-#include "screens/TutorialPopup.h"
+#include "screens/TutorialTemplates.h"
 
 using namespace UiBuild;
 
 namespace {
 // The look shared by every popup.
-const Color kInk = Hex("4a3f35");     // body text
-const Color kSoftInk = Hex("9a8f84"); // secondary text
-const Color kCream = Hex("f7f1e8");   // rows and wells on the white panel
+const Color kInk = Hex("4a3f35");   // body text
+const Color kCream = Hex("f7f1e8"); // rows and wells on the white panel
 const Color kCoinGold = Hex("ffae0d");
 constexpr float kPanelRadius = 40;
 constexpr float kBandHeight = 112;
@@ -266,51 +263,6 @@ Object* BuildCoinAdPopup(Object* parent) {
     return p->object();
 }
 
-Object* BuildTutorialPopup(Object* parent) {
-    auto* p = Panel<TutorialPopup>(parent, PopupType::TutorialPopup, {620, 700});
-    p->titleImg = TitleBand(p, "tutorialTitle");
-    CloseCross(p);
-    Image* well = Decor(p->object(), "Picture", "", kCream, {520, 200}, {0, 90});
-    well->rounded = 30;
-    // A small board of letter blocks, the game in miniature.
-    const char* letters[] = {"W", "O", "R", "D"};
-    for (int i = 0; i < 4; ++i) {
-        Image* block = Decor(well->object(), std::string("Block") + letters[i], "", Color::White(), {92, 92},
-                             {-162.f + 108.f * float(i), 0});
-        block->rounded = 18;
-        block->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
-        TextAt(block->object(), "Letter", letters[i], 52, kInk, {92, 92});
-    }
-    p->pageText = Body(p->object(), "PageText", {540, 150}, {0, -90});
-    for (int i = 0; i < 3; ++i) {
-        Image* dot = Circle(p->object(), "Dot" + std::to_string(i), kCream, 18, {-30.f + 30.f * float(i), 0});
-        AtBottom(dot->object(), 150);
-        p->pageDots.push_back(dot);
-    }
-    Button* next = Pill(p->object(), "NextButton", ThemeButton(), {300, 92}, {}, [p] { p->OnPressedNext(); });
-    AtBottom(next->object(), 76);
-    Localise(LabelOf(next), "next");
-    p->nextButton = next->object();
-    Button* done = ClosePill(p);
-    p->doneButton = done->object();
-    return p->object();
-}
-
-Object* BuildCreditPopup(Object* parent) {
-    auto* p = Panel<CreditPopup>(parent, PopupType::CreditPopup, {620, 760});
-    p->titleImg = TitleBand(p, "settingTitle");
-    CloseCross(p);
-    p->creditText = TextAt(p->object(), "Credit", "", 44, ThemeBg(), {520, 70});
-    AtTop(p->creditText->object(), -170);
-    Image* well = Decor(p->object(), "CreditWell", "", kCream, {540, 330}, {0, -10});
-    well->rounded = 30;
-    p->creditPeopleText = Body(well->object(), "People", {500, 300}, {});
-    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 40});
-    AtBottom(p->_versionText->object(), 150);
-    ClosePill(p);
-    return p->object();
-}
-
 Object* BuildCollectRow(Object* parent) {
     Image* row = ImageAt(parent, "CollectRow", "", kCream, {540, 115});
     row->rounded = 26;
@@ -378,27 +330,6 @@ Object* BuildAskCloudSyncPopup(Object* parent) {
     return p->object();
 }
 
-// A one-page notice over the whole screen in the stage's colour; any touch closes it.
-Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, const char* titleKey,
-                          const char* bodyKey) {
-    Image* page = FullImage(parent, PopupTypeName(type), ThemeBg());
-    page->object()->AddComponent<CanvasGroup>();
-    auto* p = page->object()->AddComponent<InterstitialTutoPopup>();
-    p->titleImg = page;
-    Image* badge = Circle(page->object(), "Badge", Color::White(), 220, {0, 260});
-    badge->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
-    Decor(badge->object(), "Icon", icon, ThemeButton(), {130, 130});
-    Text* title = TextAt(page->object(), "Title", "", kTitleSize, Color::White(), {620, 100}, {0, 60});
-    p->titleText = title;
-    p->titleTextKey = titleKey;
-    p->bodyText = Body(page->object(), "Body", {580, 220}, {0, -110}, 34, Color::White());
-    p->bodyTextKey = bodyKey;
-    Button* close =
-        Pill(page->object(), "CloseButton", ThemeButton(), {320, 96}, {0, -330}, [p] { p->OnPressedUp(); });
-    Localise(LabelOf(close), "close");
-    return page->object();
-}
-
 Object* BuildFlyingCoin(Object* parent) {
     Image* coin = ImageAt(parent, "FlyingCoin", "art/icon_coin.svg", Color::White(), {58, 58});
     coin->raycastTarget = false;
@@ -442,22 +373,12 @@ void RegisterScreenTemplates(Resources& r) {
     r.Register("ShopCell", BuildShopCell);
     r.Register(PopupTypeName(PopupType::ShowAdPopup), BuildShowAdPopup);
     r.Register(PopupTypeName(PopupType::CoinAdPopup), BuildCoinAdPopup);
-    r.Register(PopupTypeName(PopupType::TutorialPopup), BuildTutorialPopup);
-    r.Register(PopupTypeName(PopupType::CreditPopup), BuildCreditPopup);
     r.Register(PopupTypeName(PopupType::CollectPopup), BuildCollectPopup);
     r.Register("CollectRow", BuildCollectRow);
     r.Register("CollectWord", BuildCollectWord);
     r.Register(PopupTypeName(PopupType::CollectDetailPopup), BuildCollectDetailPopup);
     r.Register(PopupTypeName(PopupType::AskCloudSyncPopup), BuildAskCloudSyncPopup);
-    r.Register(PopupTypeName(PopupType::SettingTuto), [](Object* parent) {
-        return BuildInterstitial(parent, PopupType::SettingTuto, "art/icon_credits.svg", "settingTitle",
-                                 "choiceTextTitle");
-    });
-    for (PopupType t :
-         {PopupType::KoreanTuto, PopupType::SimpleChineseTuto, PopupType::TraditionalChineseTuto})
-        r.Register(PopupTypeName(t), [t](Object* parent) {
-            return BuildInterstitial(parent, t, "art/icon_help.svg", "tutorialTitle", "tutorial1");
-        });
     r.Register("FlyingCoin", BuildFlyingCoin);
     r.Register("CoinArea", [](Object* parent) { return BuildCoinArea(parent, {}); });
+    RegisterTutorialTemplates(r);
 }

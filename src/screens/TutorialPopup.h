@@ -2,30 +2,38 @@
 #include <string>
 #include <vector>
 
+#include "screens/SnapScrollView.h"
 #include "screens/ThemedPopup.h"
 
+class Animator;
 class Text;
-class Image;
 
-// How to play, page by page: one description per page, page dots and a next button.
-class TutorialPopup : public ThemedPopup {
+// How to play, page by page on a snapping page view. Each page has a description, an animation
+// (one state per content language) and a small example board whose letters are those of the
+// content language. Exactly one page animation runs: the one of the page in view.
+class TutorialPopup : public ThemedPopup, public ISnapListen {
 public:
-    Ref<Text> pageText;
-    std::vector<Ref<Image>> pageDots;
-    Ref<Object> nextButton;
-    Ref<Object> doneButton; // in the next button's place on the last page
-    int32_t pageCount = 3;
+    Ref<SnapScrollView> snapScroll;
+    std::vector<Ref<Text>> tutoDescs;
+    std::vector<Ref<Animator>> anis;
+    // One string per content language (CountryType value - 1), a character per letter cell.
+    std::vector<std::string> t1Tutorial, t2Tutorial, t3Tutorial;
+    std::vector<Ref<Text>> t1Texts, t2Texts, t3Texts;
     int32_t currIdx = 0;
 
-    // The page texts, "tutorial1" onward.
+    // The base preparation, then the page view at page 0 with this popup listening.
+    void PreInit() override;
+    // The page descriptions ("tutorial1" onward) and the example boards' letters and fonts.
     void SetTexts() override;
-    // Opens at the first page.
+    // Opens at the first page with its animation.
     void ShowPopup() override;
-    // Opens at page `startIdx`.
+    // Opens at page `startIdx` with its animation.
     void ShowTutorialPopup(int startIdx);
-    void OnPressedNext();
+    // The page view settled on page `idx`: its animation takes over from the running one.
+    void OnListen(int idx) override;
+    // Runs page `newIdx`'s animation from its start, in the content language's variant.
+    void SetAnimation(int newIdx);
 
 private:
-    void ShowPage(int idx);
-    std::vector<std::string> pages_;
+    void ShowAt(int idx);
 };

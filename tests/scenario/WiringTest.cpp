@@ -18,6 +18,7 @@
 #include "platform/services/Texts.h"
 #include "platform/text/LocalizationTable.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/PopupManager.h"
 
 namespace {
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
@@ -109,6 +110,11 @@ TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
         ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3)) << lang;
         for (const char* button : {"playButton", "LevelButton1"}) {
             host->Step(2);
+            // The setting tutorial of a first start on a Korean or Japanese phone closes with back.
+            for (int i = 0; i < 5 && !PopupManager::Instance()->popupStack().empty(); ++i) {
+                host->PressBack();
+                host->StepSeconds(0.3f);
+            }
             Object* b = rt.FindObject(button);
             ASSERT_NE(b, nullptr) << button << " on " << Screen(*host);
             host->Tap(b);

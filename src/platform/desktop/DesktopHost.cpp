@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,11 +12,14 @@
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/ScheduleFileNotifications.h"
+#include "platform/desktop/WindowSize.h"
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostServices.h"
 #include "platform/log/Log.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/storage/JsonFileStore.h"
+#include "platform/storage/PosixFileSystem.h"
 
 extern char** environ;
 
@@ -123,6 +127,25 @@ private:
     bool hasFocus_ = true;
 };
 
+// The display's area free of panels and docks, less room for the window's title bar.
+static WindowSize UsableArea() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {540, 960};
+    constexpr int kTitleBar = 40;
+    return {r.w, std::max(r.h - kTitleBar, 0)};
+}
+
+// A size the player gave the window by hand is its size next time; maximised and full screen are
+// states, not sizes.
+static void RememberSize(SDL_Window* window, WindowSize settled, JsonFileStore& store) {
+    if (SDL_GetWindowFlags(window) &
+        (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    WindowSize now;
+    SDL_GetWindowSize(window, &now.w, &now.h);
+    if (now != settled) WriteWindowSize(store, now);
+}
+
 int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& boot) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "brimvale: could not start SDL: %s\n", SDL_GetError());
@@ -141,9 +164,17 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    std::string dataDir = options.dataDir.empty() ? XdgDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    PosixFileSystem files;
+    JsonFileStore windowStore(files, dataDir);
+    WindowSize opened{options.screenWidth, options.screenHeight};
+    if (!options.screenGiven) opened = FirstWindowSize(UsableArea(), ReadWindowSize(windowStore));
+    // High-density displays: the window is sized in points and drawn at its full pixel count.
     SDL_Window* window =
-        SDL_CreateWindow("Brimvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth,
-                         options.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow("Brimvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opened.w, opened.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "brimvale: could not open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -158,9 +189,6 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
         } else {
             Renderer& renderer = *windowRenderer;
             Runtime rt;
-            std::string dataDir = options.dataDir.empty() ? XdgDataDir() : options.dataDir;
-            std::error_code ec;
-            std::filesystem::create_directories(dataDir, ec);
             HostOptions o = options;
             if (o.lang.empty()) o.lang = MachineLanguage();
             Vec2 out = renderer.OutputSize();
@@ -175,6 +203,9 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             rt.device.openUrl = OpenWithSystem;
             if (boot) boot(rt);
             bool running = true;
+            // The size the window manager settled on; only a change from it was the player's.
+            WindowSize settled = opened;
+            int framesRun = 0;
             Uint64 last = SDL_GetPerformanceCounter();
             bool fingerDown = false; // one finger is the pointer (no multi-touch)
             SDL_FingerID finger = 0;
@@ -241,6 +272,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 last = now;
                 Uint64 frameStart = SDL_GetPerformanceCounter();
                 rt.Frame(std::min(dt, 0.1f));
+                if (++framesRun == 10) SDL_GetWindowSize(window, &settled.w, &settled.h);
                 if (options.frameStats)
                     stats.Add(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) /
                               double(SDL_GetPerformanceFrequency()));
@@ -248,6 +280,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 if (rt.quitRequested) running = false;
             }
             rt.ApplicationQuit();
+            if (!options.screenGiven) RememberSize(window, settled, windowStore);
             if (options.frameStats) std::printf("%s\n", stats.Summary().c_str());
             code = rt.exitCode;
         }

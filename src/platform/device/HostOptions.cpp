@@ -20,7 +20,6 @@ const char* HostOptions::Usage() {
 
 std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     HostOptions o;
-    bool screenSet = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string* {
@@ -40,7 +39,7 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
                 error = "--screen wants WxH, e.g. 1080x1920";
                 return std::nullopt;
             }
-            o.screenWidth = w, o.screenHeight = h, screenSet = true;
+            o.screenWidth = w, o.screenHeight = h, o.screenGiven = true;
         } else if (a == "--lang") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -99,6 +98,6 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (o.headless && !screenSet) o.screenWidth = 1080, o.screenHeight = 1920;
+    if (o.headless && !o.screenGiven) o.screenWidth = 1080, o.screenHeight = 1920;
     return o;
 }

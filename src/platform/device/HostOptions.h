@@ -7,6 +7,7 @@
 struct HostOptions {
     int screenWidth = 540;
     int screenHeight = 960;
+    bool screenGiven = false;         // --screen asked for this size
     std::string lang;                 // system-language tag; empty = the machine's own
     std::string platform = "desktop"; // android | ios | desktop
     std::string dataDir;              // empty = XDG data folder (desktop) or a temporary one (headless)

@@ -9,6 +9,9 @@
 #ifndef BV_CONTENT_DIR
 #define BV_CONTENT_DIR "content"
 #endif
+#ifndef BV_APP_VERSION
+#define BV_APP_VERSION "0.0.0"
+#endif
 
 std::string DefaultContentDir() {
     if (const char* env = std::getenv("BRIMVALE_CONTENT")) return env;
@@ -28,6 +31,7 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     d.platform = o.platform == "android" ? DevicePlatform::Android
                  : o.platform == "ios"   ? DevicePlatform::IPhone
                                          : DevicePlatform::Desktop;
+    d.version = BV_APP_VERSION;
     d.persistentDataPath = dataDir;
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     rt.random.Seed(o.seed);

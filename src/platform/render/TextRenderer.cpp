@@ -64,7 +64,19 @@ struct Glyph {
     int advance = 0;
 };
 
+// A colour tag's value: "#RRGGBB", "#RRGGBBAA" or one of a few common names ("white").
 bool ParseHexColor(const std::u32string& s, Color& out) {
+    static const struct {
+        const char32_t* name;
+        Color color;
+    } kNamed[] = {{U"white", Color::White()}, {U"black", Color::Black()},
+                  {U"red", {1, 0, 0, 1}},     {U"green", {0, 0.5f, 0, 1}},
+                  {U"blue", {0, 0, 1, 1}},    {U"yellow", {1, 0.92f, 0.016f, 1}}};
+    for (const auto& n : kNamed)
+        if (s == n.name) {
+            out = n.color;
+            return true;
+        }
     if (s.empty() || s[0] != U'#' || (s.size() != 7 && s.size() != 9)) return false;
     unsigned v[4] = {0, 0, 0, 255};
     for (size_t i = 0; i + 1 < s.size(); i += 2) {

@@ -53,7 +53,7 @@ struct TextDraw {
     float stretch = 1;
 };
 
-// Lays text out (rich-text <color=#RRGGBBAA> and <size=N> tags, word wrap with line breaks
+// Lays text out (rich-text <color=#RRGGBBAA> or <color=white> and <size=N> tags, word wrap with line breaks
 // anywhere between CJK characters, per-character font fallback) and renders it to a cached texture.
 // Texts a frame asks for first (Prefetch) are rendered side by side on a few threads, each with
 // fonts of its own; the rest on the calling thread.

@@ -7,7 +7,7 @@
 #include "platform/ui/Graphic.h"
 
 // A text element: font asset, size in canvas units, colour, alignment in its rectangle, wrapping,
-// rich-text tags (<color=#RRGGBBAA>, <size=N>). `bestFit` shrinks the size (down to
+// rich-text tags (<color=#RRGGBBAA> or <color=white>, <size=N>). `bestFit` shrinks the size (down to
 // `minSize`) until the text fits its rectangle.
 class Text : public Graphic {
 public:

@@ -228,7 +228,7 @@ TEST_F(PopupStack, ATapOnTheDimmingClosesTheTopPopupButATapOnThePanelDoesNot) {
     popups()->ShowPopup(PopupType::CreditPopup);
     popups()->ShowPopup(PopupType::TutorialPopup);
     host->Step();
-    Tap(FindIn(PopupType::TutorialPopup, "PageText"));
+    Tap(FindIn(PopupType::TutorialPopup, "Pages"));
     EXPECT_EQ(popups()->popupStack().size(), 2u) << "the panel takes its own touches";
     TapPixel({540, 60}); // below the panels
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::CreditPopup}));
@@ -245,13 +245,17 @@ TEST_F(PopupStack, TheTutorialOpensAtTheAskedPage) {
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::TutorialPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(tutorial->currIdx, 2);
-    EXPECT_EQ(tutorial->pageText->text, rt().services.Get<Texts>().Get("tutorial3"));
-    EXPECT_FALSE(tutorial->nextButton->activeSelf()) << "the last page ends with a close";
+    EXPECT_EQ(tutorial->snapScroll->currIdx, 2);
+    EXPECT_EQ(tutorial->tutoDescs[2]->text, rt().services.Get<Texts>().Get("tutorial3"));
     popups()->PopHidePopup();
     popups()->ShowPopup(PopupType::TutorialPopup);
     EXPECT_EQ(tutorial->currIdx, 0) << "the help button opens at the first page";
-    Tap(tutorial->nextButton.get());
-    EXPECT_EQ(tutorial->currIdx, 1);
+    EXPECT_EQ(tutorial->snapScroll->currIdx, 0);
+    host->Step();
+    Object* pages = FindIn(PopupType::TutorialPopup, "Pages");
+    const Vec2 c = host->CenterOf(pages);
+    host->Drag(c + Vec2{200, 0}, c - Vec2{200, 0});
+    EXPECT_EQ(tutorial->currIdx, 1) << "a swipe turns the page";
 }
 
 TEST_F(PopupStack, TheSpecialShowsDoNothingWhereTheirPopupIsMissing) {

@@ -68,7 +68,12 @@ const std::vector<std::string> kTextKeys = {"gameRule1",
                                             "yes",
                                             "no",
                                             "signIn",
-                                            "comingSoon"};
+                                            "comingSoon",
+                                            "settingTutoDesc",
+                                            "koreanTutoDesc",
+                                            "simpleChineseTutoDesc",
+                                            "traditionalChineseTutoDesc",
+                                            "tapToContinue"};
 
 const std::vector<std::string> kCloudTerms = {
     "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",

@@ -1,0 +1,39 @@
+// A frame of the stage screen with the tutorial or the settings popup open (software renderer):
+// the tutorial's page animation moves the hand and lights blocks every frame.
+#include <benchmark/benchmark.h>
+
+#include "app/Boot.h"
+#include "frame/SceneType.h"
+#include "platform/core/Object.h"
+#include "platform/headless/HeadlessHost.h"
+#include "screens/PopupManager.h"
+
+namespace {
+void BM_FrameTutorialPopup(benchmark::State& state) {
+    HostOptions o;
+    o.headless = true;
+    o.screenWidth = int(state.range(0));
+    o.screenHeight = int(state.range(1));
+    o.lang = "en-US";
+    o.contentDir = BV_CONTENT_DIR;
+    const PopupType shown = state.range(2) == 0 ? PopupType::TutorialPopup : PopupType::CreditPopup;
+    HeadlessHost host(o, BootGame);
+    Runtime& rt = host.runtime();
+    host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
+    host.Step(2);
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups->IsInPopupDic(shown))
+        if (Object* root = rt.FindObject(SceneTypeName(SceneType::SelectStage)))
+            popups->InitPopups(SceneType::SelectStage, root);
+    popups->ShowPopup(shown);
+    host.StepSeconds(0.5f); // caches warm, as in play
+    host.Render();
+    for (auto _ : state) {
+        host.Step(1);
+        host.Render();
+    }
+    state.SetLabel(PopupTypeName(shown));
+}
+} // namespace
+
+BENCHMARK(BM_FrameTutorialPopup)->Args({1080, 1920, 0})->Args({1080, 1920, 1})->Unit(benchmark::kMillisecond);

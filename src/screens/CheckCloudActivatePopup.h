@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "screens/BasePopup.h"
+
+class Text;
+
+// Tells the player whether cloud saving is active; nested in the settings popup and shown by its
+// cloud button, outside the popup stack. A first version: one text per platform and a close.
+class CheckCloudActivatePopup : public BasePopup {
+public:
+    Ref<Object> _androidSection;
+    Ref<Object> _iosSection;
+    Ref<Text> _iosActivateText;
+    Ref<Text> _andActivateText;
+
+    // The base show, then the section of this platform with the saving state.
+    void ShowPopup() override;
+    // Its close button: hides it.
+    void OnPressedCloseButton();
+};
+
+// The cloud term `term` in the interface language ("" when no localisation is installed), with its
+// font set on `text` when given.
+std::string CloudTerm(const std::string& term, Text* text);
