@@ -15,6 +15,7 @@
 #include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/LevelSolver.h"
+#include "screens/Brimvale.h"
 #include "screens/PopupManager.h"
 
 namespace {
@@ -88,11 +89,14 @@ private:
                 GlobalValue& gv = GlobalValue::Run();
                 gv.currStageIdx = at.stageIdx;
                 gv.currLevelIdx = at.levelIdx;
-                for (const char* button : {"playButton", "nextButton"}) {
+                // On the level select, the challenging level's button, once any offer is closed.
+                for (const std::string& button :
+                     {std::string("playButton"), Brimvale::ButtonName(at.levelIdx)}) {
                     co_await StartRoutine(WaitFor([&] { return rt.FindObject(button) != nullptr; }, 10, &ok));
-                    if (!ok) co_return Fail(std::string("no ") + button + " on " + Screen());
-                    // Popups a screen opens on its own (the setting tutorial of a first start) close
-                    // with the back key first.
+                    if (!ok) co_return Fail("no " + button + " on " + Screen());
+                    // Popups a screen opens on its own (the setting tutorial of a first start, the
+                    // free-coin offer of the level select) close with the back key first.
+                    co_await WaitForSeconds{paced ? 0.5f : 0.1f};
                     while (!PopupManager::Instance()->popupStack().empty()) {
                         rt.QueueScriptedFrame({{}, true});
                         co_await StartRoutine(WaitScript());

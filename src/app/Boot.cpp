@@ -13,6 +13,7 @@
 #include "puzzle/InGameScreen.h"
 #include "puzzle/PuzzleTemplates.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/SelectLevelScreen.h"
 #include "screens/SelectStageScreen.h"
 
 namespace {
@@ -39,5 +40,6 @@ void BootGame(Runtime& rt) {
     RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
     RegisterSelectStageScreen(rt.resources);
+    RegisterSelectLevelScreen(rt.resources);
     rt.screens.Activate(SceneTypeName(SceneType::Splash));
 }

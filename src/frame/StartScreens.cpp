@@ -107,76 +107,9 @@ Object* BuildLoading(Object*) {
     loading->scaler = root->GetComponent<CanvasScaler>();
     return root;
 }
-
-// Fills a plain screen's texts in the interface language when it starts, and gives the back key
-// its action there, as the real screens will.
-struct PlainScreen : Component, IBackable {
-    struct Line {
-        Text* text;
-        std::string key;
-        int number; // < 0: a plain text
-    };
-    std::vector<Line> lines;
-    std::string backTo; // empty: the back key quits
-    void Start() override {
-        // Tall screens scale by width; the level selection blends a little toward the height.
-        if (auto* scaler = object()->GetComponent<CanvasScaler>()) {
-            float match = GameUtil::GetScaleMatch();
-            scaler->matchWidthOrHeight =
-                match == 0 && backTo == SceneTypeName(SceneType::SelectStage) ? 0.66f : match;
-        }
-        BackKeyManager* back = BackKeyManager::Instance();
-        back->InitBackKeyMgr();
-        back->PushStack(this);
-        CountryManager::Instance()->SetLanguage();
-        for (auto& l : lines)
-            l.text->text = l.number < 0 ? GameUtil::GetTextValue(l.key, l.text)
-                                        : GameUtil::GetFormatedTextValue(l.key, l.number, l.text);
-    }
-    void OnBack() override {
-        SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-        if (backTo.empty())
-            runtime().Quit();
-        else
-            runtime().screens.LoadScreen(backTo);
-    }
-};
-
-// A plain first version of a play screen: the theme background, a localised title, a localised
-// sentence and the buttons that walk the flow.
-Object* BuildPlain(SceneType type, std::pair<const char*, int> title, const char* sentence,
-                   std::vector<std::pair<const char*, SceneType>> links) {
-    Object* root = CanvasRoot(SceneTypeName(type));
-    auto* plain = root->AddComponent<PlainScreen>();
-    if (type == SceneType::SelectLevel) plain->backTo = SceneTypeName(SceneType::SelectStage);
-    FullImage(root, "Backdrop", kBg);
-    plain->lines.push_back(
-        {TextAt(root, "Title", "", 56, Color::White(), {640, 120}, {0, 420}), title.first, title.second});
-    Image* card = ImageAt(root, "Card", "", Color::White(), {600, 260}, {0, 180});
-    card->rounded = 36;
-    card->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.15f};
-    Text* body = TextAt(card->object(), "Sentence", "", 30, kDark, {540, 220});
-    plain->lines.push_back({body, sentence, -1});
-    float y = -80;
-    for (auto& [key, to] : links) {
-        std::string target = SceneTypeName(to);
-        Button* b = RoundButton(root, std::string(key) + "Button", "", kButton, Color::White(), {420, 110},
-                                {0, y}, [target] {
-                                    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-                                    Runtime::Current().screens.LoadScreen(target);
-                                });
-        plain->lines.push_back({b->object()->Find("Title")->GetComponent<Text>(), key, -1});
-        y -= 150;
-    }
-    return root;
-}
 } // namespace
 
 void RegisterStartScreens(Resources& r) {
     r.Register(SceneTypeName(SceneType::Splash), BuildSplash);
     r.Register(SceneTypeName(SceneType::Loading), BuildLoading);
-    r.Register(SceneTypeName(SceneType::SelectLevel), [](Object*) {
-        return BuildPlain(SceneType::SelectLevel, {"stageTitle", 1}, "tutorial2",
-                          {{"next", SceneType::InGame}, {"close", SceneType::SelectStage}});
-    });
 }

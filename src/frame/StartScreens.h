@@ -2,6 +2,5 @@
 
 class Resources;
 
-// Registers the screen templates of the start-up (Splash, Loading) and the plain first version of
-// the level selection (SelectLevel).
+// Registers the screen templates of the start-up (Splash, Loading).
 void RegisterStartScreens(Resources& resources);

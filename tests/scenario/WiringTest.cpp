@@ -108,7 +108,7 @@ TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
         host->Step(2);
         if (Object* english = rt.FindObject("EnglishButton")) host->Tap(english);
         ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3)) << lang;
-        for (const char* button : {"playButton", "nextButton"}) {
+        for (const char* button : {"playButton", "LevelButton1"}) {
             host->Step(2);
             // The setting tutorial of a first start on a Korean or Japanese phone closes with back.
             for (int i = 0; i < 5 && !PopupManager::Instance()->popupStack().empty(); ++i) {

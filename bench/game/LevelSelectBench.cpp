@@ -1,0 +1,87 @@
+// The level select of a 100-level stage on the headless host: building the screen (the tower with
+// its 100 buttons and labels) and one frame of it at 1080 × 1920.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "TallStageContent.h"
+#include "app/Boot.h"
+#include "frame/GlobalValue.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/headless/HeadlessHost.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/Brimvale.h"
+
+namespace {
+// A phone at the stage select whose English stage 12 has 100 levels, the challenging level half way up.
+struct TallPhone {
+    TallStageContent content{{{11, 100}}};
+    std::string data;
+    std::unique_ptr<HeadlessHost> host;
+    TallPhone() {
+        std::string t = "/tmp/brimvale-bench-XXXXXX";
+        data = mkdtemp(t.data());
+        HostOptions o;
+        o.headless = true;
+        o.screenWidth = 1080;
+        o.screenHeight = 1920;
+        o.lang = "en-US";
+        o.platform = "android";
+        o.dataDir = data;
+        o.contentDir = content.root.string();
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 10);
+        PlayerPrefsManager::Instance()->SetLastStageLevel(11, 50);
+        GlobalValue::Run().currStageIdx = 11;
+        GlobalValue::Run().currLevelIdx = 50;
+    }
+    ~TallPhone() {
+        host.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    // Loads the level select and runs the frames up to the built tower (the load lands at the end
+    // of one frame, the screen starts in the next).
+    Brimvale* Open() {
+        Runtime& rt = host->runtime();
+        rt.screens.LoadScreen("SelectLevel");
+        for (int frame = 0; frame < 4; ++frame) {
+            host->Step(1);
+            Brimvale* b = rt.FindComponent<Brimvale>();
+            if (b && !b->levelButtons().empty()) return b;
+        }
+        return nullptr;
+    }
+};
+} // namespace
+
+// From the load request to the built screen (two frames, no drawing): the old screen torn down,
+// the tower with 100 buttons and labels, popups and coins built and started.
+static void BM_LevelSelectStart100Levels(benchmark::State& state) {
+    TallPhone phone;
+    phone.Open();
+    phone.host->Step(2);
+    for (auto _ : state) {
+        Brimvale* tower = phone.Open();
+        if (!tower || tower->levelButtons().size() != 100) {
+            state.SkipWithError("the tower did not have 100 buttons");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LevelSelectStart100Levels)->Unit(benchmark::kMillisecond);
+
+// One frame (update + render) of the screen with clouds drifting and the start marker bobbing.
+static void BM_LevelSelectFrame100Levels(benchmark::State& state) {
+    TallPhone phone;
+    phone.Open();
+    phone.host->Step(30); // caches warm, as in play
+    phone.host->Render();
+    for (auto _ : state) {
+        phone.host->Step(1);
+        phone.host->Render();
+    }
+}
+BENCHMARK(BM_LevelSelectFrame100Levels)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,400 @@
+// The level select on a phone: the tower's buttons and labels from the stored progress, where the
+// content scrolls to, the clouds, the free-coin offer, the way into a level and the narrow layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Scenario.h"
+#include "TallStageContent.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/storage/DateTime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/StageMapManager.h"
+#include "rewards/ADManager.h"
+#include "screens/Brimvale.h"
+#include "screens/PopupManager.h"
+#include "screens/SelectLevelController.h"
+#include "screens/SelectLevelScreen.h"
+
+namespace {
+// A phone at the stage select, ready to open the level select at any progress.
+struct LevelSelect {
+    explicit LevelSelect(const std::string& lang = "en-US", int w = 1080, int h = 1920,
+                         const std::string& content = BV_SOURCE_DIR "/content") {
+        HostOptions o;
+        o.headless = true;
+        o.screenWidth = w;
+        o.screenHeight = h;
+        o.lang = lang;
+        o.platform = "android";
+        o.dataDir = data.path;
+        o.contentDir = content;
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        host->Step(2);
+        for (const char* b : {"KoreanButton", "JapaneseButton"})
+            if (Object* obj = rt().FindObject(b)) host->Tap(obj);
+        host->StepUntil([&] { return Screen() == "SelectStage"; }, 5);
+    }
+    Runtime& rt() { return host->runtime(); }
+    const std::string& Screen() { return rt().screens.currentScreen(); }
+    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+
+    // Opens the level select on stage `stage` at level `level`, with the challenging level `challenging`.
+    Brimvale* Open(int stage, int level, StageLevel challenging) {
+        Store().SetLastStageLevel(challenging.stageIdx, challenging.levelIdx);
+        GlobalValue::Run().currStageIdx = stage;
+        GlobalValue::Run().currLevelIdx = level;
+        rt().screens.LoadScreen("SelectLevel");
+        host->Step(2);
+        return rt().FindComponent<Brimvale>();
+    }
+    float ContentY(Brimvale* b) { return b->levelScrollContent->rect().anchoredPosition.y; }
+    // Writes a picture of the screen when BV_SCREENSHOT_DIR names a folder.
+    void Picture(const std::string& name) {
+        if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir)
+            host->Screenshot(std::string(dir) + "/" + name + ".png");
+    }
+
+    TempDir data;
+    std::unique_ptr<HeadlessHost> host;
+};
+
+const char* Name(ButtonType t) {
+    return t == ButtonType::Cleard ? "Cleard" : t == ButtonType::Challanging ? "Challanging" : "Locked";
+}
+} // namespace
+
+TEST(SelectLevel, ButtonsAndLabelsFollowTheChallengingLevel) {
+    LevelSelect g;
+    // The colour a played level's label keeps: the label template's own.
+    Object* probe = g.rt().resources.Instantiate("LevelLabel");
+    const Color templateColour = probe->GetComponent<Text>()->color;
+    g.rt().Destroy(probe);
+
+    struct Case {
+        const char* what;
+        int stage, level;
+        StageLevel challenging;
+        std::function<ButtonType(int)> expected;
+        float contentY;
+    };
+    const Case cases[] = {
+        {"the challenging stage",
+         2,
+         5,
+         {2, 5},
+         [](int i) {
+             return i < 5 ? ButtonType::Cleard : i == 5 ? ButtonType::Challanging : ButtonType::Locked;
+         },
+         -500},
+        {"a passed stage", 1, 3, {2, 5}, [](int) { return ButtonType::Cleard; }, 0},
+        {"a stage not reached yet", 3, 0, {2, 5}, [](int) { return ButtonType::Locked; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Brimvale* tower = g.Open(c.stage, c.level, c.challenging);
+        ASSERT_NE(tower, nullptr);
+        EXPECT_EQ(tower->object()->name, "Stage" + std::to_string(c.stage + 1) + "_new");
+        const StageTheme theme = GameColor::GetTheme(c.stage);
+        const int count = StageMapManager::Instance()->GetStageLevelCount(c.stage);
+        const auto& buttons = tower->levelButtons();
+        const auto& labels = tower->levelLabels();
+        ASSERT_GT(count, 6);
+        ASSERT_EQ(int(buttons.size()), count);
+        ASSERT_EQ(int(labels.size()), count);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE("level index " + std::to_string(i));
+            LevelButton* b = buttons[i].get();
+            const ButtonType want = c.expected(i);
+            const bool open = want != ButtonType::Locked;
+            EXPECT_STREQ(Name(b->buttonType()), Name(want));
+            EXPECT_EQ(b->myLvIndex, i);
+            EXPECT_EQ(b->object()->parent()->name, "ButtonRoot");
+            EXPECT_EQ(b->rect().anchoredPosition, (Vec2{0, 55.f + 100.f * i}));
+            EXPECT_EQ(b->buttonBg->color, (*theme.lvButtons)[open ? 0 : 1]);
+            EXPECT_EQ(b->levelText->color, open ? Color::White() : theme.lvButtonDisableText);
+            EXPECT_EQ(b->levelText->text, "Level " + std::to_string(i + 1));
+            EXPECT_EQ(b->lvButton->interactable, open);
+            EXPECT_EQ(b->startIcon->activeSelf(), want == ButtonType::Challanging);
+            Text* label = labels[i].get();
+            EXPECT_EQ(label->text, "Level " + std::to_string(i + 1));
+            EXPECT_EQ(label->rect().anchoredPosition, (Vec2{0, 55.f + 100.f * i}));
+            const bool playedHere = c.stage == c.challenging.stageIdx && i < c.challenging.levelIdx;
+            EXPECT_EQ(label->color, !open        ? theme.lvButtonDisableText
+                                    : playedHere ? templateColour
+                                                 : Color::White());
+        }
+        EXPECT_FLOAT_EQ(g.ContentY(tower), c.contentY);
+        EXPECT_EQ(tower->rect().anchoredPosition, (Vec2{0, 10}));
+        EXPECT_EQ(tower->object()->parent()->name, "Canvas");
+    }
+    g.Picture("level_select_en_mid");
+}
+
+TEST(SelectLevel, ContentScrollsToTheLevelAndStopsAtTheTowersEnd) {
+    // The shipped towers are shorter than the far cases need (stage 3 has 32 levels, stage 12 has
+    // 80): these run on the shipped levels repeated to 45 and 100.
+    TallStageContent content({{2, 45}, {11, 100}});
+    LevelSelect g("en-US", 1080, 1920, content.root.string());
+    struct Case {
+        int stage, level;
+        StageLevel challenging;
+        float contentY;
+    } cases[] = {
+        {11, 95, {11, 95}, -9200}, {11, 50, {11, 50}, -5000}, {11, 99, {11, 99}, -9200},
+        {2, 40, {2, 40}, -3200},   {2, 12, {2, 12}, -1200},   {2, 0, {2, 0}, 0},
+        {2, 40, {3, 0}, 0},        {11, 95, {10, 4}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " level " + std::to_string(c.level));
+        Brimvale* tower = g.Open(c.stage, c.level, c.challenging);
+        ASSERT_NE(tower, nullptr);
+        EXPECT_FLOAT_EQ(g.ContentY(tower), c.contentY);
+        // The tower is tall enough for the place: the scroll area does not pull the content back.
+        g.host->StepSeconds(1);
+        EXPECT_FLOAT_EQ(g.ContentY(tower), c.contentY);
+        // And the challenging level's button is on screen.
+        if (c.challenging.stageIdx == c.stage) {
+            const Vec2 at = HeadlessHost::CenterOf(tower->levelButtons()[c.challenging.levelIdx]->object());
+            EXPECT_GT(at.y, 0);
+            EXPECT_LT(at.y, 1920);
+        }
+    }
+}
+
+TEST(SelectLevel, ADragAnywhereScrollsTheTowerUp) {
+    LevelSelect g;
+    Brimvale* tower = g.Open(0, 0, {0, 0});
+    ASSERT_NE(tower, nullptr);
+    // From the open sky beside the tower (no button there), the finger moves down the screen.
+    g.host->Drag({120, 1500}, {120, 500}, 12);
+    g.host->StepSeconds(0.5f);
+    EXPECT_LT(g.ContentY(tower), -500);
+    EXPECT_EQ(g.Screen(), "SelectLevel");
+}
+
+TEST(SelectLevel, TheLastShippedLevelScrollsIntoViewAndStays) {
+    LevelSelect g;
+    for (int stage = 0; stage < 12; ++stage) {
+        const int last = StageMapManager::Instance()->GetStageLevelCount(stage) - 1;
+        SCOPED_TRACE("stage " + std::to_string(stage) + " level " + std::to_string(last));
+        Brimvale* tower = g.Open(stage, last, {stage, last});
+        ASSERT_NE(tower, nullptr);
+        g.host->StepSeconds(1);
+        EXPECT_FLOAT_EQ(g.ContentY(tower), Brimvale::ScrollFor(stage, last));
+        const Vec2 at = HeadlessHost::CenterOf(tower->levelButtons()[last]->object());
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, 1920);
+    }
+}
+
+TEST(SelectLevel, TheFreeCoinOfferComesOnTheSecondVisitThenOnceADayWithAVideo) {
+    struct Case {
+        const char* what;
+        int visits;
+        int64_t offeredSecondsAgo; // < 0: never offered
+        bool videoReady;
+        bool shown;
+        int visitsAfter;
+    } cases[] = {
+        {"first visit", 1, -1, true, false, 1},
+        {"second visit", 2, -1, true, true, 3},
+        {"an hour after the offer", 3, 3600, true, false, 3},
+        {"a day and a minute after, no video", 3, 86460, false, false, 3},
+        {"a day and a minute after, a video ready", 3, 86460, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelSelect g;
+        g.host->ads().SetAvailable(c.videoReady);
+        g.Store().SetVisitedSelectLevel(c.visits, false);
+        const DateTime before = DateTime::NowLocal();
+        if (c.offeredSecondsAgo >= 0) g.Store().SetCoinAdDateTime(before.AddSeconds(-c.offeredSecondsAgo));
+        g.Open(0, 0, {0, 0});
+        // The video manager has the last word on whether a video can be shown.
+        const bool canShow = ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideox3);
+        const bool want = c.visits == 2 ? c.shown : c.shown && canShow;
+        const auto& shown = PopupManager::Instance()->popupStack();
+        EXPECT_EQ(!shown.empty() && shown.back() == PopupType::CoinAdPopup, want);
+        EXPECT_EQ(g.Store().GetVisitedSelectLevel(), c.visitsAfter);
+        if (want) {
+            EXPECT_GE(g.Store().GetCoinAdDateTime().ToUnixSeconds(), before.ToUnixSeconds());
+        } else if (c.offeredSecondsAgo >= 0) {
+            EXPECT_EQ(g.Store().GetCoinAdDateTime().ToUnixSeconds(),
+                      before.ToUnixSeconds() - c.offeredSecondsAgo)
+                << "the stored time stays when nothing is offered";
+        }
+        if (c.visits == 2) g.Picture("level_select_en_coin_offer");
+    }
+}
+
+TEST(SelectLevel, CloudsDriftOffTheFarSideAndStartOver) {
+    LevelSelect g;
+    Brimvale* tower = g.Open(0, 0, {0, 0});
+    ASSERT_NE(tower, nullptr);
+    ASSERT_GE(tower->clouds.size(), 2u);
+    // The tower starts its clouds: whole seconds from 7 to 11, each later than the one before.
+    for (size_t k = 0; k < tower->clouds.size(); ++k) {
+        Cloud* c = tower->clouds[k].get();
+        EXPECT_EQ(c->moveTime, std::floor(c->moveTime));
+        EXPECT_GE(c->moveTime, 7);
+        EXPECT_LE(c->moveTime, 11);
+        EXPECT_GE(c->delayTime, 1.f * k);
+        EXPECT_LE(c->delayTime, 1.5f * k);
+    }
+    struct Case {
+        float startX, endX;
+        bool toRight;
+    } cases[] = {{-100, 550, true}, {0, -550, false}, {200, -550, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startX);
+        Cloud* cloud = tower->clouds[1].get();
+        cloud->ReleaseCloud();
+        cloud->rect().SetLocalPosition({c.startX, 77, 0});
+        cloud->InitCloud(2, 0.5f);
+        EXPECT_EQ(cloud->toRight, c.toRight);
+        EXPECT_EQ(cloud->startPos, (Vec2{c.startX, 77}));
+        EXPECT_EQ(cloud->endPos, (Vec2{c.endX, 77}));
+        cloud->StartCloud();
+        auto x = [&] { return cloud->rect().localPosition().x; };
+        g.host->StepSeconds(0.4f);
+        EXPECT_FLOAT_EQ(x(), c.startX) << "it waits first";
+        g.host->StepSeconds(1.1f); // half way through the pass
+        EXPECT_NEAR(x(), (c.startX + c.endX) / 2, 12);
+        EXPECT_FLOAT_EQ(cloud->rect().localPosition().y, 77);
+        g.host->StepSeconds(1.3f);
+        EXPECT_FLOAT_EQ(x(), c.startX) << "the pass ended at the far side and it starts over";
+        cloud->ReleaseCloud();
+        const float stopped = x();
+        g.host->StepSeconds(1);
+        EXPECT_FLOAT_EQ(x(), stopped);
+    }
+}
+
+TEST(SelectLevel, AnOpenLevelOpensTheGameALockedOneDoesNothing) {
+    struct Case {
+        int levelIdx;
+        bool opens;
+    } cases[] = {{2, true}, {5, true}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelIdx);
+        LevelSelect g;
+        Brimvale* tower = g.Open(1, 5, {1, 5});
+        ASSERT_NE(tower, nullptr);
+        const size_t sounds = g.host->audio().events.size();
+        g.host->Tap(g.rt().FindObject(Brimvale::ButtonName(c.levelIdx)));
+        g.host->Step(2);
+        EXPECT_EQ(g.Screen(), c.opens ? "InGame" : "SelectLevel");
+        if (c.opens) {
+            EXPECT_EQ(GlobalValue::Run().currLevelIdx, c.levelIdx);
+            EXPECT_EQ(g.host->audio().events.back().what, "effect:sounds/touch.ogg");
+        } else {
+            EXPECT_EQ(GlobalValue::Run().currLevelIdx, 5);
+            EXPECT_EQ(g.host->audio().events.size(), sounds) << "a locked level is silent";
+        }
+    }
+}
+
+TEST(SelectLevel, TheBackKeyReturnsToTheStageSelectWithTheTouchSound) {
+    LevelSelect g;
+    g.Open(0, 0, {0, 0});
+    g.host->PressBack();
+    ASSERT_TRUE(g.host->StepUntil([&] { return g.Screen() == "SelectStage"; }, 1));
+    bool touched = false;
+    for (const auto& e : g.host->audio().events)
+        touched |= e.what == "effect:sounds/touch.ogg";
+    EXPECT_TRUE(touched);
+}
+
+TEST(SelectLevel, NarrowScreensBlendTheCanvasAndShrinkTheBackdrop) {
+    struct Case {
+        int w, h;
+        float blend;
+        bool narrow;
+    } cases[] = {
+        {1080, 1920, 1, false}, {1080, 2340, 0.66f, true}, {1080, 2400, 0.66f, true}, {1536, 2048, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        LevelSelect g("en-US", c.w, c.h);
+        Brimvale* tower = g.Open(0, 0, {0, 0});
+        ASSERT_NE(tower, nullptr);
+        auto* screen = g.rt().FindComponent<SelectLevelController>();
+        EXPECT_FLOAT_EQ(screen->object()->GetComponent<CanvasScaler>()->matchWidthOrHeight, c.blend);
+        const Vec2 size = tower->bgImgTrs->rect().sizeDelta;
+        ASSERT_NE(g.rt().sprites, nullptr);
+        const Vec2 native = g.rt().sprites->NaturalSize("art/level/backdrop.svg");
+        if (c.narrow) {
+            EXPECT_FLOAT_EQ(size.x, native.x * 0.69f);
+            EXPECT_FLOAT_EQ(size.y, native.y * 0.66f);
+        } else {
+            const float w = float(GameUtil::GetNormalizedWidth());
+            EXPECT_FLOAT_EQ(size.x, w);
+            EXPECT_FLOAT_EQ(size.y, native.y * w / native.x);
+        }
+        // Both the scroll view and the top layer stand clear of a notched phone's home bar.
+        for (const char* name : {"LevelScrollView", "Top"}) {
+            Object* o = tower->object()->FindDeep(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_FLOAT_EQ(o->rect().anchoredPosition.y, GameUtil::IsIphoneX() ? 62.f : 0.f) << name;
+        }
+        g.Picture("level_select_" + std::to_string(c.w) + "x" + std::to_string(c.h));
+    }
+}
+
+TEST(SelectLevel, EveryStageOfEveryLanguageHasATower) {
+    LevelSelect g;
+    for (CountryType ct : kContentLanguages) {
+        SCOPED_TRACE(CountryTypeName(ct));
+        const int stages = StageMapManager::Instance()->GetStageCnt(ct);
+        EXPECT_LE(stages, kStageTowerCount);
+        for (int s = 0; s < stages; ++s)
+            EXPECT_TRUE(g.rt().resources.Has(SelectLevelController::TowerTemplate(s))) << s;
+    }
+    EXPECT_EQ(SelectLevelController::TowerTemplate(0), "Stages/Stage1_new");
+}
+
+// Pictures of a stage's level select at its start, in the middle and passed, in English and Korean.
+TEST(SelectLevel, Pictures) {
+    if (!std::getenv("BV_SCREENSHOT_DIR")) GTEST_SKIP() << "set BV_SCREENSHOT_DIR to write the pictures";
+    for (const char* lang : {"en-US", "ko-KR"}) {
+        LevelSelect g(lang);
+        const std::string tag = std::string(lang).substr(0, 2);
+        struct Shot {
+            const char* name;
+            int stage, level;
+            StageLevel challenging;
+        } shots[] = {{"start", 0, 0, {0, 0}},
+                     {"mid", 1, 14, {1, 14}},
+                     {"passed", 2, 0, {4, 3}},
+                     {"tall", 11, 40, {11, 40}}};
+        for (const Shot& s : shots) {
+            g.Open(s.stage, s.level, s.challenging);
+            g.host->StepSeconds(1.5f);
+            g.Picture("level_select_" + tag + "_" + s.name);
+        }
+        // Scrolled up to the stage's building.
+        for (int stage : {0, 1, 2, 5, 10, 11}) {
+            Brimvale* t = g.Open(stage, 0, {stage + 1, 0});
+            Object* content = t->levelScrollContent.get();
+            const float end = content->rect().Size().y - content->parent()->rect().Size().y;
+            content->rect().anchoredPosition = {0, -end};
+            g.host->StepSeconds(0.5f);
+            g.Picture("level_select_" + tag + "_top_" + std::to_string(stage + 1));
+        }
+    }
+}
