@@ -1,11 +1,13 @@
 #include "frame/UiBuild.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "frame/ButtonWithText.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -76,6 +78,23 @@ Color Hex(const char* s) {
     };
     if (n != 6 && n != 8) return Color::White();
     return Color::RGBA8(byte(0), byte(2), byte(4), n == 8 ? byte(6) : 255);
+}
+
+Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
+                  std::function<void()> onClick) {
+    Image* bg = ImageAt(parent, name, "", Color::White(), size, pos);
+    bg->rounded = size.y * 0.32f;
+    auto* sh = bg->object()->AddComponent<Shadow>();
+    sh->effectColor = {0, 0, 0, 0.18f};
+    sh->effectDistance = {0, -6};
+    const float side = std::min(size.x, size.y) * 0.56f;
+    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, Color::White(), {side, side});
+    ic->raycastTarget = false;
+    ic->preserveAspect = true;
+    auto* b = bg->object()->AddComponent<Button>();
+    b->targetGraphic = bg;
+    b->onClick.AddListener(std::move(onClick));
+    return bg;
 }
 
 } // namespace UiBuild

@@ -27,6 +27,9 @@ Text* TextAt(Object* parent, const std::string& name, const std::string& text, f
 Button* RoundButton(Object* parent, const std::string& name, const std::string& label, Color fill,
                     Color textColor, Vec2 size, Vec2 position, std::function<void()> onClick,
                     float fontSize = 40);
+// A rounded button with a white icon ("art/" + `icon`) and a soft shadow; the screen tints it.
+Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
+                  std::function<void()> onClick);
 // Colour from "RRGGBB" or "RRGGBBAA" (fully opaque when the alpha is left out).
 Color Hex(const char* rrggbb);
 } // namespace UiBuild

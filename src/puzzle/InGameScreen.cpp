@@ -32,33 +32,6 @@ namespace {
 const Color kWhite = Color::White();
 const Color kInk = Hex("5a3306");
 
-// A round button with a white icon, tinted later by the controller's button colours.
-Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
-                  std::function<void()> onClick) {
-    Image* bg = ImageAt(parent, name, "", kWhite, size, pos);
-    bg->rounded = size.y * 0.32f;
-    auto* sh = bg->object()->AddComponent<Shadow>();
-    sh->effectColor = {0, 0, 0, 0.18f};
-    sh->effectDistance = {0, -6};
-    const float side = std::min(size.x, size.y) * 0.56f;
-    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite, {side, side});
-    ic->raycastTarget = false;
-    ic->preserveAspect = true;
-    auto* b = bg->object()->AddComponent<Button>();
-    b->targetGraphic = bg;
-    b->onClick.AddListener(std::move(onClick));
-    return bg;
-}
-
-// Keyframes of one property over a clip.
-AnimTrack Track(const std::string& path, AnimTrack::Property p, std::vector<std::pair<float, float>> keys) {
-    AnimTrack t;
-    t.path = path;
-    t.property = p;
-    t.keys = std::move(keys);
-    return t;
-}
-
 Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Object* view = Object::Create("InGameView", root);
     view->rect().Stretch();

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "puzzle/model/CollectingManager.h"
 #include "screens/CollectDetailPopup.h"
+#include "screens/Dimming.h"
 
 namespace {
 std::string At(const std::vector<std::string>& list, size_t i) { return i < list.size() ? list[i] : ""; }
@@ -147,26 +148,10 @@ void CollectPopup::OnPressedSeeMore(int categoryIdx) {
 void CollectPopup::SetDimmingImage(bool isEnable, float duration) {
     if (dimming) dimming->object()->SetActive(isEnable);
     StopRoutine(fade_);
-    if (isEnable) fade_ = StartRoutine(FadeDimming(duration));
+    if (isEnable) fade_ = StartRoutine(FadeDimmingIn(runtime(), dimming, kDimColor, duration));
 }
 
 void CollectPopup::OnPresssDimming() {
     SetDimmingImage(false, kDimFadeSeconds);
     if (detailPopup) detailPopup->HidePopup();
-}
-
-Routine CollectPopup::FadeDimming(float duration) {
-    const Color from = kDimColor.WithAlpha(0);
-    if (dimming) dimming->color = from;
-    if (duration <= 0) {
-        if (dimming) dimming->color = kDimColor;
-        co_return;
-    }
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += runtime().time.deltaTime;
-        if (!dimming) co_return;
-        dimming->color = Lerp(from, kDimColor, std::min(1.f, elapsed / duration));
-        co_await NextFrame{};
-    }
 }

@@ -81,6 +81,5 @@ public:
     void OnPresssDimming();
 
 private:
-    Routine FadeDimming(float duration);
     RoutineHandle fade_;
 };

@@ -35,15 +35,6 @@ Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
     return s;
 }
 
-// Keyframes of one property over a clip.
-AnimTrack Track(const std::string& path, AnimTrack::Property p, std::vector<std::pair<float, float>> keys) {
-    AnimTrack t;
-    t.path = path;
-    t.property = p;
-    t.keys = std::move(keys);
-    return t;
-}
-
 // A row: the emblem, the name over the count, and the see-more link on the right.
 Object* BuildCollectCell(Object* parent) {
     Image* row = ImageAt(parent, "CollectCell", "", kCream, {540, 118});

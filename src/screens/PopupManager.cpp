@@ -12,6 +12,7 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "screens/BasePopup.h"
 #include "screens/CollectDetailPopup.h"
+#include "screens/Dimming.h"
 #include "screens/ShopPopup.h"
 #include "screens/TutorialPopup.h"
 
@@ -208,23 +209,7 @@ void PopupManager::OnPressedDimming() { PopHidePopup(); }
 void PopupManager::SetDimmingImage(bool isEnable, float duration) {
     if (dimming) dimming->object()->SetActive(isEnable);
     StopRoutine(fade_);
-    if (isEnable) fade_ = StartRoutine(FadeDimming(duration));
-}
-
-Routine PopupManager::FadeDimming(float duration) {
-    const Color from = kDimColor.WithAlpha(0);
-    if (dimming) dimming->color = from;
-    if (duration <= 0) {
-        if (dimming) dimming->color = kDimColor;
-        co_return;
-    }
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += runtime().time.deltaTime;
-        if (!dimming) co_return;
-        dimming->color = Lerp(from, kDimColor, std::min(1.f, elapsed / duration));
-        co_await NextFrame{};
-    }
+    if (isEnable) fade_ = StartRoutine(FadeDimmingIn(runtime(), dimming, kDimColor, duration));
 }
 
 bool PopupManager::OnBackKey() {

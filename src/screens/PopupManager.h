@@ -73,7 +73,6 @@ private:
     void CreatePopup(PopupType type);
     // Dims and raises the popup of a show, recording the special tutorials as seen.
     void BeginShow(PopupType type);
-    Routine FadeDimming(float duration);
     // The back key while the popup overlay is on top: true when it closed a popup.
     bool OnBackKey();
     // Pushes the popup overlay again when its back order has to change.

@@ -155,22 +155,6 @@ Object* BuildTower(Object* parent, int number) {
     return root;
 }
 
-// A round button with a white icon, painted in the theme's button colour when the screen starts.
-Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
-                  std::function<void()> onClick) {
-    Image* bg = ImageAt(parent, name, "", kWhite, size, pos);
-    bg->rounded = size.y * 0.32f;
-    auto* sh = bg->object()->AddComponent<Shadow>();
-    sh->effectColor = {0, 0, 0, 0.18f};
-    sh->effectDistance = {0, -6};
-    const float side = std::min(size.x, size.y) * 0.56f;
-    Decor(bg->object(), "Icon", std::string("art/") + icon, kWhite, {side, side});
-    auto* b = bg->object()->AddComponent<Button>();
-    b->targetGraphic = bg;
-    b->onClick.AddListener(std::move(onClick));
-    return bg;
-}
-
 Object* BuildSelectLevel(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::SelectLevel));
     // Tall screens match the height; narrow ones blend toward the width when the screen starts.

@@ -91,10 +91,8 @@ void AddIdlePulse(Animator& ani) {
     clip.name = "Idle";
     clip.length = 1.4f;
     clip.loop = true;
-    AnimTrack t;
-    t.property = AnimTrack::Property::Scale;
-    t.keys = {{0, 1}, {0.35f, 1.07f}, {0.7f, 1}, {1.4f, 1}};
-    clip.tracks.push_back(t);
+    clip.tracks.push_back(
+        Track("", AnimTrack::Property::Scale, {{0, 1}, {0.35f, 1.07f}, {0.7f, 1}, {1.4f, 1}}));
     ani.AddState(clip);
     ani.defaultState = "Idle";
 }

@@ -16,6 +16,12 @@ struct AnimTrack {
     std::vector<std::pair<float, float>> keys; // (time, value), linear between keys
 };
 
+// A track of `property` of the object at `path`, through `keys`.
+inline AnimTrack Track(const std::string& path, AnimTrack::Property property,
+                       std::vector<std::pair<float, float>> keys) {
+    return {path, property, std::move(keys)};
+}
+
 // A named clip: tracks, a length, looping, and events at given times.
 struct AnimClip {
     std::string name;
