@@ -2,6 +2,8 @@
 // category open over its dimming, and a level with the collection effect playing over a word.
 #include <benchmark/benchmark.h>
 
+#include "Scenario.h"
+
 #include "app/Boot.h"
 #include "frame/GlobalValue.h"
 #include "platform/core/Object.h"
@@ -17,13 +19,7 @@
 namespace {
 // 0: the list, 1: the list with its first category open, 2: the effect over a word.
 void BM_FrameCollection(benchmark::State& state) {
-    HostOptions o;
-    o.headless = true;
-    o.screenWidth = 1080;
-    o.screenHeight = 1920;
-    o.lang = "en-US";
-    o.contentDir = BV_CONTENT_DIR;
-    HeadlessHost host(o, BootGame);
+    HeadlessHost host(PhoneOptions("en-US", ""), BootGame);
     Runtime& rt = host.runtime();
     host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
     GlobalValue::Run().currStageIdx = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Scenario.h"
 #include "TallStageContent.h"
 #include "app/Boot.h"
 #include "frame/GlobalValue.h"
@@ -23,15 +24,8 @@ struct TallPhone {
     TallPhone() {
         std::string t = "/tmp/brimvale-bench-XXXXXX";
         data = mkdtemp(t.data());
-        HostOptions o;
-        o.headless = true;
-        o.screenWidth = 1080;
-        o.screenHeight = 1920;
-        o.lang = "en-US";
-        o.platform = "android";
-        o.dataDir = data;
-        o.contentDir = content.root.string();
-        host = std::make_unique<HeadlessHost>(o, BootGame);
+        host = std::make_unique<HeadlessHost>(PhoneOptions("en-US", data, 1080, 1920, content.root.string()),
+                                              BootGame);
         host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 10);
         PlayerPrefsManager::Instance()->SetLastStageLevel(11, 50);
         GlobalValue::Run().currStageIdx = 11;

@@ -2,6 +2,8 @@
 // the strip glides between stages.
 #include <benchmark/benchmark.h>
 
+#include "Scenario.h"
+
 #include <filesystem>
 #include <string>
 
@@ -13,14 +15,7 @@
 
 namespace {
 HostOptions Phone(const std::string& dir, int w = 1080, int h = 1920) {
-    HostOptions o;
-    o.headless = true;
-    o.screenWidth = w;
-    o.screenHeight = h;
-    o.lang = "en-US";
-    o.contentDir = BV_SOURCE_DIR "/content";
-    o.dataDir = dir;
-    return o;
+    return PhoneOptions("en-US", dir, w, h);
 }
 
 std::string TempData() {

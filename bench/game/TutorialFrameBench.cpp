@@ -2,6 +2,8 @@
 // the tutorial's page animation moves the hand and lights blocks every frame.
 #include <benchmark/benchmark.h>
 
+#include "Scenario.h"
+
 #include "app/Boot.h"
 #include "frame/SceneType.h"
 #include "platform/core/Object.h"
@@ -10,12 +12,7 @@
 
 namespace {
 void BM_FrameTutorialPopup(benchmark::State& state) {
-    HostOptions o;
-    o.headless = true;
-    o.screenWidth = int(state.range(0));
-    o.screenHeight = int(state.range(1));
-    o.lang = "en-US";
-    o.contentDir = BV_CONTENT_DIR;
+    const HostOptions o = PhoneOptions("en-US", "", int(state.range(0)), int(state.range(1)));
     const PopupType shown = state.range(2) == 0 ? PopupType::TutorialPopup : PopupType::CreditPopup;
     HeadlessHost host(o, BootGame);
     Runtime& rt = host.runtime();

@@ -12,13 +12,7 @@ TEST(Autoplay, PlaysTheFirstLevelsOfStageZeroInEveryLanguage) {
     for (const char* lang : {"en-US", "ko-KR", "ja-JP", "zh-Hans", "zh-Hant"}) {
         SCOPED_TRACE(lang);
         TempDir dir;
-        HostOptions o;
-        o.headless = true;
-        o.lang = lang;
-        o.platform = "android";
-        o.dataDir = dir.path;
-        o.contentDir = BV_SOURCE_DIR "/content";
-        HeadlessHost host(o, [](Runtime& rt) {
+        HeadlessHost host(PhoneOptions(lang, dir.path), [](Runtime& rt) {
             BootGame(rt);
             StartAutoplay(rt, levels, false);
         });

@@ -7,9 +7,9 @@
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
 
-// Starts the whole game on the headless host with the device facts of a phone.
-inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const std::string& dataDir = "",
-                                                int w = 1080, int h = 1920, float platformSplash = 0) {
+// The device facts of an Android phone on the headless host.
+inline HostOptions PhoneOptions(const std::string& lang, const std::string& dataDir, int w = 1080,
+                                int h = 1920, const std::string& contentDir = BV_SOURCE_DIR "/content") {
     HostOptions o;
     o.headless = true;
     o.screenWidth = w;
@@ -17,7 +17,14 @@ inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const s
     o.lang = lang;
     o.platform = "android";
     o.dataDir = dataDir;
-    o.contentDir = BV_SOURCE_DIR "/content";
+    o.contentDir = contentDir;
+    return o;
+}
+
+// Starts the whole game on the headless host with the device facts of a phone.
+inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const std::string& dataDir = "",
+                                                int w = 1080, int h = 1920, float platformSplash = 0) {
+    HostOptions o = PhoneOptions(lang, dataDir, w, h);
     o.platformSplashSeconds = platformSplash;
     return std::make_unique<HeadlessHost>(o, BootGame);
 }

@@ -36,15 +36,7 @@ namespace {
 struct LevelSelect {
     explicit LevelSelect(const std::string& lang = "en-US", int w = 1080, int h = 1920,
                          const std::string& content = BV_SOURCE_DIR "/content") {
-        HostOptions o;
-        o.headless = true;
-        o.screenWidth = w;
-        o.screenHeight = h;
-        o.lang = lang;
-        o.platform = "android";
-        o.dataDir = data.path;
-        o.contentDir = content;
-        host = std::make_unique<HeadlessHost>(o, BootGame);
+        host = std::make_unique<HeadlessHost>(PhoneOptions(lang, data.path, w, h, content), BootGame);
         host->Step(2);
         for (const char* b : {"KoreanButton", "JapaneseButton"})
             if (Object* obj = rt().FindObject(b)) host->Tap(obj);

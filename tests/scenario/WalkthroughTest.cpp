@@ -26,15 +26,7 @@ constexpr int kLevels = 3;
 struct Phone {
     std::unique_ptr<HeadlessHost> host;
     explicit Phone(const std::string& data, bool autoplay = false) {
-        HostOptions o;
-        o.headless = true;
-        o.screenWidth = 1080;
-        o.screenHeight = 1920;
-        o.lang = "ko-KR";
-        o.platform = "android";
-        o.dataDir = data;
-        o.contentDir = BV_SOURCE_DIR "/content";
-        host = std::make_unique<HeadlessHost>(o, [autoplay](Runtime& rt) {
+        host = std::make_unique<HeadlessHost>(PhoneOptions("ko-KR", data), [autoplay](Runtime& rt) {
             BootGame(rt);
             if (autoplay) StartAutoplay(rt, kLevels, false);
         });
