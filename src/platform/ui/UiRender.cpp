@@ -83,7 +83,16 @@ void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
     if (rt.text) rt.text->NextFrame();
     const std::vector<UiLayout::Item>& items = rt.layout->Build(screen);
     // Hidden by a group (a popup waiting to be shown): nothing to draw, shadow included.
-    auto hidden = [](const UiLayout::Item& item) { return item.ctx.alpha <= 0.002f; };
+    // Outside its mask (a long list scrolled away): nothing of it shows either. The margin covers
+    // what may reach past the rectangle: shadows, rotation, overflowing text.
+    auto hidden = [](const UiLayout::Item& item) {
+        if (item.ctx.alpha <= 0.002f) return true;
+        if (!item.ctx.clipped) return false;
+        const float m = 0.5f * std::max(item.rect.w, item.rect.h) + 64;
+        const Rect reach{item.rect.x - m, item.rect.y - m, item.rect.w + 2 * m, item.rect.h + 2 * m};
+        const Rect seen = reach.Intersect(item.ctx.clip);
+        return seen.w <= 0 || seen.h <= 0;
+    };
     // Everything the frame draws asks for its rasters first, so that new ones are made side by side.
     if (rt.sprites)
         for (const UiLayout::Item& item : items) {
