@@ -87,6 +87,8 @@ void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
     // what may reach past the rectangle: shadows, rotation, overflowing text.
     auto hidden = [](const UiLayout::Item& item) {
         if (item.ctx.alpha <= 0.002f) return true;
+        // Shrunk to nothing (a badge at scale 0): renderers would still round it up to a pixel.
+        if (item.rect.w < 0.5f || item.rect.h < 0.5f) return true;
         if (!item.ctx.clipped) return false;
         const float m = 0.5f * std::max(item.rect.w, item.rect.h) + 64;
         const Rect reach{item.rect.x - m, item.rect.y - m, item.rect.w + 2 * m, item.rect.h + 2 * m};
