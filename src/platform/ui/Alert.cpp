@@ -20,7 +20,7 @@ constexpr float kPadTop = 40, kPadSide = 36, kGap = 14, kPadBottom = 36;
 constexpr float kTitleSize = 34, kMessageSize = 28, kButtonSize = 32;
 constexpr float kRowHeight = 92, kHairline = 2;
 const Color kDim{0, 0, 0, 0.4f};
-const Color kCard{1, 1, 1, 0.98f};
+const Color kCard = Color::White();
 const Color kTitleInk = Color::RGBA8(28, 28, 30, 255);
 const Color kMessageInk = Color::RGBA8(60, 60, 67, 255);
 const Color kButtonInk = Color::RGBA8(10, 108, 255, 255);
@@ -56,6 +56,8 @@ Text* AddText(Object* parent, const char* name, const std::string& s, const std:
 } // namespace
 
 Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
+    // Built whole before anything wakes, so the buttons start in their configured colours.
+    rt.BeginBuild();
     Object* root = Object::Create(kRootName);
     root->AddComponent<CanvasScaler>();
     root->AddComponent<Canvas>();
@@ -64,6 +66,7 @@ Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
     auto* alert = root->AddComponent<Alert>();
     alert->spec_ = std::move(spec);
     alert->Build();
+    rt.EndBuild();
     LayerOptions layer;
     layer.sortOrder = kSortOrder;
     layer.dim = kDim;
