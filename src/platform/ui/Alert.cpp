@@ -59,7 +59,9 @@ Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
     // Built whole before anything wakes, so the buttons start in their configured colours.
     rt.BeginBuild();
     Object* root = Object::Create(kRootName);
-    root->AddComponent<CanvasScaler>();
+    // A system alert keeps its size on wide screens (tablets) and fits the width of narrow ones.
+    const float aspect = float(rt.device.screenWidth) / float(std::max(1, rt.device.screenHeight));
+    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = aspect < 0.55f ? 0.f : 1.f;
     root->AddComponent<Canvas>();
     // A screen load underneath (the game carries on) must not take the dialog with it.
     rt.KeepAcrossScreens(root);
