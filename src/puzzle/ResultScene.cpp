@@ -15,6 +15,7 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/model/StageMapManager.h"
+#include "rewards/NativeReviewManager.h"
 #include "screens/CoinArea.h"
 #include "screens/PopupManager.h"
 
@@ -99,7 +100,10 @@ void ResultScene::OnStartShowBanner() {
 void ResultScene::OnPressedNextButton() {
     GlobalValue& gv = GlobalValue::Run();
     PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    // The store review asks at its points when the review prompt lands (GameUtil::IsShowNativeReview).
+    // Reaching one of the review points by clearing the challenging level asks for a rating; the
+    // alert is the device's, so moving on does not wait for it.
+    if (isLastStage && GameUtil::IsShowNativeReview(store->GetLastStageLevel()))
+        NativeReviewManager::Instance()->ShowNativeReview();
     if (isLastStage) {
         StageLevel next = store->GetLastStageLevel();
         gv.currStageIdx = next.stageIdx;

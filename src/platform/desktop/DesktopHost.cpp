@@ -11,7 +11,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
-#include "platform/desktop/ScheduleFileNotifications.h"
+#include "platform/desktop/UserTimerNotifications.h"
 #include "platform/desktop/WindowSize.h"
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostServices.h"
@@ -197,7 +197,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             HostServices services(rt, renderer, o, dataDir, true);
             // The run owns its services, so they outlive every component that uses them.
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
-            rt.services.Provide<Notifications>(std::make_unique<ScheduleFileNotifications>(dataDir));
+            rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;

@@ -28,10 +28,8 @@ ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir)
 
 ScheduleFileNotifications::~ScheduleFileNotifications() = default;
 
-void ScheduleFileNotifications::StartPushService(const std::string&) {
-    Log::Info("[notifications] no desktop notification service: reminders are kept in " + store_->Dir() +
-              "/" + kFileName);
-}
+// There is no push service on the desktop; the host's choice of this backend said so in the log.
+void ScheduleFileNotifications::StartPushService(const std::string&) {}
 
 void ScheduleFileNotifications::RequestPermission(std::function<void(NotificationPermission)> answered) {
     if (answered) answered(NotificationPermission::Authorized);

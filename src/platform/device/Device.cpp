@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/log/Log.h"
 
@@ -33,10 +34,17 @@ SystemLanguage SystemLanguageFromTag(const std::string& rawTag) {
     return SystemLanguage::Other;
 }
 
+bool Device::IsOpenableURL(const std::string& url) {
+    // Store pages, mails and promoted apps: nothing else, so a bad setting cannot start a program
+    // or open a local file through the system's opener.
+    for (const char* scheme : {"https://", "mailto:", "market://", "itms-apps://"})
+        if (url.size() > std::strlen(scheme) && url.rfind(scheme, 0) == 0) return true;
+    return false;
+}
+
 void Device::OpenURL(const std::string& url) {
-    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!(starts("https://") || starts("http://") || starts("mailto:"))) {
-        Log::Warn("refused to open a non-web address: " + url);
+    if (!IsOpenableURL(url)) {
+        Log::Warn("refused to open an address of a scheme the game does not use: " + url);
         return;
     }
     openedUrls.push_back(url);

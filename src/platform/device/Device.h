@@ -44,10 +44,14 @@ struct Device {
     std::string version = "0.1.0";
     std::string persistentDataPath;
     std::string contentPath;
-    // Opens a web or mail address with the system's handler; the headless host records it.
+    // Hands an address on to the system's opener; the headless host leaves it empty.
     std::function<void(const std::string&)> openUrl;
+    // Every address handed on, in order (what a test reads).
     std::vector<std::string> openedUrls;
 
-    // Opens `url` (only http, https and mailto addresses are handed on).
+    // Opens `url` when its scheme is one the game uses (https, mailto, and the two app stores'
+    // market and itms-apps); any other address is refused with a warning and opens nothing.
     void OpenURL(const std::string& url);
+    // True for the addresses OpenURL hands on.
+    static bool IsOpenableURL(const std::string& url);
 };

@@ -15,6 +15,7 @@ void FakeNotifications::Schedule(const LocalNotification& notification,
         // One id is one notification: scheduling it again replaces it.
         std::erase_if(scheduled, [&](const LocalNotification& n) { return n.id == notification.id; });
         scheduled.push_back(notification);
+        due[notification.id] = clock + notification.afterSeconds;
     }
     if (done) done(!scheduleError, scheduleError.value_or(""));
 }

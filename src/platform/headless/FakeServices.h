@@ -26,6 +26,10 @@ public:
     int badge = 0;
     int delivered = 0; // notifications shown and not yet removed
     std::vector<LocalNotification> scheduled;
+    // The device's wall clock in seconds, as a test moves it, and when each scheduled notification
+    // is due on that clock.
+    double clock = 0;
+    std::map<std::string, double> due;
     // When set, scheduling fails with this error.
     std::optional<std::string> scheduleError;
 
@@ -34,7 +38,10 @@ public:
     void RegisterForRemoteNotifications() override { registeredForRemote = true; }
     void SetBadgeNumber(int number) override { badge = number; }
     void RemoveDelivered() override { delivered = 0; }
-    void CancelScheduled() override { scheduled.clear(); }
+    void CancelScheduled() override {
+        scheduled.clear();
+        due.clear();
+    }
     void Schedule(const LocalNotification& notification,
                   std::function<void(bool, const std::string&)> done) override;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "platform/device/Device.h"
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostOptions.h"
@@ -28,15 +29,38 @@ TEST(Device, SystemLanguageFromTags) {
         EXPECT_EQ(SystemLanguageFromTag(c.tag), c.want) << c.tag;
 }
 
-TEST(Device, OpensOnlyWebAndMailAddresses) {
-    Device d;
-    std::vector<std::string> handed;
-    d.openUrl = [&](const std::string& u) { handed.push_back(u); };
-    d.OpenURL("https://example.org/app");
-    d.OpenURL("mailto:help@example.org");
-    d.OpenURL("file:///etc/passwd");
-    d.OpenURL("--help");
-    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/app", "mailto:help@example.org"}));
+// Only the schemes the game uses reach the system's opener; anything else is refused aloud.
+TEST(Device, OpensOnlyTheSchemesTheGameUses) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/app", true},
+        {"mailto:help@example.org?subject=&body=", true},
+        {"market://details?id=com.Kestrova.Brimvale", true},
+        {"itms-apps://itunes.apple.com/app/id1", true},
+        {"http://example.org/app", false}, // plain web: the store links are all https
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"https://", false},
+        {"HTTPS://example.org", false},
+        {" https://example.org", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Device d;
+        std::vector<std::string> handed;
+        d.openUrl = [&](const std::string& u) { handed.push_back(u); };
+        LogCapture log;
+        d.OpenURL(c.url);
+        EXPECT_EQ(handed.size(), c.opens ? 1u : 0u) << c.url;
+        EXPECT_EQ(d.openedUrls.size(), c.opens ? 1u : 0u) << c.url;
+        if (c.opens)
+            EXPECT_EQ(handed[0], c.url);
+        else
+            EXPECT_TRUE(log.Contains("refused to open") && log.Contains(c.url)) << c.url;
+    }
 }
 
 TEST(HostOptions, ParsesAndRejects) {
