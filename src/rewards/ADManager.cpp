@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/AdMediation.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "screens/CoinArea.h"
 #include "screens/PopupManager.h"
@@ -32,6 +33,9 @@ AdMediation& ADManager::Mediation() const { return runtime().services.Get<AdMedi
 
 void ADManager::Awake() {
     if (!AwakeAsPersistent()) return;
+    // Reward coins fly from where the video stood, the middle of the screen: as a root canvas
+    // (with nothing to draw) the manager's object sits there at any screen size.
+    if (!object()->GetComponent<Canvas>()) object()->AddComponent<Canvas>();
     AdMediation& ads = Mediation();
     Log::Info("[QZ] Add Event calls");
     // The service outlives this object only on paper: events that land after it went hear nothing.

@@ -24,6 +24,8 @@ namespace {
 constexpr int kCardOrder = 30000;
 constexpr int kRingDots = 24;
 constexpr float kRingRadius = 118;
+constexpr float kRingY = -222;
+constexpr float kBlocksY = 272;
 constexpr const char* kLetters = "BRIMVALE";
 
 Color Hex(uint32_t rgb, float alpha = 1) {
@@ -88,7 +90,7 @@ public:
         for (size_t i = 0; i < blocks.size(); ++i)
             if (Image* b = blocks[i].get()) {
                 const float hop = std::max(0.f, std::sin(elapsed * 6.f - float(i) * 0.55f));
-                b->rect().anchoredPosition.y = 300 + 26 * hop;
+                b->rect().anchoredPosition.y = kBlocksY + 26 * hop;
                 b->rect().localRotation = 6 * hop * (i % 2 ? 1.f : -1.f);
             }
         const float progress = length > 0 ? std::clamp(elapsed / length, 0.f, 1.f) : 1.f;
@@ -228,28 +230,28 @@ void HouseAds::ShowRewardedVideo(const std::string& placement) {
     backdrop->rect().Stretch();
     backdrop->AddComponent<Image>()->color = Hex(0x123038, 0.96f); // takes every press meant for the game
 
-    Image* card = Box(root, "Card", {600, 900}, {0, -10}, Hex(0xfffaf2));
+    Image* card = Box(root, "Card", {600, 820}, {0, 0}, Hex(0xfffaf2));
     card->rounded = 48;
     card->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.3f};
     c->card = card->object();
     const uint32_t blockColours[] = {0xffb41d, 0x36c9cc, 0xff7a5c, 0x8fc75b};
     for (int i = 0; kLetters[i]; ++i) {
-        Image* b =
-            Box(card->object(), "Block", {62, 62}, {(float(i) - 3.5f) * 70.f, 300}, Hex(blockColours[i % 4]));
+        Image* b = Box(card->object(), "Block", {62, 62}, {(float(i) - 3.5f) * 70.f, kBlocksY},
+                       Hex(blockColours[i % 4]));
         b->rounded = 13;
         Label(b->object(), "Letter", std::string(1, kLetters[i]), 40, Color::White(), {62, 62}, {0, 0});
         c->blocks.push_back(b);
     }
-    Box(card->object(), "Picture", {320, 240}, {0, 95}, Color::White(), "art/video_card.svg")
+    Box(card->object(), "Picture", {320, 240}, {0, 82}, Color::White(), "art/video_card.svg")
         ->preserveAspect = true;
     for (int i = 0; i < kRingDots; ++i) {
         const float pi = std::numbers::pi_v<float>;
         const float a = pi / 2 - float(i) * 2 * pi / kRingDots; // clockwise from the top
         c->dots.push_back(Box(card->object(), "Dot", {22, 22},
-                              {kRingRadius * std::cos(a), -215 + kRingRadius * std::sin(a)}, Hex(0xe9e3da),
+                              {kRingRadius * std::cos(a), kRingY + kRingRadius * std::sin(a)}, Hex(0xe9e3da),
                               "shape:circle"));
     }
-    c->countdown = Label(card->object(), "Countdown", "", 84, Hex(0x3a3f44), {200, 110}, {0, -215});
+    c->countdown = Label(card->object(), "Countdown", "", 84, Hex(0x3a3f44), {200, 110}, {0, kRingY});
 
     Image* close =
         Box(root, "CloseButton", {92, 92}, {-72, -72}, Hex(0x000000, 0.35f), "shape:circle", {1, 1});
