@@ -151,9 +151,11 @@ void HouseAds::Load() {
     if (auto it = doc->find("placements"); it != doc->end() && it->is_object())
         for (auto& [name, p] : it->items()) {
             if (!p.is_object()) continue;
+            // A member of the wrong kind counts as nothing rather than stopping the videos.
+            auto count = p.find("count"), last = p.find("lastShown");
             Placement one;
-            one.count = p.value("count", 0);
-            one.lastShown = p.value("lastShown", int64_t(0));
+            if (count != p.end() && count->is_number_integer()) one.count = count->get<int>();
+            if (last != p.end() && last->is_number_integer()) one.lastShown = last->get<int64_t>();
             placements_[name] = one;
         }
 }

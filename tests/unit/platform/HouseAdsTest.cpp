@@ -162,24 +162,40 @@ TEST_F(HouseAdsTest, EachPlacementHasItsDailyCapAndPacing) {
     EXPECT_EQ(run.ads->ShownToday(kFree), 0);
 }
 
-TEST_F(HouseAdsTest, CapsOutliveTheRunAndATornFileStartsAfresh) {
-    {
-        HouseAdsRun run(dir);
-        run.Watch(kDoubled);
-        run.Watch(kDoubled);
-        EXPECT_TRUE(run.ads->IsPlacementCapped(kDoubled));
-        run.Start();
-        EXPECT_TRUE(run.ads->IsPlacementCapped(kDoubled)) << "remembered across runs";
-        EXPECT_FALSE(run.ads->IsPlacementCapped(kFree));
-        run.now += 86400;
+TEST_F(HouseAdsTest, CapsOutliveTheRun) {
+    HouseAdsRun run(dir);
+    run.Watch(kDoubled);
+    run.Watch(kDoubled);
+    EXPECT_TRUE(run.ads->IsPlacementCapped(kDoubled));
+    run.Start();
+    EXPECT_TRUE(run.ads->IsPlacementCapped(kDoubled)) << "remembered across runs";
+    EXPECT_FALSE(run.ads->IsPlacementCapped(kFree));
+    run.now += 86400;
+    EXPECT_FALSE(run.ads->IsPlacementCapped(kDoubled));
+}
+
+TEST_F(HouseAdsTest, CountsThatCannotBeReadStartAfresh) {
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"torn", "{\"day\": \"20"},
+        {"wrong kinds",
+         JsonFileStore::Encode(
+             {{"day", 5}, {"placements", {{kDoubled, {{"count", "many"}, {"lastShown", "x"}}}}}})},
+        {"not an object per placement", JsonFileStore::Encode({{"placements", {{kDoubled, 7}}}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir + "/" + c.what;
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"house_ads.json", "house_ads.json.bak"})
+            std::ofstream(folder + "/" + name, std::ios::trunc) << c.text;
+        HouseAdsRun run(folder);
         EXPECT_FALSE(run.ads->IsPlacementCapped(kDoubled));
+        run.Watch(kDoubled);
+        EXPECT_EQ(run.ads->ShownToday(kDoubled), 1);
+        run.Start();
+        EXPECT_EQ(run.ads->ShownToday(kDoubled), 1) << "counting again, into a good file";
     }
-    for (const char* name : {"house_ads.json", "house_ads.json.bak"})
-        std::ofstream(dir + "/" + name, std::ios::trunc) << "{\"day\": \"20";
-    HouseAdsRun torn(dir);
-    EXPECT_FALSE(torn.ads->IsPlacementCapped(kDoubled));
-    torn.Watch(kDoubled);
-    EXPECT_EQ(torn.ads->ShownToday(kDoubled), 1) << "counting again, into a good file";
-    torn.Start();
-    EXPECT_EQ(torn.ads->ShownToday(kDoubled), 1);
 }
