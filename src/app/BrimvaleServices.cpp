@@ -13,6 +13,7 @@
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
 #include "puzzle/model/TutorialLevels.h"
+#include "rewards/ADManager.h"
 
 // The localisation tables as the run's interface texts.
 class LocalizationTexts : public Texts {
@@ -95,3 +96,4 @@ void BrimvaleServices::SwitchTo(CountryType ct) {
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
 void BrimvaleServices::OnFirstSplash() { NotificationManager::InitNotification(); }
+void BrimvaleServices::OnStartScreen() { ADManager::Instance()->ResetCoinAdButtons(); }

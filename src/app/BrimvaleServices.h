@@ -35,6 +35,8 @@ public:
     void SwitchTo(CountryType ct) override;
     StageLevel LastStageLevel() override;
     void OnFirstSplash() override;
+    // The splash and the loading screen start with no free-coin buttons (this makes the video manager).
+    void OnStartScreen() override;
 
 private:
     std::unique_ptr<FileSystem> fs_;

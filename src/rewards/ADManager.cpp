@@ -2,6 +2,17 @@
 
 #include <cassert>
 
+#include "frame/GlobalValue.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/services/AdMediation.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "screens/CoinArea.h"
+#include "screens/PopupManager.h"
+
 const char* RewardVideoTypeName(RewardVideoType type) {
     switch (type) {
     case RewardVideoType::GetCoinRewardVideo:
@@ -12,9 +23,45 @@ const char* RewardVideoTypeName(RewardVideoType type) {
     return "GetCoinRewardVideo";
 }
 
+int ADManager::RewardOf(RewardVideoType type) {
+    // The doubled offer pays twice the free coins, whatever its placement's name says.
+    return type == RewardVideoType::GetCoinRewardVideox3 ? GlobalValue::hintCostMultiple * GlobalValue::adCost
+                                                         : GlobalValue::adCost;
+}
+
+AdMediation& ADManager::Mediation() const { return runtime().services.Get<AdMediation>(); }
+
 void ADManager::Awake() {
     if (!AwakeAsPersistent()) return;
+    // Reward coins fly from where the video stood, the middle of the screen: as a root canvas
+    // (with nothing to draw) the manager's object sits there at any screen size.
+    if (!object()->GetComponent<Canvas>()) object()->AddComponent<Canvas>();
+    AdMediation& ads = Mediation();
+    Log::Info("[QZ] Add Event calls");
+    // The service outlives this object only on paper: events that land after it went hear nothing.
+    Ref<ADManager> self(this);
+    AdEvents events;
+    events.closed = [self] {
+        if (ADManager* m = self.get()) m->RewardedVideoAdClosedEvent();
+    };
+    events.availabilityChanged = [self](bool available) {
+        if (ADManager* m = self.get()) m->RewardedVideoAvailabilityChangedEvent(available);
+    };
+    events.rewarded = [self](const std::string& placement) {
+        if (ADManager* m = self.get()) m->RewardedVideoAdRewardedEvent(placement);
+    };
+    ads.SetEvents(std::move(events));
+
+    Log::Info("---INIT---");
+    ads.Init(runtime().services.Get<Settings>().GetString("/ads/appKey"), AdUnit::RewardedVideo);
+    if (isDebug) {
+        ads.SetAdaptersDebug(true);
+        ads.ValidateIntegration();
+    }
+    ads.TrackNetworkState(true);
+
     coinAdButtons_.clear();
+    adVideoCache = PlayerPrefsManager::Instance()->GetAdVideoInfo();
     isRewardVideoPlaying = false;
 }
 
@@ -33,20 +80,57 @@ void ADManager::AddCoinAdButton(IADButton* button) {
     if (owner) coinAdButtons_.push_back({owner, button});
 }
 
-bool ADManager::IsCapped(RewardVideoType) const { return false; }
+bool ADManager::IsCapped(RewardVideoType rewardPlacement) const {
+    return Mediation().IsPlacementCapped(RewardVideoTypeName(rewardPlacement));
+}
 
 bool ADManager::CanShowAdVideo(RewardVideoType rewardPlacement) const {
-    return IsRewardedVideoAvailable() && !IsCapped(rewardPlacement);
+    return Mediation().IsRewardedVideoAvailable() && !IsCapped(rewardPlacement);
 }
 
 void ADManager::ShowRewardedVideo(RewardVideoType rt) {
     // Capping is the service's call here; only a playing video or none ready stops a start.
-    if (isRewardVideoPlaying || !IsRewardedVideoAvailable()) return;
+    if (isRewardVideoPlaying || !Mediation().IsRewardedVideoAvailable()) return;
     currRewardVideoType = rt;
     isRewardVideoPlaying = true;
+    Mediation().ShowRewardedVideo(RewardVideoTypeName(rt == RewardVideoType::GetCoinRewardVideox3
+                                                          ? RewardVideoType::GetCoinRewardVideox3
+                                                          : RewardVideoType::GetCoinRewardVideo));
 }
 
 void ADManager::SetCoinAdButtons(bool isEnable) {
     for (IADButton* b : coinAdButtons())
         b->SetAdButton(isEnable);
+}
+
+void ADManager::RewardedVideoAdClosedEvent() {
+    Log::Info("[QZ] ON AD CLOSE!!");
+    isRewardVideoPlaying = false;
+}
+
+void ADManager::RewardedVideoAvailabilityChangedEvent(bool available) {
+    Log::Info(std::string("[QZ] Reward_Ad_Can_Availablitiy : ") + (available ? "True" : "False"));
+    SetCoinAdButtons(available && !IsCapped(RewardVideoType::GetCoinRewardVideo));
+}
+
+void ADManager::RewardedVideoAdRewardedEvent(const std::string&) {
+    const RewardVideoType kind = currRewardVideoType;
+    Log::Info(std::string("[QZ] Rewarded Video Reward!!!") + RewardVideoTypeName(kind));
+    if (kind == RewardVideoType::GetCoinRewardVideo) {
+        SetCoinAdButtons(CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
+        PlayerPrefsManager::Instance()->SetAdVideoInfo(adVideoCache);
+    }
+    isRewardVideoPlaying = false;
+    PopupManager::Instance()->PopHidePopup();
+    CoinArea* coins = runtime().FindComponent<CoinArea>();
+    if (!coins) {
+        // Every screen that offers a video shows the coins; should the screen be gone, the
+        // player still gets what they watched for.
+        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+        store->SetCoin(store->GetCoin() + RewardOf(kind));
+        return;
+    }
+    coins->SetAsLastSibling(false);
+    const Vec3 from = object()->rect().position();
+    coins->AddCoinAndApply(RewardOf(kind), {from.x, from.y}, true);
 }

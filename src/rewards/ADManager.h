@@ -1,20 +1,26 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "playerdata/records/AdVideoInfo.h"
 #include "rewards/IADButton.h"
 #include "rewards/RewardVideoType.h"
 
-// The rewarded-video manager: whether a video can be shown, starting one, and the free-coin
-// buttons of the current screen that follow availability. One for the whole run.
-//
-// This desktop build has no video service yet, so no video is ever available: the free-coin
-// controls stay grey and ignore presses until the mediation backend lands here.
+class AdMediation;
+
+// The rewarded-video manager: whether a video can be shown, starting one, paying its reward into
+// the coin area, and the free-coin buttons of the current screen that follow availability. One for
+// the whole run; it starts the run's ad mediation service when it is created.
 class ADManager : public Singleton<ADManager> {
 public:
+    AdVideoInfo adVideoCache;
+    // Turns on the service's debug aids when the manager starts.
+    bool isDebug = false;
     RewardVideoType currRewardVideoType = RewardVideoType::GetCoinRewardVideo;
     bool isRewardVideoPlaying = false;
 
+    // Subscribes to the service's events, starts it with the settings' app key, loads the counters.
     void Awake() override;
 
     // Every screen when it starts: forgets the previous screen's buttons.
@@ -27,14 +33,24 @@ public:
     bool CanShowAdVideo(RewardVideoType rewardPlacement) const;
     // True when the service has capped the placement for now.
     bool IsCapped(RewardVideoType rewardPlacement) const;
-    // Starts a video of that kind; nothing while one plays or none is available.
+    // Starts a video of that kind; nothing while one plays or none is available (caps are the
+    // service's call).
     void ShowRewardedVideo(RewardVideoType rt);
     // Tells every registered button, in registration order, whether a free-coin video can be shown.
     void SetCoinAdButtons(bool isEnable);
 
+    // The service's events, on the main thread.
+    void RewardedVideoAdClosedEvent();
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    // Pays the kind last started (the service's placement is not trusted for that) and closes the
+    // popup the video was started from.
+    void RewardedVideoAdRewardedEvent(const std::string& placement);
+
+    // The coins one watched video of a kind pays: 60, and twice that for the doubled offer.
+    static int RewardOf(RewardVideoType type);
+
 private:
-    // Whether the service has a video ready: none without a service.
-    bool IsRewardedVideoAvailable() const { return false; }
+    AdMediation& Mediation() const;
 
     struct Entry {
         Ref<Component> owner;

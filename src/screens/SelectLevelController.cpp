@@ -67,7 +67,7 @@ void SelectLevelController::ShowCoinAdOffer() {
     PlayerPrefsManager* store = PlayerPrefsManager::Instance();
     const int visits = store->GetVisitedSelectLevel();
     if (visits < 2) return;
-    const DateTime now = DateTime::NowLocal();
+    const DateTime now = store->Now();
     if (visits == 2) {
         PopupManager::Instance()->ShowPopup(PopupType::CoinAdPopup);
         store->SetCoinAdDateTime(now);

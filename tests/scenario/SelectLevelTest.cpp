@@ -25,7 +25,6 @@
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/StageMapManager.h"
-#include "rewards/ADManager.h"
 #include "screens/Brimvale.h"
 #include "screens/PopupManager.h"
 #include "screens/SelectLevelController.h"
@@ -201,37 +200,41 @@ TEST(SelectLevel, TheFreeCoinOfferComesOnTheSecondVisitThenOnceADayWithAVideo) {
         int visits;
         int64_t offeredSecondsAgo; // < 0: never offered
         bool videoReady;
+        bool capped; // the doubled-reward placement
         bool shown;
         int visitsAfter;
     } cases[] = {
-        {"first visit", 1, -1, true, false, 1},
-        {"second visit", 2, -1, true, true, 3},
-        {"an hour after the offer", 3, 3600, true, false, 3},
-        {"a day and a minute after, no video", 3, 86460, false, false, 3},
-        {"a day and a minute after, a video ready", 3, 86460, true, true, 3},
+        {"first visit", 1, -1, true, false, false, 1},
+        {"second visit", 2, -1, true, false, true, 3},
+        {"second visit, no video", 2, -1, false, true, true, 3},
+        {"an hour after the offer", 3, 3600, true, false, false, 3},
+        {"exactly a day after", 3, 86400, true, false, false, 3},
+        {"a day and a second after, a video ready", 3, 86401, true, false, true, 3},
+        {"a day and a second after, no video", 3, 86401, false, false, false, 3},
+        {"a day and a second after, capped", 3, 86401, true, true, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LevelSelect g;
         g.host->ads().SetAvailable(c.videoReady);
+        g.host->ads().SetCapped("GetCoinRewardVideox3", c.capped);
         g.Store().SetVisitedSelectLevel(c.visits, false);
-        const DateTime before = DateTime::NowLocal();
-        if (c.offeredSecondsAgo >= 0) g.Store().SetCoinAdDateTime(before.AddSeconds(-c.offeredSecondsAgo));
+        // The store's clock stands still, so "a day" is exact to the second.
+        const DateTime now = DateTime::NowLocal();
+        g.Store().SetClock([now] { return now; });
+        if (c.offeredSecondsAgo >= 0) g.Store().SetCoinAdDateTime(now.AddSeconds(-c.offeredSecondsAgo));
         g.Open(0, 0, {0, 0});
-        // The video manager has the last word on whether a video can be shown.
-        const bool canShow = ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideox3);
-        const bool want = c.visits == 2 ? c.shown : c.shown && canShow;
         const auto& shown = PopupManager::Instance()->popupStack();
-        EXPECT_EQ(!shown.empty() && shown.back() == PopupType::CoinAdPopup, want);
+        EXPECT_EQ(!shown.empty() && shown.back() == PopupType::CoinAdPopup, c.shown);
         EXPECT_EQ(g.Store().GetVisitedSelectLevel(), c.visitsAfter);
-        if (want) {
-            EXPECT_GE(g.Store().GetCoinAdDateTime().ToUnixSeconds(), before.ToUnixSeconds());
+        if (c.shown) {
+            EXPECT_EQ(g.Store().GetCoinAdDateTime().ToUnixSeconds(), now.ToUnixSeconds());
         } else if (c.offeredSecondsAgo >= 0) {
             EXPECT_EQ(g.Store().GetCoinAdDateTime().ToUnixSeconds(),
-                      before.ToUnixSeconds() - c.offeredSecondsAgo)
+                      now.ToUnixSeconds() - c.offeredSecondsAgo)
                 << "the stored time stays when nothing is offered";
         }
-        if (c.visits == 2) g.Picture("level_select_en_coin_offer");
+        if (c.visits == 2 && c.videoReady) g.Picture("level_select_en_coin_offer");
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/HouseAds.h"
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
 
@@ -198,6 +199,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             // The run owns its services, so they outlive every component that uses them.
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
             rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
+            rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/core/BackgroundWork.h"
+#include "platform/core/CompletionQueue.h"
+#include "platform/core/Runtime.h"
 
 void FakeNotifications::RequestPermission(std::function<void(NotificationPermission)> answered) {
     permissionRequested = true;
@@ -55,21 +57,46 @@ void FakeCloudStore::RaiseDataChanged(CloudChangeReason reason, const std::vecto
         if (e.dataChanged) e.dataChanged(reason, keys);
 }
 
+void FakeAdMediation::SetEvents(AdEvents events) {
+    events_ = std::move(events);
+    // The run that subscribes is the one whose frames deliver the events.
+    if (Runtime* rt = Runtime::TryCurrent()) queue_ = rt->work.completions();
+}
+
+void FakeAdMediation::Post(std::function<void()> fn) {
+    if (!fn) return;
+    if (queue_)
+        queue_->Post(std::move(fn));
+    else
+        fn(); // nobody's frames to wait for (a test without a run)
+}
+
 void FakeAdMediation::SetAvailable(bool on) {
     available = on;
-    if (events_.availabilityChanged) events_.availabilityChanged(on);
+    if (events_.availabilityChanged) Post([cb = events_.availabilityChanged, on] { cb(on); });
+}
+
+void FakeAdMediation::SetCapped(const std::string& placement, bool on) {
+    if (on)
+        capped.insert(placement);
+    else
+        capped.erase(placement);
 }
 
 void FakeAdMediation::ShowRewardedVideo(const std::string& placement) {
     shown.push_back(placement);
+    if (!available || showing || capped.count(placement)) {
+        Post(events_.closed);
+        return;
+    }
     showing = placement;
 }
 
 void FakeAdMediation::FinishVideo(bool watchedToEnd) {
     if (!showing) return;
     std::string placement = *std::exchange(showing, std::nullopt);
-    if (watchedToEnd && events_.rewarded) events_.rewarded(placement);
-    if (events_.closed) events_.closed();
+    if (watchedToEnd && events_.rewarded) Post([cb = events_.rewarded, placement] { cb(placement); });
+    Post(events_.closed);
 }
 
 Async<HttpResponse> FakeHttp::Get(Component* owner, const std::string& url, const HttpLimits& limits) {

@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class BackgroundWork;
+class CompletionQueue;
 
 #include "platform/services/AdMediation.h"
 #include "platform/services/CloudKeyValueStore.h"
@@ -74,32 +77,40 @@ private:
     int next_ = 1;
 };
 
-// Rewarded videos on demand: a test decides availability and caps, and finishes a shown video.
+// Rewarded videos on demand: a test decides availability and caps per placement, and ends the
+// video on screen early or at its end. Like a real service, every event lands on the main thread
+// in the next drain of the run's completion queue, never inside the call that caused it.
 class FakeAdMediation : public AdMediation {
 public:
     std::string appKey;
+    std::optional<AdUnit> unit;
     bool available = true;
     std::set<std::string> capped;
     std::vector<std::string> shown;     // placements of the videos started
     std::optional<std::string> showing; // the video on screen now
     bool validated = false, adaptersDebug = false, tracksNetwork = false;
 
-    // Changes availability and tells the game, as the service does.
+    // Changes availability now and tells the game in the next frame, as the service does.
     void SetAvailable(bool on);
+    // Caps a placement (or lifts its cap); the service says nothing about caps until asked.
+    void SetCapped(const std::string& placement, bool on);
     // Ends the video on screen: watched to the end (reward, then close) or closed early.
     void FinishVideo(bool watchedToEnd);
 
-    void Init(const std::string& key) override { appKey = key; }
-    void SetEvents(AdEvents events) override { events_ = std::move(events); }
+    void Init(const std::string& key, AdUnit u) override { appKey = key, unit = u; }
+    void SetEvents(AdEvents events) override;
     void ValidateIntegration() override { validated = true; }
     void SetAdaptersDebug(bool on) override { adaptersDebug = on; }
     void TrackNetworkState(bool on) override { tracksNetwork = on; }
     bool IsRewardedVideoAvailable() override { return available; }
     bool IsPlacementCapped(const std::string& placement) override { return capped.count(placement) != 0; }
+    // Puts a video on screen; none ready, one showing already or the placement capped: closed at once.
     void ShowRewardedVideo(const std::string& placement) override;
 
 private:
+    void Post(std::function<void()> fn);
     AdEvents events_;
+    std::shared_ptr<CompletionQueue> queue_;
 };
 
 // Web requests answered from a table a test fills: an address it holds finishes with its body

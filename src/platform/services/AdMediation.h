@@ -2,9 +2,10 @@
 #include <functional>
 #include <string>
 
-// What a subscriber hears from the advertising mediation service, always on the main thread.
+// What a subscriber hears from the advertising mediation service, always on the main thread and
+// never inside the call that caused it (a show, a close press): posted to the next drain.
 struct AdEvents {
-    // A rewarded video was closed (watched or not).
+    // A rewarded video was closed (watched or not); after `rewarded` when it was watched.
     std::function<void()> closed;
     // Whether a rewarded video can be shown changed.
     std::function<void(bool available)> availabilityChanged;
@@ -12,12 +13,15 @@ struct AdEvents {
     std::function<void(const std::string& placement)> rewarded;
 };
 
+// The ad units a game may start the service with; the game uses rewarded videos only.
+enum class AdUnit { RewardedVideo };
+
 // The advertising mediation service for rewarded videos.
 class AdMediation {
 public:
     virtual ~AdMediation() = default;
-    // Starts the service for the app key with the rewarded-video unit.
-    virtual void Init(const std::string& appKey) = 0;
+    // Starts the service for the app key with one ad unit; availability follows as an event.
+    virtual void Init(const std::string& appKey, AdUnit unit) = 0;
     // Sets the receiver of the service's events (one per run).
     virtual void SetEvents(AdEvents events) = 0;
     // Debug aids: checks the integration and logs the adapters' diagnostics.
@@ -27,8 +31,8 @@ public:
     virtual void TrackNetworkState(bool on) = 0;
     // True when a rewarded video can be shown now.
     virtual bool IsRewardedVideoAvailable() = 0;
-    // True when the placement has reached its cap for now.
+    // True when the placement has reached its cap (a count per day, or its pacing) for now.
     virtual bool IsPlacementCapped(const std::string& placement) = 0;
-    // Shows a rewarded video under a placement.
+    // Shows a rewarded video under a placement; one that cannot be shown is reported closed.
     virtual void ShowRewardedVideo(const std::string& placement) = 0;
 };

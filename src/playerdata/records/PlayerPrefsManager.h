@@ -150,9 +150,12 @@ public:
     std::string collectingFilePath;
     std::string adInfoFilePath;
 
+    // The store's clock: the local wall clock unless one was set (a test's scripted day).
+    DateTime Now() const;
+    void SetClock(std::function<DateTime()> now) { env.now = std::move(now); }
+
 private:
     CountryType Current() const;
-    DateTime Now() const;
     void MiscToCloud(bool isSaveWithCloud);
     void FlushPrefs();
     void RepairSharedRecords();

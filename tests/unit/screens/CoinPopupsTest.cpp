@@ -137,7 +137,7 @@ TEST_F(CoinPopups, TheFreeCoinButtonFollowsVideoAvailability) {
     Open();
     ShopCell* row = PopupOf<ShopPopup>(PopupType::ShopPopup)->cellList[0].get();
     const Color grey = GameColor::hexToColor("#bab6b1");
-    EXPECT_EQ(row->buyButtonImg->color, grey) << "no video on this desktop: grey from the start";
+    EXPECT_EQ(row->buyButtonImg->color, grey) << "no video ready: grey from the start";
     popups()->ShowPopup(PopupType::ShopPopup);
     EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme().buttons)[0]) << "the theme's on opening";
     ADManager::Instance()->SetCoinAdButtons(true);

@@ -71,6 +71,7 @@ struct Options {
     int coins = 100;
     int coinCnt = 10;
     std::optional<PopupType> showAtStart; // shown by the screen's start, as the level select's offer
+    bool videoReady = false;              // whether the video service has a video when the screen starts
     int width = 1080, height = 1920;
 };
 
@@ -107,6 +108,7 @@ protected:
         h.dataDir = dataDir;
         h.contentDir = BV_SOURCE_DIR "/content";
         host = std::make_unique<HeadlessHost>(h, BootGame);
+        host->ads().available = o.videoReady;
         ASSERT_TRUE(host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 5));
         host->Step(); // its start has used the start-up flags
         if (o.content != CountryType::None) CountryManager::Instance()->SetCurrCountryType(o.content);

@@ -1,0 +1,139 @@
+// Free coins for a video, the way a player gets them: the play screen's free-coin button, the
+// popup's watch button, a video watched to its end and the coins flying into the counter; on the
+// scriptable video service and on the desktop's own house videos.
+#include <gtest/gtest.h>
+
+#include "InGame.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "platform/services/HouseAds.h"
+#include "platform/storage/PosixFileSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "rewards/ADManager.h"
+#include "screens/ShopCell.h"
+#include "screens/ShopPopup.h"
+
+namespace {
+const Color kGrey = GameColor::hexToColor("#bab6b1");
+
+int CoinsInFlight(Runtime& rt) {
+    int n = 0;
+    Object* area = rt.FindComponent<CoinArea>()->object();
+    for (int i = 0; i < area->childCount(); ++i)
+        n += area->GetChild(i)->name.rfind("coin", 0) == 0 && area->GetChild(i)->activeSelf();
+    return n;
+}
+Object* WatchButton() {
+    return PopupManager::Instance()->Popup(PopupType::ShowAdPopup)->object()->Find("WatchButton");
+}
+
+// The game on a phone whose video service is the desktop's house videos.
+struct HouseAdsPhone {
+    TempDir data;
+    PosixFileSystem fs;
+    std::unique_ptr<HeadlessHost> host;
+    HouseAds* ads = nullptr;
+    HouseAdsPhone() {
+        host = std::make_unique<HeadlessHost>(PhoneOptions("en-US", data.path), [this](Runtime& rt) {
+            ads = &rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, fs, data.path));
+            BootGame(rt);
+        });
+        host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 5);
+    }
+    Runtime& rt() { return host->runtime(); }
+};
+} // namespace
+
+TEST(RewardedVideo, TheFreeCoinButtonInTheGameGivesSixtyCoinsForAWatchedVideo) {
+    TempDir data;
+    int before = 0;
+    {
+        InGame g("en-US", data.path);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 0});
+        before = g.Store().GetCoin();
+        g.host->Tap(g.rt().FindObject("FreeCoinButton"));
+        ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShowAdPopup}));
+        g.host->Tap(WatchButton());
+        ASSERT_EQ(g.host->ads().shown, (std::vector<std::string>{"GetCoinRewardVideo"}));
+        g.host->StepSeconds(1);
+        EXPECT_EQ(g.Store().GetCoin(), before) << "nothing while the video plays";
+        g.host->ads().FinishVideo(true);
+        const Vec3 from = ADManager::Instance()->object()->rect().position();
+        EXPECT_NEAR(from.x, 0, 1e-3) << "the coins fly from the middle of the screen, where the video was";
+        EXPECT_NEAR(from.y, 0, 1e-3);
+        g.host->StepSeconds(0.2f);
+        EXPECT_GT(CoinsInFlight(g.rt()), 0) << "the coins fly in";
+        EXPECT_TRUE(g.Popups().empty()) << "the free-coin popup closed by itself";
+        g.Picture("in_game_free_coins_flying");
+        g.host->StepSeconds(2);
+        EXPECT_EQ(CoinsInFlight(g.rt()), 0);
+        EXPECT_EQ(g.Store().GetCoin(), before + 60);
+        EXPECT_EQ(g.rt().FindObject("CoinText")->GetComponent<Text>()->text, std::to_string(before + 60));
+    }
+    InGame again("en-US", data.path);
+    EXPECT_EQ(again.Store().GetCoin(), before + 60) << "the count is stored";
+}
+
+TEST(RewardedVideo, TheShopGreysItsFreeCoinRowWhileNoVideoIsReady) {
+    InGame g;
+    g.host->ads().SetAvailable(false);
+    g.host->Step();
+    g.host->Tap(g.rt().FindObject("CoinPlus"));
+    g.host->StepSeconds(0.5f);
+    ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShopPopup}));
+    ShopCell* row =
+        dynamic_cast<ShopPopup*>(PopupManager::Instance()->Popup(PopupType::ShopPopup))->cellList[0].get();
+    g.host->ads().SetAvailable(false);
+    g.host->Step();
+    EXPECT_EQ(row->buyButtonImg->color, kGrey);
+    g.Picture("shop_free_coin_row_grey");
+    g.host->Tap(row->buyButtonImg->object());
+    EXPECT_TRUE(g.host->ads().shown.empty());
+    g.host->ads().SetAvailable(true);
+    g.host->Step();
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+}
+
+TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
+    HouseAdsPhone p;
+    Runtime& rt = p.rt();
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    store->SetTutorialStep(int(TutorialStep::AllClear), false);
+    GlobalValue::Run().currStageIdx = 0;
+    GlobalValue::Run().currLevelIdx = 0;
+    rt.screens.LoadScreen("InGame");
+    p.host->StepSeconds(0.5f);
+    while (!PopupManager::Instance()->popupStack().empty()) {
+        p.host->PressBack();
+        p.host->StepSeconds(0.2f);
+    }
+    ASSERT_TRUE(p.host->StepUntil([&] { return p.ads->IsRewardedVideoAvailable(); }, 5))
+        << "the first video loads after the start";
+    const int before = store->GetCoin();
+    p.host->Tap(rt.FindObject("FreeCoinButton"));
+    p.host->Tap(WatchButton());
+    p.host->Step();
+    ASSERT_NE(p.ads->card(), nullptr) << "the house video is on";
+    EXPECT_EQ(p.ads->config().videoSeconds, 15) << "its length comes from the settings";
+    p.host->StepSeconds(6);
+    if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir)
+        p.host->Screenshot(std::string(dir) + "/house_video_card_in_game.png");
+    p.host->Tap(rt.FindObject("FreeCoinButton"));
+    EXPECT_EQ(p.ads->ShownToday("GetCoinRewardVideo"), 1) << "the game below takes no presses";
+    EXPECT_EQ(store->GetCoin(), before);
+    p.host->StepSeconds(9.2f);
+    EXPECT_EQ(p.ads->card(), nullptr);
+    EXPECT_TRUE(PopupManager::Instance()->popupStack().empty());
+    EXPECT_EQ(store->GetCoin(), before + 60);
+
+    // The next video loads for a moment: the free-coin buttons are grey meanwhile, then back.
+    ShopCell* row =
+        dynamic_cast<ShopPopup*>(PopupManager::Instance()->Popup(PopupType::ShopPopup))->cellList[0].get();
+    EXPECT_FALSE(ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
+    EXPECT_EQ(row->buyButtonImg->color, kGrey);
+    p.host->StepSeconds(p.ads->config().loadSeconds);
+    EXPECT_TRUE(ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+}
