@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
@@ -49,10 +51,17 @@ static std::string MachineLanguage() {
 static void OpenWithSystem(const std::string& url) {
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
-        int status;
-        waitpid(pid, &status, WNOHANG);
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        Log::Warn("could not start xdg-open");
+        return;
     }
+    // The opener may take a while (a browser starting); reap it off the main thread so that it
+    // leaves no zombie behind and the game does not wait.
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 // Without a display SDL quietly falls back to a driver that draws nowhere; a window nobody can see
