@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "UiScene.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Alert.h"
@@ -21,15 +22,7 @@ struct AlertScreen {
     std::vector<std::string> chosen;
     Alert* alert = nullptr;
     AlertScreen() {
-        rt.device.screenWidth = 720;
-        rt.device.screenHeight = 1280;
-        Object* canvas = Object::Create("Screen");
-        canvas->AddComponent<CanvasScaler>();
-        canvas->AddComponent<Canvas>();
-        Object* b = Object::Create("ScreenButton", canvas);
-        b->rect().Stretch();
-        b->AddComponent<Image>();
-        b->AddComponent<Button>()->onClick.AddListener([this] { ++screenClicks; });
+        ClickCountingScreen(rt, screenClicks);
         AlertSpec spec;
         spec.title = "Title";
         spec.message = "A message long enough to take a second line in the card of the alert.";

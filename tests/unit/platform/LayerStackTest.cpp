@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "UiScene.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -45,15 +46,7 @@ struct Screen {
     DuringUpdate* during;
     int screenClicks = 0;
     Screen() {
-        rt.device.screenWidth = 720;
-        rt.device.screenHeight = 1280;
-        Object* canvas = Object::Create("Screen");
-        canvas->AddComponent<CanvasScaler>();
-        canvas->AddComponent<Canvas>();
-        Object* b = Object::Create("ScreenButton", canvas);
-        b->rect().Stretch();
-        b->AddComponent<Image>();
-        b->AddComponent<Button>()->onClick.AddListener([this] { ++screenClicks; });
+        Object* canvas = ClickCountingScreen(rt, screenClicks);
         during = canvas->AddComponent<DuringUpdate>();
     }
     Object* Overlay(const char* name) {

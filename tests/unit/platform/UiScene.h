@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvent.h"
@@ -24,6 +25,21 @@ struct Recorder : Component {
         return true;
     }
 };
+
+// Makes `rt` a 720 × 1280 screen whose root canvas "Screen" is one full-screen button counting its
+// clicks in `clicks`; returns that canvas.
+inline Object* ClickCountingScreen(Runtime& rt, int& clicks) {
+    rt.device.screenWidth = 720;
+    rt.device.screenHeight = 1280;
+    Object* canvas = Object::Create("Screen");
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    Object* b = Object::Create("ScreenButton", canvas);
+    b->rect().Stretch();
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    return canvas;
+}
 
 // A 720 × 1280 screen (scale 1) with a root canvas.
 struct Scene {
