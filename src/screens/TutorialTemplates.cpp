@@ -409,13 +409,14 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
 // ---- the settings popup ----
 
 Object* BuildCheckCloudActivatePopup(Object* parent) {
-    auto* p = Panel<CheckCloudActivatePopup>(parent, "CheckCloudActivatePopup", {560, 500});
+    auto* p = Panel<CheckCloudActivatePopup>(parent, "CheckCloudActivatePopup", {560, 620});
     TitleBand(p, "cloudTitle");
     Object* android = Object::Create("AndroidSection", p->object());
-    android->rect().SetFixed({0.5f, 0.5f}, {500, 180}, {0, 10});
-    p->_andActivateText = Body(android, "Desc", {500, 150}, {0, 30});
+    // Room for three lines of text above the sign-in button.
+    android->rect().SetFixed({0.5f, 0.5f}, {500, 300}, {0, -10});
+    p->_andActivateText = Body(android, "Desc", {500, 170}, {0, 80});
     Button* signIn = Pill(
-        android, "GoogleLoginButton", ThemeButton(), {300, 76}, {0, -80},
+        android, "GoogleLoginButton", ThemeButton(), {300, 76}, {0, -60},
         [p] { p->OnPressedGooglePlayLoginButton(); }, 32);
     Localise(LabelOf(signIn), "signIn");
     p->_googleLoginButton = signIn->object();
