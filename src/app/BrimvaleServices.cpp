@@ -78,7 +78,7 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     ServiceRegistry& s = rt.services;
     CloudKeyValueStore* cloudStore = s.Find<CloudKeyValueStore>();
     if (!cloudStore) {
-        ownCloud_ = MakeCloudStore(*settings_, rt.device.persistentDataPath, ToLog);
+        ownCloud_ = MakeCloudStore(*settings_, rt.device.persistentDataPath, rt.work.completions(), ToLog);
         cloudStore = ownCloud_.get();
         s.Provide<CloudKeyValueStore>(*cloudStore);
     }
