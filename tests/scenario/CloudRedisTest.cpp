@@ -12,7 +12,10 @@
 #include "Scenario.h"
 #include "platform/core/CompletionQueue.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/CloudBackends.h"
+#include "platform/services/FolderCloudStore.h"
 #include "platform/services/RedisCloudStore.h"
+#include "platform/storage/Settings.h"
 #include "playerdata/CloudServiceManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
@@ -202,4 +205,51 @@ TEST_P(CloudRedis, AServerLostMidGameCostsNothing) {
     ASSERT_TRUE(a.StepUntilReal([&] { return ServerValue(server, "player:alice:UserInfo") == local; }));
     EXPECT_EQ(RecordJson::UserInfoDicFromJson(local)->size(), kContentLanguages.size());
     EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+}
+
+TEST(CloudSettings, TheSettingsChooseTheCloud) {
+    TempDir data, folder;
+    const struct {
+        std::string settings;
+        bool redis, folder;
+        CloudAccountStatus status; // before any synchronisation
+    } cases[] = {
+        {"{}", false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"folder":")" + folder.path + R"("}})", false, true, CloudAccountStatus::Available},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":"/nonexistent"}}})",
+         false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:notaport","playerId":"alice","passwordFile":")" +
+             data.path + R"(/pw"}}})",
+         false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":")" + data.path +
+             R"(/pw"}}})",
+         true, false, CloudAccountStatus::CouldNotDetermine},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"Alice*","passwordFile":")" + data.path +
+             R"(/pw"}}})",
+         true, false, CloudAccountStatus::NoAccount},
+    };
+    std::ofstream(data.path + "/pw") << "a-secret-nobody-logs\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::vector<std::string> lines;
+        auto store = MakeCloudStore(Settings::FromJson(nlohmann::json::parse(c.settings)), data.path,
+                                    std::make_shared<CompletionQueue>(),
+                                    [&](std::string_view l) { lines.emplace_back(l); });
+        EXPECT_EQ(dynamic_cast<RedisCloudStore*>(store.get()) != nullptr, c.redis);
+        EXPECT_EQ(dynamic_cast<FolderCloudStore*>(store.get()) != nullptr, c.folder);
+        EXPECT_EQ(store->ActiveUser().accountStatus, c.status);
+        for (const auto& l : lines)
+            EXPECT_EQ(l.find("a-secret-nobody-logs"), std::string::npos) << l;
+    }
+}
+
+TEST(CloudSettings, PlayerIdsAreOfASmallAlphabet) {
+    const struct {
+        const char* id;
+        bool ok;
+    } cases[] = {{"alice", true}, {"bob_2-x", true}, {"", false},    {"Alice", false},
+                 {"a:b", false},  {"a*", false},     {"a b", false}, {"ä", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RedisCloudStore::IsValidPlayerId(c.id), c.ok) << c.id;
+    EXPECT_FALSE(RedisCloudStore::IsValidPlayerId(std::string(65, 'a')));
 }
