@@ -253,3 +253,15 @@ TEST(CloudSettings, PlayerIdsAreOfASmallAlphabet) {
         EXPECT_EQ(RedisCloudStore::IsValidPlayerId(c.id), c.ok) << c.id;
     EXPECT_FALSE(RedisCloudStore::IsValidPlayerId(std::string(65, 'a')));
 }
+
+TEST(CloudSettings, WithNothingConfiguredTheGamePlaysOnLocalData) {
+    PlayerSettings settings("{}");
+    TempDir data;
+    Install a(data.path);
+    EXPECT_EQ(a.rt().services.Get<CloudKeyValueStore>().ActiveUser().accountStatus,
+              CloudAccountStatus::NoAccount);
+    EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Fail);
+    EXPECT_EQ(a.Store().Prefs().GetInt("GooglePlayFailLogin"), 1);
+    EXPECT_TRUE(a.Store().SetCoin(12));
+    EXPECT_EQ(a.Store().GetCoin(), 12);
+}
