@@ -35,11 +35,12 @@ define fuzz_run
 endef
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content
-	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content fuzz_cloudjson
+	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content build/fuzz/corpus/cloudjson
 	$(call fuzz_run,fuzz_nrbf,corpus/nrbf $(CURDIR)/tests/fixtures/legacy/full \
 		$(CURDIR)/tests/fixtures/legacy/shared $(CURDIR)/tests/fixtures/legacy/damaged)
 	$(call fuzz_run,fuzz_savefile,corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile)
+	$(call fuzz_run,fuzz_cloudjson,corpus/cloudjson $(CURDIR)/tests/fuzz/seeds/cloudjson)
 	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/content/stages/English \
 		$(CURDIR)/content/collection $(CURDIR)/content/localization)
 

@@ -4,10 +4,12 @@
 #include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/services/CloudBackends.h"
 #include "platform/services/Texts.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Localization.h"
+#include "playerdata/CloudServiceManager.h"
 #include "playerdata/NotificationManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
@@ -68,9 +70,22 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
         NotificationManager::SetLocalPushes();
     };
     env.cancelReminders = [] { NotificationManager::CancelAll(); };
+    // Every save of the store is mirrored; the manager decides whether it goes out.
+    env.cloudSave = [this](std::string_view key, std::string_view json) {
+        if (cloud_) cloud_->SaveToCloudStore(std::string(key), std::string(json));
+    };
     store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
 
     ServiceRegistry& s = rt.services;
+    CloudKeyValueStore* cloudStore = s.Find<CloudKeyValueStore>();
+    if (!cloudStore) {
+        ownCloud_ = MakeCloudStore(*settings_, rt.device.persistentDataPath, rt.work.completions(), ToLog);
+        cloudStore = ownCloud_.get();
+        s.Provide<CloudKeyValueStore>(*cloudStore);
+    }
+    cloud_ = std::make_unique<CloudServiceManager>(
+        *cloudStore, *store_, [this](CountryType ct) { return stageMaps_->GetStageCnt(ct); });
+    s.Provide<CloudServiceManager>(*cloud_);
     s.Provide<Settings>(*settings_);
     s.Provide<Texts>(*texts_);
     s.Provide<Localization>(*localization_);
@@ -95,5 +110,8 @@ void BrimvaleServices::SwitchTo(CountryType ct) {
     stageMaps_->ChangeStageMap(ct);
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
-void BrimvaleServices::OnFirstSplash() { NotificationManager::InitNotification(); }
+void BrimvaleServices::OnFirstSplash() {
+    NotificationManager::InitNotification();
+    cloud_->InitCloudServiceManager();
+}
 void BrimvaleServices::OnStartScreen() { ADManager::Instance()->ResetCoinAdButtons(); }

@@ -15,6 +15,8 @@ class StageMapManager;
 class CollectingManager;
 class PlayerPrefsManager;
 class LocalizationTexts;
+class CloudKeyValueStore;
+class CloudServiceManager;
 
 // The game's own services of a run: settings, the localisation tables, the stage maps and word
 // catalogues of the content folder, and the local player store on the data folder. Construction
@@ -46,4 +48,6 @@ private:
     std::unique_ptr<StageMapManager> stageMaps_;
     std::unique_ptr<CollectingManager> collection_;
     std::unique_ptr<PlayerPrefsManager> store_;
+    std::unique_ptr<CloudKeyValueStore> ownCloud_; // the settings' backend when the host brings none
+    std::unique_ptr<CloudServiceManager> cloud_;
 };

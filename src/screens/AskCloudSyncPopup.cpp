@@ -2,9 +2,11 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
+#include "frame/SceneType.h"
 #include "platform/core/Runtime.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Text.h"
+#include "playerdata/CloudServiceManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "screens/PopupManager.h"
 
@@ -16,6 +18,13 @@ void AskCloudSyncPopup::PreInit() {
         _descText->text = l->GetTerm("askSyncDesc_And");
         _descText->font = CountryManager::Instance()->GetCurrFont(_descText->text);
     }
+}
+
+void AskCloudSyncPopup::OnPrssedYesButton() {
+    PopupManager::Instance()->PopHidePopup();
+    CloudServiceManager::Instance()->RecoverCloudData();
+    // The splash starts the flow again on the new data.
+    runtime().screens.LoadScreen(SceneTypeName(SceneType::Splash));
 }
 
 void AskCloudSyncPopup::OnPressedNoButton() {

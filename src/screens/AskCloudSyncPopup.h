@@ -9,6 +9,8 @@ public:
     Ref<Text> _descText;
 
     void PreInit() override;
+    // Takes the cloud's progress: closes, replaces the local data and restarts the game at the splash.
+    void OnPrssedYesButton();
     // Keeps the device's progress: closes and writes the local records over the cloud's.
     void OnPressedNoButton();
 

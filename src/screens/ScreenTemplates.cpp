@@ -174,8 +174,14 @@ Object* BuildAskCloudSyncPopup(Object* parent) {
     auto* p = Panel<AskCloudSyncPopup>(parent, PopupType::AskCloudSyncPopup, {600, 520});
     p->titleImg = TitleBand(p, "cloudTitle");
     p->_descText = Body(p->object(), "Desc", {520, 200}, {0, 10});
-    Button* no = Pill(p->object(), "NoButton", ThemeBg(), {300, 92}, {}, [p] { p->OnPressedNoButton(); });
+    Button* yes =
+        Pill(p->object(), "YesButton", ThemeButton(), {250, 92}, {}, [p] { p->OnPrssedYesButton(); });
+    AtBottom(yes->object(), 76);
+    yes->object()->rect().anchoredPosition.x = 135;
+    Localise(LabelOf(yes), "yes");
+    Button* no = Pill(p->object(), "NoButton", ThemeBg(), {250, 92}, {}, [p] { p->OnPressedNoButton(); });
     AtBottom(no->object(), 76);
+    no->object()->rect().anchoredPosition.x = -135;
     Localise(LabelOf(no), "no");
     return p->object();
 }

@@ -409,11 +409,17 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
 // ---- the settings popup ----
 
 Object* BuildCheckCloudActivatePopup(Object* parent) {
-    auto* p = Panel<CheckCloudActivatePopup>(parent, "CheckCloudActivatePopup", {560, 440});
+    auto* p = Panel<CheckCloudActivatePopup>(parent, "CheckCloudActivatePopup", {560, 620});
     TitleBand(p, "cloudTitle");
     Object* android = Object::Create("AndroidSection", p->object());
-    android->rect().SetFixed({0.5f, 0.5f}, {500, 180}, {0, 10});
-    p->_andActivateText = Body(android, "Desc", {500, 180}, {});
+    // Room for three lines of text above the sign-in button.
+    android->rect().SetFixed({0.5f, 0.5f}, {500, 300}, {0, -10});
+    p->_andActivateText = Body(android, "Desc", {500, 170}, {0, 80});
+    Button* signIn = Pill(
+        android, "GoogleLoginButton", ThemeButton(), {300, 76}, {0, -60},
+        [p] { p->OnPressedGooglePlayLoginButton(); }, 32);
+    Localise(LabelOf(signIn), "signIn");
+    p->_googleLoginButton = signIn->object();
     Object* ios = Object::Create("IosSection", p->object());
     ios->rect().SetFixed({0.5f, 0.5f}, {500, 180}, {0, 10});
     p->_iosActivateText = Body(ios, "Desc", {500, 180}, {});

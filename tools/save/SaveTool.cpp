@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
+#include "playerdata/records/CloudBackup.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 #include "puzzle/model/CollectingManager.h"
@@ -22,14 +23,17 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: brimvale-save dump [DATA_DIR]\n"
-                 "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
-                 "options: --content DIR (default: the shipped content), --settings FILE (default: "
-                 "DIR/settings.json),\n"
-                 "         --verbose (log lines to stderr)\n"
-                 "dump exits with 0 when every file reads, 3 when some are damaged (listed on stderr),\n"
-                 "1 on any other error; it never changes the data folder.\n");
+    std::fprintf(
+        stderr,
+        "usage: brimvale-save dump [DATA_DIR]\n"
+        "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
+        "       brimvale-save backups [DATA_DIR]          (the copies kept before taking cloud data)\n"
+        "       brimvale-save restore BACKUP [DATA_DIR]   (puts one back as the live data)\n"
+        "options: --content DIR (default: the shipped content), --settings FILE (default: "
+        "DIR/settings.json),\n"
+        "         --verbose (log lines to stderr)\n"
+        "dump exits with 0 when every file reads, 3 when some are damaged (listed on stderr),\n"
+        "1 on any other error; it never changes the data folder.\n");
     return 2;
 }
 
@@ -200,6 +204,29 @@ int main(int argc, char** argv) {
                 problems.size());
             return 3;
         }
+        return 0;
+    }
+    if ((args[0] == "backups" && args.size() <= 2) ||
+        (args[0] == "restore" && args.size() >= 2 && args.size() <= 3)) {
+        const bool restore = args[0] == "restore";
+        std::string dir = args.size() == (restore ? 3u : 2u) ? args.back() : DefaultDataDir();
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "brimvale-save: no data folder at %s\n", dir.c_str());
+            return 1;
+        }
+        PlayerPrefsManager store(fs, dir, settings, content.Env());
+        if (!restore) {
+            for (const auto& name : CloudBackup::List(store))
+                std::cout << name << "\n";
+            return 0;
+        }
+        std::string why;
+        if (!CloudBackup::Restore(store, args[1], why)) {
+            std::fprintf(stderr, "brimvale-save: cannot restore %s: %s\n", args[1].c_str(), why.c_str());
+            return 1;
+        }
+        std::cout << Dump(store).dump(2) << "\n";
         return 0;
     }
     if (args[0] == "migrate" && args.size() == 3) {

@@ -18,8 +18,9 @@ struct HostOptions {
     std::string screenshot;
     unsigned seed = 12345;
     float platformSplashSeconds = 0;
-    int autoplay = 0;        // levels to play by itself; 0 = a person plays
-    bool frameStats = false; // draw every frame and report frame times at exit
+    int autoplay = 0;           // levels to play by itself; 0 = a person plays
+    bool frameStats = false;    // draw every frame and report frame times at exit
+    bool settingsCloud = false; // headless: the cloud the settings name instead of the scriptable one
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -56,6 +56,8 @@ public:
     CloudUser user{"headless-player", CloudAccountStatus::Available};
     bool authenticated = true;
     int synchroniseCalls = 0;
+    // When set, a synchronisation (a sign-in) leaves the user with this account status.
+    std::optional<CloudAccountStatus> signInGives;
     std::map<std::string, std::string> values;
     std::vector<std::pair<std::string, std::string>> writes;
 
@@ -66,7 +68,10 @@ public:
 
     int Subscribe(CloudEvents events) override;
     void Unsubscribe(int token) override { subscribers_.erase(token); }
-    void Synchronise() override { ++synchroniseCalls; }
+    void Synchronise() override {
+        ++synchroniseCalls;
+        if (signInGives) user.accountStatus = *signInGives;
+    }
     std::optional<std::string> GetString(const std::string& key) override;
     void SetString(const std::string& key, const std::string& value) override;
     CloudUser ActiveUser() override { return user; }

@@ -23,7 +23,7 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     ServiceRegistry& s = runtime_->services;
     s.Provide<AudioDevice>(audio_);
     s.Provide<Notifications>(notifications_);
-    s.Provide<CloudKeyValueStore>(cloud_);
+    if (!options.settingsCloud) s.Provide<CloudKeyValueStore>(cloud_);
     s.Provide<AdMediation>(ads_);
     http_ = std::make_unique<FakeHttp>(runtime_->work);
     s.Provide<HttpClient>(*http_);

@@ -144,6 +144,8 @@ public:
     SecurePrefs& Secure() { return *securePrefs; }
     // The save facility.
     SaveFacility& Save() { return *saveFacility; }
+    // The file system the data folder is reached through.
+    FileSystem& Files() { return fs; }
 
     std::string baseFilePath;
     std::string userInfoFilePath;

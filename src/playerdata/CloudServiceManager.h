@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/CloudKeyValueStore.h"
+#include "playerdata/records/CloudJsonReader.h"
+#include "playerdata/records/UserInfo.h"
+#include "playerdata/records/UserMiscInfo.h"
+
+class PlayerPrefsManager;
+
+// State of the cloud service.
+enum class CloudServiceInitState { None = 0, Success = 1, Fail = 2 };
+
+// The name of a state ("None", "Success", "Fail").
+const char* CloudServiceInitStateName(CloudServiceInitState s);
+
+// Mirrors the player's records, settings and collection in the cloud store, listens for newer
+// progress from the player's other devices and asks whether to take it. One per run.
+class CloudServiceManager {
+public:
+    static constexpr const char* UserInfoKey = "UserInfo";
+    static constexpr const char* UserMiscInfoKey = "UserMiscInfo";
+    static constexpr const char* CollectionInfoKey = "Collection";
+    static constexpr const char* GooglePlayFailLoginKey = "GooglePlayFailLogin";
+
+    // The run's manager; throws outside a run that installed one.
+    static CloudServiceManager* Instance();
+
+    // Works on `cloud` for the local store `store`; `stageCount` bounds the progress the cloud may bring.
+    CloudServiceManager(CloudKeyValueStore& cloud, PlayerPrefsManager& store,
+                        std::function<int(CountryType)> stageCount);
+    ~CloudServiceManager();
+    CloudServiceManager(const CloudServiceManager&) = delete;
+    CloudServiceManager& operator=(const CloudServiceManager&) = delete;
+
+    CloudServiceInitState CloudInitState = CloudServiceInitState::None;
+    // While true, writes to the cloud are skipped.
+    bool IsPauseSaving = false;
+    // Cloud keys whose newer content waits for the player's answer.
+    std::vector<std::string> changingKeyList;
+
+    // Starts the service: subscribes once, then signs in unless the last sign-in failed.
+    void InitCloudServiceManager();
+    // Writes the "UserInfo" text.
+    void SaveUserDataToCloudStoreData(const std::string& json);
+    // Writes the "Collection" text.
+    void SaveCollectionToCloudStoreData(const std::string& json);
+    // Writes the "UserMiscInfo" text.
+    void SaveUserMiscDataToCloudStoreData(const std::string& json);
+    // Writes `json` under `key` while signed in and not paused; nothing is queued otherwise.
+    void SaveToCloudStore(const std::string& key, const std::string& json);
+    // True when newer cloud content waits and the service is signed in.
+    bool IsHaveCloudData() const;
+    // The cloud records, settings and collection; nothing when not signed in, absent or unusable.
+    std::optional<UserInfoDic> GetCloudUserInfoDic();
+    std::optional<UserMiscInfo> GetCloudUserMiscInfo();
+    std::optional<CollectionDic> GetCloudCollectionInfoDic();
+    // Replaces the local data with the waiting cloud content (after a backup of the local data).
+    void RecoverCloudData();
+
+    // The cloud user changed or signed in.
+    void OnKeyValueStoreInitialised(bool result, const std::string& error);
+    // A synchronisation finished.
+    void OnKeyValueStoreDidSynchroniseEvent(bool result);
+    // Values changed elsewhere; `keys` is null when the event carries none.
+    void OnKeyValueStoreChanged(CloudChangeReason reason, const std::vector<std::string>* keys);
+
+    // The cloud store underneath.
+    CloudKeyValueStore& Store() { return cloud_; }
+    // The file name of the last backup written before a recovery ("" when none).
+    const std::string& lastBackup() const { return lastBackup_; }
+
+private:
+    void SetFailFlag(int flag);
+
+    CloudKeyValueStore& cloud_;
+    PlayerPrefsManager& store_;
+    CloudJsonReader reader_;
+    bool _isFirstInit = true;
+    int token_ = 0;
+    std::string lastBackup_;
+};
+
+// The name of a change reason.
+const char* CloudChangeReasonName(CloudChangeReason r);

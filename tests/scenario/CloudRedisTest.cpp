@@ -1,0 +1,267 @@
+// The player's cloud on a real redis-server, plain and over TLS: each player reaches only their own
+// keys and notifications, two installations exchange progress, and a server that goes away mid-game
+// costs nothing but the wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "RedisServer.h"
+#include "Scenario.h"
+#include "platform/core/CompletionQueue.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/CloudBackends.h"
+#include "platform/services/FolderCloudStore.h"
+#include "platform/services/RedisCloudStore.h"
+#include "platform/storage/Settings.h"
+#include "playerdata/CloudServiceManager.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "playerdata/records/RecordJson.h"
+#include "screens/PopupManager.h"
+
+namespace {
+// Polls `done` (draining `queue` when given) with short real pauses: the server is a real process.
+template <class F> bool WaitReal(F done, CompletionQueue* queue = nullptr, int maxMs = 10000) {
+    for (int waited = 0; waited < maxMs; waited += 2) {
+        if (queue) queue->Drain();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// A player's settings file, found through XDG_CONFIG_HOME while it lives.
+struct PlayerSettings {
+    TempDir config;
+    std::string previous;
+    explicit PlayerSettings(const std::string& text) {
+        if (const char* x = std::getenv("XDG_CONFIG_HOME")) previous = x;
+        std::filesystem::create_directories(config.path + "/brimvale");
+        std::ofstream(config.path + "/brimvale/settings.json") << text;
+        setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    }
+    ~PlayerSettings() {
+        if (previous.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    }
+};
+
+// The whole game on its own data folder with the cloud of the settings, at the stage select.
+struct Install {
+    std::unique_ptr<HeadlessHost> host;
+    explicit Install(const std::string& dataDir) {
+        HostOptions o = PhoneOptions("en-US", dataDir);
+        o.settingsCloud = true;
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        EXPECT_TRUE(host->StepUntil([&] { return Screen() == "SelectStage"; }, 10));
+        EXPECT_TRUE(StepUntilReal(
+            [] { return CloudServiceManager::Instance()->CloudInitState != CloudServiceInitState::None; }));
+        host->StepSeconds(0.3f);
+    }
+    Runtime& rt() { return host->runtime(); }
+    const std::string& Screen() { return rt().screens.currentScreen(); }
+    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    RedisCloudStore& Cloud() {
+        return dynamic_cast<RedisCloudStore&>(rt().services.Get<CloudKeyValueStore>());
+    }
+    bool Asked() {
+        const auto& s = PopupManager::Instance()->popupStack();
+        return std::find(s.begin(), s.end(), PopupType::AskCloudSyncPopup) != s.end();
+    }
+    template <class F> bool StepUntilReal(F done) {
+        return WaitReal([&] {
+            host->Step();
+            return done();
+        });
+    }
+};
+
+std::string ServerValue(const RedisServer& server, const std::string& key) {
+    RedisConnection admin;
+    std::string error;
+    if (!server.SignIn(admin, "default")) return "";
+    auto r = admin.Command({"GET", key}, error);
+    return r && r->type == RedisReply::Type::String ? r->str : "";
+}
+} // namespace
+
+class CloudRedis : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Transport, CloudRedis, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_P(CloudRedis, APlayerReachesOnlyTheirOwnKeysAndChannels) {
+    RedisServer server(GetParam());
+    RedisConnection alice;
+    ASSERT_TRUE(server.SignIn(alice, "alice"));
+    const struct {
+        std::vector<std::string> command;
+        bool allowed;
+    } cases[] = {
+        {{"SET", "player:alice:UserInfo", "{}"}, true},
+        {{"GET", "player:alice:UserInfo"}, true},
+        {{"GET", "player:bob:UserInfo"}, false},
+        {{"SET", "player:bob:UserInfo", "{}"}, false},
+        {{"GET", "player:alice"}, false}, // the colon belongs to the pattern
+        {{"GET", "player:alice-evil:UserInfo"}, false},
+        {{"KEYS", "*"}, false},
+        {{"FLUSHALL"}, false},
+        {{"CONFIG", "GET", "*"}, false},
+        {{"ACL", "LIST"}, false},
+        {{"DBSIZE"}, false},
+        {{"SUBSCRIBE", "__keyspace@0__:player:bob:UserInfo"}, false},
+        {{"PSUBSCRIBE", "__keyspace@0__:player:bob:*"}, false},
+        {{"PSUBSCRIBE", "__keyspace@0__:*"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[0] + " " + (c.command.size() > 1 ? c.command[1] : ""));
+        std::string error;
+        auto r = alice.Command(c.command, error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(!r->IsError(), c.allowed) << r->str;
+        if (!c.allowed) {
+            EXPECT_NE(r->str.find("NOPERM"), std::string::npos) << r->str;
+        }
+    }
+}
+
+TEST_P(CloudRedis, AliceHearsNoneOfBobsWritesAndNotHerOwn) {
+    RedisServer server(GetParam());
+    auto queue = std::make_shared<CompletionQueue>();
+    RedisCloudConfig config{server.Endpoint(), "alice", "alice-secret"};
+    RedisCloudStore alice(config, queue, nullptr);
+    std::vector<std::pair<std::string, std::string>> heard;
+    bool signedIn = false;
+    CloudEvents e;
+    e.userChanged = [&](bool ok, const std::string&) { signedIn = ok; };
+    e.dataChanged = [&](CloudChangeReason, const std::vector<std::string>& keys) {
+        for (const auto& k : keys)
+            heard.emplace_back(k, *alice.GetString(k));
+    };
+    alice.Subscribe(e);
+    alice.Synchronise();
+    ASSERT_TRUE(WaitReal([&] { return signedIn; }, queue.get()));
+    EXPECT_EQ(alice.ActiveUser().accountStatus, CloudAccountStatus::Available);
+
+    alice.SetString("Collection", "mine");
+    RedisConnection bob;
+    ASSERT_TRUE(server.SignIn(bob, "bob"));
+    for (int i = 0; i < 1000; ++i) {
+        std::string error;
+        auto r = bob.Command(
+            {"SET", i % 2 ? "player:bob:UserInfo" : "player:bob:Collection", std::to_string(i)}, error);
+        ASSERT_TRUE(r && !r->IsError()) << error;
+    }
+    // Alice's other device writes last; once she hears it, everything before it has been delivered.
+    RedisConnection aliceElsewhere;
+    ASSERT_TRUE(server.SignIn(aliceElsewhere, "alice"));
+    std::string error;
+    ASSERT_TRUE(WaitReal([&] { return ServerValue(server, "player:alice:Collection") == "mine"; }));
+    ASSERT_TRUE(aliceElsewhere.Command({"SET", "player:alice:UserInfo", "from elsewhere"}, error));
+    ASSERT_TRUE(WaitReal([&] { return !heard.empty(); }, queue.get()));
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{{"UserInfo", "from elsewhere"}}));
+}
+
+TEST_P(CloudRedis, TwoInstallationsOfOnePlayerExchangeProgress) {
+    RedisServer server(GetParam());
+    PlayerSettings settings(server.Settings("alice"));
+    TempDir first, second;
+    {
+        Install a(first.path);
+        ASSERT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+        a.Store().SetLastStageLevel(3, 5);
+        ASSERT_TRUE(WaitReal([&] {
+            return ServerValue(server, "player:alice:UserInfo") ==
+                   RecordJson::UserInfoDicToJson(a.Store().GetUserInfoDic());
+        }));
+    }
+    Install b(second.path);
+    ASSERT_TRUE(b.StepUntilReal([&] { return b.Asked(); }));
+    b.host->Tap(b.rt().FindObject("YesButton"));
+    ASSERT_TRUE(b.host->StepUntil([&] { return b.Screen() == "SelectStage"; }, 10));
+    EXPECT_EQ(b.Store().GetLastStageLevel(), (StageLevel{3, 5}));
+}
+
+TEST_P(CloudRedis, AServerLostMidGameCostsNothing) {
+    RedisServer server(GetParam());
+    PlayerSettings settings(server.Settings("alice"));
+    TempDir data;
+    Install a(data.path);
+    ASSERT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+    server.Stop();
+    ASSERT_TRUE(a.StepUntilReal([&] { return !a.Cloud().online(); }));
+    // Local saves go on while the server is away.
+    EXPECT_TRUE(a.Store().SetCoin(321));
+    a.host->StepSeconds(1);
+    EXPECT_EQ(a.Store().GetCoin(), 321);
+    server.Start();
+    ASSERT_TRUE(a.StepUntilReal([&] { return a.Cloud().online(); }));
+    EXPECT_TRUE(a.Store().SetLastStageLevel(2, 7));
+    // The server came back empty; the next save carries every language's record.
+    const std::string local = RecordJson::UserInfoDicToJson(a.Store().GetUserInfoDic());
+    ASSERT_TRUE(a.StepUntilReal([&] { return ServerValue(server, "player:alice:UserInfo") == local; }));
+    EXPECT_EQ(RecordJson::UserInfoDicFromJson(local)->size(), kContentLanguages.size());
+    EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+}
+
+TEST(CloudSettings, TheSettingsChooseTheCloud) {
+    TempDir data, folder;
+    const struct {
+        std::string settings;
+        bool redis, folder;
+        CloudAccountStatus status; // before any synchronisation
+    } cases[] = {
+        {"{}", false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"folder":")" + folder.path + R"("}})", false, true, CloudAccountStatus::Available},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":"/nonexistent"}}})",
+         false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:notaport","playerId":"alice","passwordFile":")" +
+             data.path + R"(/pw"}}})",
+         false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":")" + data.path +
+             R"(/pw"}}})",
+         true, false, CloudAccountStatus::CouldNotDetermine},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"Alice*","passwordFile":")" + data.path +
+             R"(/pw"}}})",
+         true, false, CloudAccountStatus::NoAccount},
+    };
+    std::ofstream(data.path + "/pw") << "a-secret-nobody-logs\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::vector<std::string> lines;
+        auto store = MakeCloudStore(Settings::FromJson(nlohmann::json::parse(c.settings)), data.path,
+                                    std::make_shared<CompletionQueue>(),
+                                    [&](std::string_view l) { lines.emplace_back(l); });
+        EXPECT_EQ(dynamic_cast<RedisCloudStore*>(store.get()) != nullptr, c.redis);
+        EXPECT_EQ(dynamic_cast<FolderCloudStore*>(store.get()) != nullptr, c.folder);
+        EXPECT_EQ(store->ActiveUser().accountStatus, c.status);
+        for (const auto& l : lines)
+            EXPECT_EQ(l.find("a-secret-nobody-logs"), std::string::npos) << l;
+    }
+}
+
+TEST(CloudSettings, PlayerIdsAreOfASmallAlphabet) {
+    const struct {
+        const char* id;
+        bool ok;
+    } cases[] = {{"alice", true}, {"bob_2-x", true}, {"", false},    {"Alice", false},
+                 {"a:b", false},  {"a*", false},     {"a b", false}, {"ä", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RedisCloudStore::IsValidPlayerId(c.id), c.ok) << c.id;
+    EXPECT_FALSE(RedisCloudStore::IsValidPlayerId(std::string(65, 'a')));
+}
+
+TEST(CloudSettings, WithNothingConfiguredTheGamePlaysOnLocalData) {
+    PlayerSettings settings("{}");
+    TempDir data;
+    Install a(data.path);
+    EXPECT_EQ(a.rt().services.Get<CloudKeyValueStore>().ActiveUser().accountStatus,
+              CloudAccountStatus::NoAccount);
+    EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Fail);
+    EXPECT_EQ(a.Store().Prefs().GetInt("GooglePlayFailLogin"), 1);
+    EXPECT_TRUE(a.Store().SetCoin(12));
+    EXPECT_EQ(a.Store().GetCoin(), 12);
+}

@@ -1,0 +1,271 @@
+// The player's progress between devices, on the scriptable cloud: when the question is asked, what Yes
+// and No do, the failed sign-in, and the backup that makes a wrong Yes harmless. Set BV_SCREENSHOT_DIR
+// to a folder to look at the question and the two activation variants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "LogCapture.h"
+#include "Scenario.h"
+#include "frame/GlobalValue.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/CloudServiceManager.h"
+#include "playerdata/records/CloudBackup.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "playerdata/records/RecordJson.h"
+#include "screens/CheckCloudActivatePopup.h"
+#include "screens/CreditPopup.h"
+#include "screens/PopupManager.h"
+
+namespace {
+using Stack = std::vector<PopupType>;
+
+// A cloud "UserInfo" text with one record per language given.
+std::string CloudRecords(const std::map<CountryType, UserInfo>& records) {
+    UserInfoDic dic;
+    for (const auto& [ct, u] : records)
+        dic[ct] = std::make_shared<UserInfo>(u);
+    return RecordJson::UserInfoDicToJson(dic);
+}
+UserInfo At(int stage, int level, int coin = 200) {
+    UserInfo u;
+    u.lastSL = {stage, level};
+    u.coin = coin;
+    return u;
+}
+
+// One phone, signed in to the cloud, at the stage select with nothing over it.
+struct Phone {
+    TempDir dir;
+    std::unique_ptr<HeadlessHost> host;
+    explicit Phone(const std::string& data = "", bool signIn = true) {
+        host = StartPhone("en-US", data.empty() ? dir.path : data);
+        host->Step(2);
+        if (signIn) host->cloud().RaiseUserChanged(true);
+        EXPECT_TRUE(host->StepUntil([&] { return Screen() == "SelectStage"; }, 5));
+        host->Step();
+        for (int i = 0; i < 5 && !Popups().popupStack().empty(); ++i) {
+            host->PressBack();
+            host->StepSeconds(0.3f);
+        }
+    }
+    Runtime& rt() { return host->runtime(); }
+    const std::string& Screen() { return rt().screens.currentScreen(); }
+    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    CloudServiceManager& Cloud() { return *CloudServiceManager::Instance(); }
+    PopupManager& Popups() { return *PopupManager::Instance(); }
+    // Another device wrote `keys`, with these records under "UserInfo".
+    void Arrives(const std::string& records, const std::vector<std::string>& keys = {"UserInfo"}) {
+        host->cloud().values["UserInfo"] = records;
+        host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, keys);
+        host->StepSeconds(0.3f);
+    }
+    bool Asked() { return Popups().popupStack() == Stack{PopupType::AskCloudSyncPopup}; }
+    void Tap(const char* name) {
+        host->Tap(rt().FindObject(name));
+        host->StepSeconds(0.3f);
+    }
+    void Shot(const std::string& name) {
+        if (const char* d = std::getenv("BV_SCREENSHOT_DIR"))
+            host->Screenshot(std::string(d) + "/" + name + ".png");
+    }
+};
+} // namespace
+
+TEST(CloudSync, TheQuestionComesOnlyWhenTheCloudIsAhead) {
+    const struct {
+        StageLevel cloud;
+        bool asked;
+    } cases[] = {{{3, 5}, true}, {{3, 4}, false}, {{2, 9}, false}, {{4, 0}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cloud.ToString());
+        Phone p;
+        ASSERT_EQ(p.Cloud().CloudInitState, CloudServiceInitState::Success);
+        p.Store().SetLastStageLevel(3, 4);
+        LogCapture log;
+        p.Arrives(CloudRecords({{CountryType::English, At(c.cloud.stageIdx, c.cloud.levelIdx)}}));
+        EXPECT_EQ(p.Asked(), c.asked);
+        EXPECT_EQ(p.Cloud().changingKeyList.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(log.Contains("[QZ] ADD CHANGE KEY!!!"), c.asked);
+        EXPECT_EQ(log.Contains("[QZ] NOT CHANGED KEY T_T"), !c.asked);
+        EXPECT_TRUE(log.Contains("[QZ] Reason for key-value store change: ServerChange."));
+        if (c.asked) {
+            EXPECT_TRUE(log.Contains("[QZ] CLOUD: (STAGE Idx): " + std::to_string(c.cloud.stageIdx)));
+            EXPECT_FALSE(p.Popups().dimming && p.Popups().dimming->object()->activeInHierarchy())
+                << "undimmed";
+            p.Shot("cloud_question");
+        }
+    }
+}
+
+TEST(CloudSync, AChangeWhileStartingWaitsForTheStageSelect) {
+    // A Korean phone's first start waits on the splash for the puzzle language; a later English start
+    // passes through the loading screen.
+    const struct {
+        const char* screen;
+        const char* lang;
+        bool firstRunBefore;
+    } cases[] = {{"Splash", "ko-KR", false}, {"Loading", "en-US", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TempDir dir;
+        if (c.firstRunBefore) Phone first(dir.path);
+        auto host = StartPhone(c.lang, dir.path);
+        Runtime& rt = host->runtime();
+        host->Step(); // the splash's first frame starts the service
+        ASSERT_TRUE(host->StepUntil([&] { return rt.screens.currentScreen() == c.screen; }, 5));
+        host->cloud().RaiseUserChanged(true);
+        host->cloud().values["UserInfo"] = CloudRecords({{CountryType::English, At(5, 0)}});
+        host->cloud().RaiseDataChanged(CloudChangeReason::InitialSyncChange, {"UserInfo"});
+        EXPECT_TRUE(GlobalValue::Run().willAskSync);
+        EXPECT_TRUE(PopupManager::Instance()->popupStack().empty());
+        if (Object* ko = rt.FindObject("KoreanButton")) host->Tap(ko);
+        ASSERT_TRUE(host->StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5));
+        host->StepSeconds(0.3f);
+        const auto& stack = PopupManager::Instance()->popupStack();
+        EXPECT_NE(std::find(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), stack.end());
+        EXPECT_FALSE(GlobalValue::Run().willAskSync);
+    }
+}
+
+TEST(CloudSync, YesTakesEveryLanguageFromTheCloudAndRestartsAtTheSplash) {
+    Phone p;
+    UserInfoDic local;
+    for (CountryType ct : kContentLanguages)
+        local[ct] = std::make_shared<UserInfo>(At(1, 0, 900)); // the device is richer everywhere
+    p.Store().SaveUserInfo(local);
+    std::map<CountryType, UserInfo> cloud;
+    int coin = 10;
+    for (CountryType ct : kContentLanguages)
+        cloud[ct] = At(ct == CountryType::English ? 6 : 0, 3, coin++);
+    p.host->cloud().values["Collection"] = R"({"English":[{"name":"Fruit","elementList":["APPLE"]}]})";
+    LogCapture log;
+    p.Arrives(CloudRecords(cloud));
+    ASSERT_TRUE(p.Asked());
+    const size_t loads = p.rt().screens.history().size();
+    p.Tap("YesButton");
+    for (CountryType ct : kContentLanguages) {
+        SCOPED_TRACE(CountryTypeName(ct));
+        EXPECT_EQ(p.Store().GetUserInfoDic().at(ct)->coin, cloud[ct].coin);
+        EXPECT_EQ(p.Store().GetUserInfoDic().at(ct)->lastSL, cloud[ct].lastSL);
+    }
+    EXPECT_EQ(p.Store().GetCollectingDic().at(CountryType::English).front().elementList,
+              std::vector<std::string>{"APPLE"});
+    ASSERT_GT(p.rt().screens.history().size(), loads);
+    EXPECT_EQ(p.rt().screens.history()[loads], "Splash");
+    EXPECT_TRUE(p.Cloud().changingKeyList.empty());
+    EXPECT_TRUE(log.Contains("[QZ] CLOUD USER MISC INFO IS NULL!!"));
+    EXPECT_TRUE(log.Contains("[QZ] RECORVER CLOUD DATA END!"));
+
+    // The replaced data was kept: restoring the backup brings the device's coins back.
+    const auto backups = CloudBackup::List(p.Store());
+    ASSERT_EQ(backups, std::vector<std::string>{p.Cloud().lastBackup()});
+    std::string why;
+    ASSERT_TRUE(CloudBackup::Restore(p.Store(), backups.front(), why)) << why;
+    for (CountryType ct : kContentLanguages)
+        EXPECT_EQ(p.Store().GetUserInfoDic().at(ct)->coin, 900);
+}
+
+TEST(CloudSync, NoPushesTheDevicesRecordsAndKeepsTheWaitingEntry) {
+    Phone p;
+    p.Store().SetLastStageLevel(3, 4);
+    p.Arrives(CloudRecords({{CountryType::English, At(3, 5)}}));
+    ASSERT_TRUE(p.Asked());
+    p.host->cloud().writes.clear();
+    p.Tap("NoButton");
+    EXPECT_TRUE(p.Popups().popupStack().empty());
+    ASSERT_FALSE(p.host->cloud().writes.empty());
+    EXPECT_EQ(
+        p.host->cloud().writes.back(),
+        std::make_pair(std::string("UserInfo"), RecordJson::UserInfoDicToJson(p.Store().GetUserInfoDic())));
+    EXPECT_EQ(p.Cloud().changingKeyList, std::vector<std::string>{"UserInfo"});
+    EXPECT_EQ(p.Store().GetLastStageLevel(), (StageLevel{3, 4}));
+}
+
+TEST(CloudSync, AChangeOfOtherKeysAsksOnlyWhenAnEarlierEntryWaits) {
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "an entry waits" : "nothing waits");
+        Phone p;
+        p.Store().SetLastStageLevel(3, 4);
+        if (earlier) {
+            p.Arrives(CloudRecords({{CountryType::English, At(3, 5)}}));
+            p.Tap("NoButton");
+        }
+        p.host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, {"Collection", "UserMiscInfo"});
+        p.host->StepSeconds(0.3f);
+        EXPECT_EQ(p.Asked(), earlier);
+    }
+}
+
+TEST(CloudSync, AFailedSignInIsRetriedOnlyByTheButton) {
+    TempDir dir;
+    {
+        Phone first(dir.path, false);
+        first.Store().Prefs().SetInt("GooglePlayFailLogin", 1);
+        first.Store().Prefs().Flush();
+    }
+    Phone p(dir.path, false);
+    EXPECT_EQ(p.Cloud().CloudInitState, CloudServiceInitState::Fail);
+    EXPECT_EQ(p.host->cloud().synchroniseCalls, 0);
+    // Nothing goes out while failed.
+    p.Store().SetCoin(77);
+    EXPECT_TRUE(p.host->cloud().writes.empty());
+
+    p.host->cloud().user.accountStatus = CloudAccountStatus::NoAccount;
+    p.host->cloud().signInGives = CloudAccountStatus::Available;
+    p.Popups().ShowPopup(PopupType::CreditPopup);
+    p.host->StepSeconds(0.3f);
+    auto* credit = p.rt().FindComponent<CreditPopup>();
+    ASSERT_NE(credit, nullptr);
+    credit->OnPressedCheckCloudActvationButton();
+    p.host->StepSeconds(0.3f);
+    Object* signIn = p.rt().FindObject("GoogleLoginButton");
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_TRUE(signIn->activeInHierarchy());
+    p.Shot("cloud_activation_signed_out");
+    p.Tap("GoogleLoginButton");
+    EXPECT_EQ(p.host->cloud().synchroniseCalls, 1);
+    EXPECT_EQ(p.Store().Prefs().GetInt("GooglePlayFailLogin"), 0);
+    p.host->cloud().RaiseUserChanged(true);
+    EXPECT_EQ(p.Cloud().CloudInitState, CloudServiceInitState::Success);
+    p.Store().SetCoin(78);
+    ASSERT_FALSE(p.host->cloud().writes.empty());
+    EXPECT_EQ(p.host->cloud().writes.back().first, "UserInfo");
+
+    // Signed in, the popup says so and offers no sign-in.
+    credit->_checkCloudActivatePopup->ShowPopup();
+    p.host->StepSeconds(0.3f);
+    EXPECT_FALSE(signIn->activeInHierarchy());
+    p.Shot("cloud_activation_signed_in");
+}
+
+TEST(CloudSync, WithoutAnAccountNothingIsWrittenOrAsked) {
+    const struct {
+        CloudAccountStatus status;
+        bool authenticated;
+        CloudServiceInitState state;
+        int flag;
+    } cases[] = {{CloudAccountStatus::Available, true, CloudServiceInitState::Success, 0},
+                 {CloudAccountStatus::Available, false, CloudServiceInitState::Success, 1},
+                 {CloudAccountStatus::NoAccount, true, CloudServiceInitState::Fail, 1},
+                 {CloudAccountStatus::Restricted, true, CloudServiceInitState::Fail, 1},
+                 {CloudAccountStatus::CouldNotDetermine, true, CloudServiceInitState::Fail, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.status));
+        Phone p("", false);
+        p.host->cloud().user.accountStatus = c.status;
+        p.host->cloud().authenticated = c.authenticated;
+        p.host->cloud().RaiseUserChanged(c.status == CloudAccountStatus::Available, "no account");
+        EXPECT_EQ(p.Cloud().CloudInitState, c.state);
+        EXPECT_EQ(p.Store().Prefs().GetInt("GooglePlayFailLogin", -1), c.flag);
+        p.Store().SetCoin(5);
+        EXPECT_EQ(p.host->cloud().writes.empty(), c.state != CloudServiceInitState::Success);
+        p.Arrives(CloudRecords({{CountryType::English, At(9, 0)}}));
+        EXPECT_EQ(p.Asked(), c.state == CloudServiceInitState::Success);
+    }
+}
