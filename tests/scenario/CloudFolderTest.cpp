@@ -22,23 +22,10 @@
 namespace {
 using Stack = std::vector<PopupType>;
 
-// A user settings file naming the shared cloud folder, found through XDG_CONFIG_HOME.
+// A user settings file naming the shared cloud folder.
 struct SharedCloud {
-    TempDir config, folder;
-    std::string previous;
-    SharedCloud() {
-        if (const char* x = std::getenv("XDG_CONFIG_HOME")) previous = x;
-        std::filesystem::create_directories(config.path + "/brimvale");
-        std::ofstream(config.path + "/brimvale/settings.json")
-            << R"({"cloud":{"folder":")" << folder.path << R"("}})";
-        setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
-    }
-    ~SharedCloud() {
-        if (previous.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    }
+    TempDir folder;
+    PlayerSettings settings{R"({"cloud":{"folder":")" + folder.path + R"("}})"};
 };
 
 // One installation: the whole game on its own data folder, with the cloud of the settings.

@@ -32,24 +32,6 @@ template <class F> bool WaitReal(F done, CompletionQueue* queue = nullptr, int m
     return false;
 }
 
-// A player's settings file, found through XDG_CONFIG_HOME while it lives.
-struct PlayerSettings {
-    TempDir config;
-    std::string previous;
-    explicit PlayerSettings(const std::string& text) {
-        if (const char* x = std::getenv("XDG_CONFIG_HOME")) previous = x;
-        std::filesystem::create_directories(config.path + "/brimvale");
-        std::ofstream(config.path + "/brimvale/settings.json") << text;
-        setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
-    }
-    ~PlayerSettings() {
-        if (previous.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    }
-};
-
 // The whole game on its own data folder with the cloud of the settings, at the stage select.
 struct Install {
     std::unique_ptr<HeadlessHost> host;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -39,5 +41,23 @@ struct TempDir {
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A player's settings file, found through XDG_CONFIG_HOME while it lives.
+struct PlayerSettings {
+    TempDir config;
+    std::string previous;
+    explicit PlayerSettings(const std::string& text) {
+        if (const char* x = std::getenv("XDG_CONFIG_HOME")) previous = x;
+        std::filesystem::create_directories(config.path + "/brimvale");
+        std::ofstream(config.path + "/brimvale/settings.json") << text;
+        setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    }
+    ~PlayerSettings() {
+        if (previous.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
     }
 };
