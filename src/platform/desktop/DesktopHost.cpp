@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/CurlHttpClient.h"
 #include "platform/services/HouseAds.h"
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
@@ -209,6 +210,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
             rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
             rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
+            rt.services.Provide<HttpClient>(std::make_unique<CurlHttpClient>(rt.work));
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;
