@@ -35,13 +35,15 @@ define fuzz_run
 endef
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content fuzz_crosspromo
 	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content
 	$(call fuzz_run,fuzz_nrbf,corpus/nrbf $(CURDIR)/tests/fixtures/legacy/full \
 		$(CURDIR)/tests/fixtures/legacy/shared $(CURDIR)/tests/fixtures/legacy/damaged)
 	$(call fuzz_run,fuzz_savefile,corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile)
 	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/content/stages/English \
 		$(CURDIR)/content/collection $(CURDIR)/content/localization)
+	@mkdir -p build/fuzz/corpus/crosspromo
+	$(call fuzz_run,fuzz_crosspromo,corpus/crosspromo $(CURDIR)/tests/fuzz/seeds/crosspromo)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

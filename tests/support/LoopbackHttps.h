@@ -3,10 +3,12 @@
 // authority made at start with openssl, serving a tree the test writes, plus two small servers
 // written here for what nginx will not do on purpose (stall, cut a body short, send no length).
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +83,10 @@ public:
         WriteFile(dir + "/nginx.conf", Config());
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a crashed test
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
             execl("/usr/sbin/nginx", "nginx", "-p", dir.c_str(), "-c", (dir + "/nginx.conf").c_str(),
                   nullptr);
             _exit(127);
