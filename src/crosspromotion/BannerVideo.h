@@ -4,6 +4,7 @@
 #include "crosspromotion/CrossModels.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Runtime.h"
 #include "platform/services/VideoPlayer.h"
 
 class CanvasGroup;
@@ -20,6 +21,10 @@ public:
     Ref<Text> appNameText;
     std::unique_ptr<VideoPlayer> _videoPlayer;
 
+    // Moves the video on by the frame's time.
+    void Update() override {
+        if (_videoPlayer) _videoPlayer->Advance(runtime().time.deltaTime);
+    }
     bool IsCanShow() const { return _model && _model->IsDownDone(); }
     // Hides, takes the model, prepares its video and starts it at once if asked.
     void BindResources(std::shared_ptr<BannerVideoModel> bannerVideoModel, bool videoShowNow);

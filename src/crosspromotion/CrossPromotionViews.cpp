@@ -63,7 +63,7 @@ CrossViews BuildCrossViews(Runtime& rt) {
     auto* video = vroot->AddComponent<CrossVideo>();
     video->_group = vroot->AddComponent<CanvasGroup>();
     Blocker(vroot, "Dim", Color(0, 0, 0, 0.85f));
-    Object* surface = Object::Create("Video", vroot);
+    Object* surface = Object::Create("CrossVideoSurface", vroot);
     surface->rect().SetFixed({0.5f, 0.5f}, {720, 405}, {0, 60});
     video->_rawImage = surface->AddComponent<RawImage>();
     Clickable(surface, [r = Ref<CrossVideo>(video)] {
@@ -87,7 +87,7 @@ CrossViews BuildCrossViews(Runtime& rt) {
     iroot->rect().Stretch();
     auto* inter = iroot->AddComponent<CrossIntersitial>();
     Blocker(iroot, "Dim", Color(0, 0, 0, 0.75f));
-    Object* picture = Object::Create("Content", iroot);
+    Object* picture = Object::Create("CrossInterContent", iroot);
     picture->rect().SetFixed({0.5f, 0.5f}, {600, 900}, {0, 40});
     inter->_contentImage = picture->AddComponent<RawImage>();
     Clickable(picture, [r = Ref<CrossIntersitial>(inter)] {
@@ -127,18 +127,19 @@ CrossViews BuildCrossViews(Runtime& rt) {
 
 BannerVideo* BuildBannerVideo(Runtime& rt, Object* parent) {
     Object* o = Object::Create("BannerVideo", parent);
-    o->rect().SetFixed({0.5f, 0.f}, {640, 420}, {0, 250});
+    // Between the next button and the bottom row of the result view.
+    o->rect().SetFixed({0.5f, 0.f}, {420, 262}, {0, 214});
     auto* b = o->AddComponent<BannerVideo>();
     b->_group = o->AddComponent<CanvasGroup>();
     Image* card = FullImage(o, "Card", Color(0, 0, 0, 0.25f));
     card->rounded = 24;
-    Object* surface = Object::Create("Video", o);
-    surface->rect().SetFixed({0.5f, 1.f}, {608, 342}, {0, -187});
+    Object* surface = Object::Create("BannerVideoSurface", o);
+    surface->rect().SetFixed({0.5f, 0.5f}, {400, 225}, {0, 11});
     b->_rawImage = surface->AddComponent<RawImage>();
     Clickable(surface, [r = Ref<BannerVideo>(b)] {
         if (r) r->OnPressedBannerVideo();
     });
-    b->appNameText = TextAt(o, "AppName", "", 30, Color::White(), {600, 50}, {0, -180});
+    b->appNameText = TextAt(o, "AppName", "", 24, Color::White(), {400, 30}, {0, -113});
     b->_videoPlayer = MakePlayer(rt);
     b->SetCanavsGroup(false);
     return b;
