@@ -127,19 +127,19 @@ CrossViews BuildCrossViews(Runtime& rt) {
 
 BannerVideo* BuildBannerVideo(Runtime& rt, Object* parent) {
     Object* o = Object::Create("BannerVideo", parent);
-    // Between the next button and the bottom row of the result view.
-    o->rect().SetFixed({0.5f, 0.f}, {420, 262}, {0, 214});
+    // Over the prize once it has been paid: the rest of the result view stays readable.
+    o->rect().SetFixed({0.5f, 0.5f}, {600, 392}, {0, 150});
     auto* b = o->AddComponent<BannerVideo>();
     b->_group = o->AddComponent<CanvasGroup>();
-    Image* card = FullImage(o, "Card", Color(0, 0, 0, 0.25f));
+    Image* card = FullImage(o, "Card", Color(0, 0, 0, 0.3f));
     card->rounded = 24;
     Object* surface = Object::Create("BannerVideoSurface", o);
-    surface->rect().SetFixed({0.5f, 0.5f}, {400, 225}, {0, 11});
+    surface->rect().SetFixed({0.5f, 0.5f}, {560, 315}, {0, 18});
     b->_rawImage = surface->AddComponent<RawImage>();
     Clickable(surface, [r = Ref<BannerVideo>(b)] {
         if (r) r->OnPressedBannerVideo();
     });
-    b->appNameText = TextAt(o, "AppName", "", 24, Color::White(), {400, 30}, {0, -113});
+    b->appNameText = TextAt(o, "AppName", "", 30, Color::White(), {560, 40}, {0, -164});
     b->_videoPlayer = MakePlayer(rt);
     b->SetCanavsGroup(false);
     return b;
