@@ -35,14 +35,16 @@ define fuzz_run
 endef
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content fuzz_cloudjson
-	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content build/fuzz/corpus/cloudjson
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_nrbf fuzz_savefile fuzz_content fuzz_cloudjson fuzz_crosspromo
+	@mkdir -p build/fuzz/corpus/nrbf build/fuzz/corpus/savefile build/fuzz/corpus/content build/fuzz/corpus/cloudjson \
+		build/fuzz/corpus/crosspromo
 	$(call fuzz_run,fuzz_nrbf,corpus/nrbf $(CURDIR)/tests/fixtures/legacy/full \
 		$(CURDIR)/tests/fixtures/legacy/shared $(CURDIR)/tests/fixtures/legacy/damaged)
 	$(call fuzz_run,fuzz_savefile,corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile)
 	$(call fuzz_run,fuzz_cloudjson,corpus/cloudjson $(CURDIR)/tests/fuzz/seeds/cloudjson)
 	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/content/stages/English \
 		$(CURDIR)/content/collection $(CURDIR)/content/localization)
+	$(call fuzz_run,fuzz_crosspromo,corpus/crosspromo $(CURDIR)/tests/fuzz/seeds/crosspromo)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/BrimvaleServices.h"
+#include "crosspromotion/CrossPromotionStartup.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
 #include "frame/Toast.h"
@@ -31,6 +32,8 @@ void BootGame(Runtime& rt) {
     // switch it off first: a player sees no diagnostic lines, `--log` keeps them.
     Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
+    StartupParticipants::Run().Join(rt.services.Provide<NewCrossPromotion::CrossPromotionStartup>(
+        std::make_unique<NewCrossPromotion::CrossPromotionStartup>()));
     Object* events = rt.CreateObject("StoreAppEvents");
     rt.KeepAcrossScreens(events);
     events->AddComponent<StoreAppEvents>();

@@ -1,5 +1,8 @@
 #include "puzzle/ResultScene.h"
 
+#include "crosspromotion/BannerVideo.h"
+#include "crosspromotion/CrossPromotionViews.h"
+#include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
@@ -20,7 +23,9 @@
 #include "screens/PopupManager.h"
 
 void ResultScene::PreInitResultScene() {
-    // The cross-promotion video banner joins here when the cross-promotion lands.
+    // The result view's video is built once and registered every time the view is prepared.
+    if (!bannerVideo) bannerVideo = NewCrossPromotion::BuildBannerVideo(runtime(), object());
+    NewCrossPromotion::NewCrossPromotionManager::Instance()->SetNewBannerVideo(bannerVideo.get());
 }
 
 ClearState ResultScene::ClearStateOf(int stageIdx, int levelIdx) {
@@ -94,7 +99,7 @@ void ResultScene::OnStartStageClearEvent() {
 }
 
 void ResultScene::OnStartShowBanner() {
-    // The cross-promotion video banner plays here when the cross-promotion lands.
+    if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->StartRoutine(b->PlayVideo(true));
 }
 
 void ResultScene::OnPressedNextButton() {
@@ -123,6 +128,7 @@ void ResultScene::OnPressedNextButton() {
 }
 
 void ResultScene::ReleaseResultScene() {
+    if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->HideAndPauseVideo();
     object()->SetActive(false);
     SoundManager::Instance()->SetMusicVolume(1);
     if (willGetClearCoin) {

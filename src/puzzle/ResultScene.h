@@ -8,6 +8,9 @@
 class Image;
 class Text;
 class Animator;
+namespace NewCrossPromotion {
+class BannerVideo;
+}
 class ParticleSystem;
 
 // What a level clear finished: a level, the last level of a stage, or the last level of all.
@@ -32,6 +35,7 @@ public:
     Ref<Text> congratuelateText;
     std::vector<std::string> congratuelateWords;
     Ref<Animator> ani;
+    Ref<NewCrossPromotion::BannerVideo> bannerVideo; // built on the first preparation
 
     bool isLastStage = false;
     ClearState clearState = ClearState::LevelClear;

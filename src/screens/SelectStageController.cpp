@@ -1,5 +1,8 @@
 #include "screens/SelectStageController.h"
 
+#include "crosspromotion/CrossPromotionViews.h"
+#include "crosspromotion/NewCrossPromotionManager.h"
+
 #include "base/CountryType.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
@@ -66,8 +69,11 @@ void SelectStageController::Awake() {
 }
 
 void SelectStageController::StartCrossPromotionWaits() {
-    // The cross-promotion manager is not in the game yet: its waits for `crossInter` and
-    // `crossVideo` start here, as routines of this component, once it is.
+    // Routines of this screen: leaving it before the load ends leaves both unregistered this run.
+    NewCrossPromotion::CrossViews views = NewCrossPromotion::BuildCrossViews(runtime());
+    auto* manager = NewCrossPromotion::NewCrossPromotionManager::Instance();
+    StartRoutine(manager->WaitForSetNewInter(views.inter, true));
+    StartRoutine(manager->WaitForSetNewVideo(views.video, true));
 }
 
 bool SelectStageController::CanPressStartButton() {

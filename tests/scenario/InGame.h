@@ -18,12 +18,13 @@
 #include "screens/PopupManager.h"
 
 struct InGame {
-    explicit InGame(const std::string& lang = "en-US", std::string data = "", int w = 1080, int h = 1920) {
+    explicit InGame(const std::string& lang = "en-US", std::string data = "", int w = 1080, int h = 1920,
+                    const std::function<void(Runtime&)>& boot = BootGame) {
         if (data.empty()) {
             own = std::make_unique<TempDir>();
             data = own->path;
         }
-        host = StartPhone(lang, data, w, h);
+        host = StartPhone(lang, data, w, h, 0, boot);
         // Korean and Japanese phones ask first on a first start: take the phone's own puzzles.
         host->Step(2);
         for (const char* b : {"KoreanButton", "JapaneseButton"})

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,11 +25,13 @@ inline HostOptions PhoneOptions(const std::string& lang, const std::string& data
 }
 
 // Starts the whole game on the headless host with the device facts of a phone.
+// `boot` may wrap the game's own to swap a service in before the first screen.
 inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const std::string& dataDir = "",
-                                                int w = 1080, int h = 1920, float platformSplash = 0) {
+                                                int w = 1080, int h = 1920, float platformSplash = 0,
+                                                const std::function<void(Runtime&)>& boot = BootGame) {
     HostOptions o = PhoneOptions(lang, dataDir, w, h);
     o.platformSplashSeconds = platformSplash;
-    return std::make_unique<HeadlessHost>(o, BootGame);
+    return std::make_unique<HeadlessHost>(o, boot);
 }
 
 // A fresh, empty data folder for one test, removed with it.

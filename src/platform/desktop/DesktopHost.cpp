@@ -20,6 +20,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/services/CurlHttpClient.h"
+#include "platform/services/FfmpegVideoPlayer.h"
 #include "platform/services/HouseAds.h"
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
@@ -209,6 +211,8 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
             rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
             rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
+            rt.services.Provide<HttpClient>(std::make_unique<CurlHttpClient>(rt.work));
+            rt.services.Provide<VideoPlayers>(std::make_unique<FfmpegVideoPlayers>(renderer));
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;

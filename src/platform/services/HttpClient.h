@@ -12,6 +12,9 @@ struct HttpLimits {
     double totalTimeoutSeconds = 30;
     size_t maxBytes = 8u << 20; // enforced while receiving
     int maxRedirects = 3;
+    // A transfer slower than this many bytes a second for `lowSpeedSeconds` is given up.
+    long lowSpeedBytesPerSecond = 512;
+    long lowSpeedSeconds = 10;
 };
 
 // What a finished request brought: its status (always 200 for a finished result) and its body.

@@ -16,6 +16,9 @@ public:
     virtual bool playing() const = 0;
     // Whether the video starts again at its end.
     virtual void SetLooping(bool loop) = 0;
+    // Moves a playing video on by `seconds` of game time (its presenter calls this every frame, so a
+    // host with a fixed time step shows the same frames every run).
+    virtual void Advance(float /*seconds*/) {}
     // The frame to show now; nullptr before the first frame.
     virtual Texture* texture() = 0;
 };

@@ -1,0 +1,13 @@
+#pragma once
+#include "frame/StartupParticipant.h"
+
+namespace NewCrossPromotion {
+
+// Starts the catalogue load whenever the loading screen heads for the stage select (start-up and
+// every change of content language), on the run-long manager so a screen change does not stop it.
+class CrossPromotionStartup : public StartupParticipant {
+public:
+    void OnLoadingToStageSelect() override;
+};
+
+} // namespace NewCrossPromotion

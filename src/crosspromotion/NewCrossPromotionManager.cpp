@@ -1,0 +1,360 @@
+#include "crosspromotion/NewCrossPromotionManager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "crosspromotion/BannerVideo.h"
+#include "crosspromotion/CrossIntersitial.h"
+#include "crosspromotion/CrossVideo.h"
+#include "crosspromotion/NewCrossPromotionUtil.h"
+#include "platform/storage/Settings.h"
+
+namespace NewCrossPromotion {
+
+namespace {
+
+// True when the bytes open with an MP4 file-type box: a size, then "ftyp".
+bool LooksLikeMp4(const std::string& bytes) { return bytes.size() >= 12 && bytes.compare(4, 4, "ftyp") == 0; }
+
+// Writes `bytes` next to `path`, makes them durable and renames them over it: a crash leaves the
+// old video or the new one, never a torn one. Throws with the reason.
+void WriteVideoFile(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + tmp + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            throw std::runtime_error("cannot write " + tmp + ": " + std::strerror(e));
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        throw std::runtime_error("cannot replace " + path + ": " + std::strerror(e));
+    }
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    if (int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+const char kFail[] = "Download Fail.., link: ";
+
+} // namespace
+
+void NewCrossPromotionManager::Awake() {
+    if (!AwakeAsPersistent()) return;
+    bannerIconModelList.clear();
+    _crossAppDic.clear();
+}
+
+void NewCrossPromotionManager::InitCrossAppDic() {
+    _crossAppDic.clear();
+    for (CrossPromoType t : {CrossPromoType::inter, CrossPromoType::banner, CrossPromoType::banner_icon,
+                             CrossPromoType::video, CrossPromoType::banner_video})
+        _crossAppDic[t] = {};
+}
+
+Routine NewCrossPromotionManager::InitNewCrossPromotionManager(bool interShow, bool videoShow,
+                                                               bool bannerVideoShow) {
+    isDownDone_ = false;
+    InitCrossAppDic();
+    if (appName.empty()) appName = runtime().device.productName;
+    // The base follows the device's language at the start of each load.
+    baseUrl_ = NewCrossPromotionUtil::GetCurRegionBaseURL(runtime().services.Get<Settings>(),
+                                                          runtime().device.systemLanguage);
+    co_await StartRoutine(DownloadPromoList(appName));
+    if (!promoListOk_) co_return; // a malformed list ends the load here, IsDownDone stays false
+    Log::Info("_crossAppDic. COUNT :" + std::to_string(_crossAppDic[CrossPromoType::video].size()));
+    if (downVideo && !_crossAppDic[CrossPromoType::video].empty()) {
+        curVideoModel_ = std::make_shared<VideoModel>();
+        co_await StartRoutine(PrepareCrossVideo(videoShow));
+    }
+    if (downInter && !_crossAppDic[CrossPromoType::inter].empty()) {
+        curInterModel_ = std::make_shared<InterModel>();
+        co_await StartRoutine(DownloadInter(interShow));
+    }
+    if (downBanner && !_crossAppDic[CrossPromoType::banner].empty()) {
+        curBannerModel_ = std::make_shared<BannerModel>();
+        co_await StartRoutine(DownloadBanner());
+    }
+    if (downBannerVideo && !_crossAppDic[CrossPromoType::banner_video].empty()) {
+        curBannerVideoModel_ = std::make_shared<BannerVideoModel>();
+        co_await StartRoutine(PrepareBannerVideo(bannerVideoShow));
+    }
+    if (downBannerIcon && !_crossAppDic[CrossPromoType::banner_icon].empty()) {
+        bannerIconModelList.clear();
+        co_await StartRoutine(DownloadBannerIcon());
+        if (onDownloadDoneBannerIconAction) onDownloadDoneBannerIconAction(bannerIconModelList);
+    }
+    Log::Info("Download Done");
+    isDownDone_ = true;
+}
+
+Routine NewCrossPromotionManager::DownloadPromoList(std::string myAppName) {
+    promoListOk_ = true;
+    co_await StartRoutine(
+        DownloadString(baseUrl_ + "app_list/" + PercentEncode(myAppName) + "/promote_list.txt"));
+    if (_curDownloadString.empty()) co_return; // no list: every kind stays empty
+    PromoListResult r = ParsePromoList(_curDownloadString, myAppName, _crossAppDic);
+    for (const std::string& name : r.skippedUnsafe)
+        Log::Warn("Skipped an app name that is unsafe in an address: " + name);
+    if (!r.ok) {
+        Log::Error("Malformed promotion list, stopped at line " + std::to_string(r.stopLine));
+        promoListOk_ = false;
+    }
+}
+
+std::string NewCrossPromotionManager::DrawApp(CrossPromoType kind) {
+    const auto& list = _crossAppDic[kind];
+    if (list.empty()) return "";
+    return list[static_cast<size_t>(runtime().random.Range(0, static_cast<int>(list.size())))];
+}
+
+void NewCrossPromotionManager::TakeLinks(CrossString& andLink, CrossString& iosLink) const {
+    if (auto links = ReadAppLink(_curDownloadString)) {
+        andLink = links->first;
+        iosLink = links->second;
+    } else {
+        Log::Warn("Store links unreadable or not openable: the app stays hidden");
+    }
+}
+
+Routine NewCrossPromotionManager::DownloadVideo(std::string appBase, std::string fileName,
+                                                std::string* pathOut) {
+    pathOut->clear();
+    std::string link = appBase + "content.mp4" + NewCrossPromotionUtil::GetTimeStamp();
+    // Results are made first and awaited apart: temporaries inside a co_await trip g++ 12.
+    Async<HttpResponse> r = runtime().services.Get<HttpClient>().Get(this, link, videoLimits);
+    co_await r;
+    if (!r.finished()) {
+        Log::Error(kFail + link);
+        Log::Warn("  because: " + r.error());
+        co_return;
+    }
+    std::string bytes = r.TakeValue().body;
+    if (!LooksLikeMp4(bytes)) {
+        Log::Error(kFail + link);
+        Log::Warn("  because: the bytes are not an MP4 file");
+        co_return;
+    }
+    std::string path = runtime().device.persistentDataPath + "/" + fileName;
+    auto write = [path, bytes = std::move(bytes)] { WriteVideoFile(path, bytes); };
+    Async<void> w = runtime().work.Run(this, std::move(write));
+    co_await w;
+    if (!w.finished()) {
+        Log::Error("Video not written: " + w.error());
+        co_return;
+    }
+    *pathOut = path;
+}
+
+Routine NewCrossPromotionManager::PrepareCrossVideo(bool videoShow) {
+    std::shared_ptr<VideoModel> model = curVideoModel_;
+    std::string base = NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::video,
+                                                                    DrawApp(CrossPromoType::video));
+    std::string path;
+    co_await StartRoutine(DownloadVideo(base, "crossVideo.mp4", &path));
+    if (path.empty()) co_return;
+    model->videoPath = path;
+    co_await StartRoutine(DownloadString(base + "app_name.txt"));
+    model->appName = _curDownloadString;
+    co_await StartRoutine(DownloadString(base + "play_color.txt"));
+    model->playColorCode = _curDownloadString;
+    co_await StartRoutine(DownloadString(base + "app_link.txt"));
+    TakeLinks(model->andLink, model->iosLink);
+    if (model->IsDownDone() && crossVideo_) crossVideo_->BindResources(model, videoShow);
+}
+
+Routine NewCrossPromotionManager::DownloadInter(bool interShow) {
+    const auto& list = _crossAppDic[CrossPromoType::inter];
+    Log::Info("interAppList: " + std::to_string(list.size()));
+    if (list.empty()) co_return;
+    std::shared_ptr<InterModel> model = curInterModel_;
+    std::string base = NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::inter,
+                                                                    DrawApp(CrossPromoType::inter));
+    co_await StartRoutine(DownloadImage(base + "content.png"));
+    model->content = _curDownloadSprite;
+    co_await StartRoutine(DownloadString(base + "app_name.txt"));
+    model->appName = _curDownloadString;
+    co_await StartRoutine(DownloadString(base + "play_color.txt"));
+    model->playColorCode = _curDownloadString;
+    co_await StartRoutine(DownloadString(base + "app_link.txt"));
+    TakeLinks(model->andLink, model->iosLink);
+    if (model->IsDownDone() && crossIntersitial_) crossIntersitial_->BindResources(model, interShow);
+}
+
+Routine NewCrossPromotionManager::DownloadBanner() {
+    std::shared_ptr<BannerModel> model = curBannerModel_;
+    std::string base = NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::banner,
+                                                                    DrawApp(CrossPromoType::banner));
+    co_await StartRoutine(DownloadImage(base + "app_icon.png"));
+    model->appIcon = _curDownloadSprite;
+    co_await StartRoutine(DownloadImage(base + "banner_bg.png"));
+    model->bannerBg = _curDownloadSprite;
+    co_await StartRoutine(DownloadString(base + "app_link.txt"));
+    TakeLinks(model->andLink, model->iosLink);
+    if (model->IsDownDone() && onDownloadDoneBannerAction) onDownloadDoneBannerAction(*model);
+}
+
+Routine NewCrossPromotionManager::PrepareBannerVideo(bool bannerVideoShow) {
+    std::shared_ptr<BannerVideoModel> model = curBannerVideoModel_;
+    std::string base = NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::banner_video,
+                                                                    DrawApp(CrossPromoType::banner_video));
+    std::string path;
+    co_await StartRoutine(DownloadVideo(base, "bannerVideo.mp4", &path));
+    if (path.empty()) co_return;
+    model->videoPath = path;
+    co_await StartRoutine(DownloadString(base + "app_name.txt"));
+    model->appName = _curDownloadString;
+    co_await StartRoutine(DownloadString(base + "app_link.txt"));
+    TakeLinks(model->andLink, model->iosLink);
+    if (model->IsDownDone() && bannerVideo_) bannerVideo_->BindResources(model, bannerVideoShow);
+}
+
+Routine NewCrossPromotionManager::DownloadBannerIcon() {
+    const std::vector<std::string> apps = _crossAppDic[CrossPromoType::banner_icon];
+    for (const std::string& app : apps) {
+        BannerIconModel m;
+        std::string base =
+            NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::banner_icon, app);
+        co_await StartRoutine(DownloadImage(base + "app_icon.png"));
+        m.appIcon = _curDownloadSprite;
+        co_await StartRoutine(DownloadString(base + "app_name.txt"));
+        m.appName = _curDownloadString;
+        co_await StartRoutine(DownloadString(base + "app_link.txt"));
+        TakeLinks(m.andLink, m.iosLink);
+        if (m.IsAllDownloadDone()) bannerIconModelList.push_back(std::move(m));
+    }
+}
+
+Routine NewCrossPromotionManager::DownloadString(std::string downloadUrl) {
+    _curDownloadString.clear();
+    std::string link = downloadUrl + NewCrossPromotionUtil::GetTimeStamp();
+    Async<HttpResponse> r = runtime().services.Get<HttpClient>().Get(this, link, textLimits);
+    co_await r;
+    if (r.finished() && !r.value().body.empty()) {
+        _curDownloadString = r.TakeValue().body;
+    } else {
+        Log::Error(kFail + downloadUrl);
+        if (r.failed()) Log::Warn("  because: " + r.error());
+    }
+}
+
+Routine NewCrossPromotionManager::DownloadImage(std::string downloadUrl) {
+    _curDownloadSprite.reset();
+    std::string link = downloadUrl + NewCrossPromotionUtil::GetTimeStamp();
+    Async<HttpResponse> r = runtime().services.Get<HttpClient>().Get(this, link, pictureLimits);
+    co_await r;
+    if (!r.finished() || r.value().body.empty()) {
+        Log::Error(kFail + downloadUrl);
+        if (r.failed()) Log::Warn("  because: " + r.error());
+        co_return;
+    }
+    // Decoded on a worker: a large picture would cost a frame.
+    auto decode = [bytes = r.TakeValue().body, cap = maxPictureSide] { return DecodePicture(bytes, cap); };
+    Async<std::shared_ptr<const Picture>> decoded = runtime().work.Run(this, std::move(decode));
+    co_await decoded;
+    if (decoded.finished())
+        _curDownloadSprite = decoded.TakeValue();
+    else
+        Log::Error("Picture unreadable, link: " + downloadUrl + " (" + decoded.error() + ")");
+}
+
+Routine NewCrossPromotionManager::WaitForSetNewInter(CrossIntersitial* inter, bool isShowNow) {
+    if (!inter) co_return;
+    Ref<CrossIntersitial> keep(inter);
+    while (!isDownDone_)
+        co_await NextFrame{};
+    if (!keep) co_return;
+    crossIntersitial_ = keep;
+    if (curInterModel_ && curInterModel_->IsDownDone()) keep->BindResources(curInterModel_, isShowNow);
+}
+
+Routine NewCrossPromotionManager::WaitForSetNewVideo(CrossVideo* video, bool isShowNow) {
+    if (!video) co_return;
+    Ref<CrossVideo> keep(video);
+    while (!isDownDone_)
+        co_await NextFrame{};
+    if (!keep) co_return;
+    crossVideo_ = keep;
+    if (curVideoModel_ && curVideoModel_->IsDownDone()) keep->BindResources(curVideoModel_, isShowNow);
+}
+
+void NewCrossPromotionManager::SetNewBannerVideo(BannerVideo* bVideo) {
+    if (!bVideo) return;
+    bannerVideo_ = Ref<BannerVideo>(bVideo);
+    if (curBannerVideoModel_ && curBannerVideoModel_->IsDownDone())
+        bVideo->BindResources(curBannerVideoModel_, false);
+}
+
+void NewCrossPromotionManager::SetNewInter(CrossIntersitial* inter, bool isShowNow) {
+    if (!inter) return;
+    crossIntersitial_ = Ref<CrossIntersitial>(inter);
+    if (curInterModel_ && curInterModel_->IsDownDone()) inter->BindResources(curInterModel_, isShowNow);
+}
+
+void NewCrossPromotionManager::SetNewVideo(CrossVideo* video, bool isShowNow) {
+    if (!video) return;
+    crossVideo_ = Ref<CrossVideo>(video);
+    if (curVideoModel_ && curVideoModel_->IsDownDone()) video->BindResources(curVideoModel_, isShowNow);
+}
+
+void NewCrossPromotionManager::ShowIntersitial() {
+    if (curInterModel_ && curInterModel_->IsDownDone() && crossIntersitial_)
+        crossIntersitial_->ShowIntersitial();
+}
+
+Routine NewCrossPromotionManager::ShowVideo(float waitForDownloadTime) {
+    if (waitForDownloadTime > 0) {
+        float waited = 0;
+        while (curVideoModel_ && !curVideoModel_->IsDownDone() && waited < waitForDownloadTime) {
+            co_await NextFrame{};
+            waited += runtime().time.deltaTime;
+        }
+    }
+    if (curVideoModel_ && curVideoModel_->IsDownDone() && crossVideo_)
+        crossVideo_->StartRoutine(crossVideo_->PlayVideo(true));
+}
+
+void NewCrossPromotionManager::ShowBannerVideo() {
+    if (curBannerVideoModel_ && curBannerVideoModel_->IsDownDone() && bannerVideo_)
+        bannerVideo_->StartRoutine(bannerVideo_->PlayVideo(true));
+}
+
+void NewCrossPromotionManager::ReleaseAssets(CrossPromoType kind) {
+    switch (kind) {
+    case CrossPromoType::video:
+        crossVideo_ = {};
+        curVideoModel_.reset();
+        break;
+    case CrossPromoType::banner_video:
+        bannerVideo_ = {};
+        curBannerVideoModel_.reset();
+        break;
+    case CrossPromoType::inter:
+        crossIntersitial_ = {};
+        curInterModel_.reset();
+        break;
+    default:
+        break;
+    }
+    // Pictures are shared pointers: the last holder lets them go, nothing else to unload.
+}
+
+} // namespace NewCrossPromotion
