@@ -43,6 +43,15 @@ void SetGroup(CanvasGroup* g, bool on) {
     g->blocksRaycasts = on;
 }
 
+// Lets the presenter's picture show its player's newest frame, and plays it.
+template <class P> void PlayInto(P& presenter) {
+    if (RawImage* raw = presenter._rawImage.get())
+        raw->SetTextureSource([self = Ref<P>(&presenter)]() -> Texture* {
+            return self && self->_videoPlayer ? self->_videoPlayer->texture() : nullptr;
+        });
+    presenter._videoPlayer->Play();
+}
+
 } // namespace
 
 void CrossIntersitial::BindResources(std::shared_ptr<InterModel> model, bool showImmediately) {
@@ -102,12 +111,7 @@ Routine CrossVideo::PlayVideo(bool isShowNow) {
 
 void CrossVideo::Show() {
     SetCanavsGroup(true);
-    if (RawImage* raw = _rawImage.get()) {
-        raw->SetTextureSource([self = Ref<CrossVideo>(this)]() -> Texture* {
-            return self && self->_videoPlayer ? self->_videoPlayer->texture() : nullptr;
-        });
-    }
-    _videoPlayer->Play();
+    PlayInto(*this);
     if (Image* b = _playButtonImage.get()) Pulse(runtime(), b->object());
 }
 
@@ -151,12 +155,7 @@ Routine BannerVideo::PlayVideo(bool isShowNow) {
 
 void BannerVideo::Show() {
     SetCanavsGroup(true);
-    if (RawImage* raw = _rawImage.get()) {
-        raw->SetTextureSource([self = Ref<BannerVideo>(this)]() -> Texture* {
-            return self && self->_videoPlayer ? self->_videoPlayer->texture() : nullptr;
-        });
-    }
-    _videoPlayer->Play();
+    PlayInto(*this);
 }
 
 void BannerVideo::OnPressedBannerVideo() {

@@ -16,11 +16,11 @@ void NativeReviewManager::Awake() {
 }
 
 void NativeReviewManager::ShowNativeReview() {
-    AlertSpec spec;
-    spec.title = GameUtil::GetTextValue("reviewTitle", nullptr);
-    spec.message = GameUtil::GetTextValue("reviewDesc", nullptr);
+    AlertContent content;
+    content.title = GameUtil::GetTextValue("reviewTitle", nullptr);
+    content.message = GameUtil::GetTextValue("reviewDesc", nullptr);
     Ref<NativeReviewManager> self = this;
-    spec.buttons = {
+    content.buttons = {
         {kFeedbackButton, GameUtil::GetTextValue("reviewFeedback", nullptr),
          [self] {
              if (self) self->SendEmail();
@@ -31,12 +31,12 @@ void NativeReviewManager::ShowNativeReview() {
          }},
         {kCloseButton, GameUtil::GetTextValue("reviewClose", nullptr), nullptr},
     };
-    spec.cancelButton = 2;
+    content.cancelButton = 2;
     // The phone's interface language picks the face; Latin texts get the bold title the phones use.
     const CountryManager* country = CountryManager::Instance();
-    spec.font = country->GetCurrFont(spec.message);
-    spec.titleFont = spec.font == country->englishFont ? "englishBoldFont" : spec.font;
-    Alert::Show(runtime(), std::move(spec));
+    content.font = country->GetCurrFont(content.message);
+    content.titleFont = content.font == country->englishFont ? "englishBoldFont" : content.font;
+    Alert::Show(runtime(), std::move(content));
 }
 
 std::string NativeReviewManager::MarketURL(DevicePlatform platform) {

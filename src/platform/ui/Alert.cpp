@@ -55,7 +55,7 @@ Text* AddText(Object* parent, const char* name, const std::string& s, const std:
 }
 } // namespace
 
-Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
+Alert* Alert::Show(Runtime& rt, AlertContent content) {
     // Built whole before anything wakes, so the buttons start in their configured colours.
     rt.BeginBuild();
     Object* root = Object::Create(kRootName);
@@ -66,7 +66,7 @@ Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
     // A screen load underneath (the game carries on) must not take the dialog with it.
     rt.KeepAcrossScreens(root);
     auto* alert = root->AddComponent<Alert>();
-    alert->spec_ = std::move(spec);
+    alert->content_ = std::move(content);
     alert->Build();
     rt.EndBuild();
     LayerOptions layer;
@@ -82,15 +82,15 @@ Alert* Alert::Show(Runtime& rt, AlertSpec spec) {
 }
 
 size_t Alert::CancelIndex() const {
-    if (spec_.cancelButton >= 0 && size_t(spec_.cancelButton) < spec_.buttons.size())
-        return size_t(spec_.cancelButton);
-    return spec_.buttons.empty() ? 0 : spec_.buttons.size() - 1;
+    if (content_.cancelButton >= 0 && size_t(content_.cancelButton) < content_.buttons.size())
+        return size_t(content_.cancelButton);
+    return content_.buttons.empty() ? 0 : content_.buttons.size() - 1;
 }
 
 void Alert::Choose(size_t index) {
     if (closed_) return;
     closed_ = true;
-    std::function<void()> action = index < spec_.buttons.size() ? spec_.buttons[index].action : nullptr;
+    std::function<void()> action = index < content_.buttons.size() ? content_.buttons[index].action : nullptr;
     runtime().Destroy(object());
     // After closing, so an action that shows another alert puts it on top of a clean stack.
     if (action) action();
@@ -99,10 +99,10 @@ void Alert::Choose(size_t index) {
 void Alert::Build() {
     Runtime& rt = runtime();
     const float inner = kCardWidth - 2 * kPadSide;
-    const float titleH = TextHeight(rt, spec_.title, spec_.titleFont, kTitleSize, inner);
-    const float messageH = TextHeight(rt, spec_.message, spec_.font, kMessageSize, inner);
+    const float titleH = TextHeight(rt, content_.title, content_.titleFont, kTitleSize, inner);
+    const float messageH = TextHeight(rt, content_.message, content_.font, kMessageSize, inner);
     const float textsH = kPadTop + titleH + (titleH > 0 && messageH > 0 ? kGap : 0) + messageH + kPadBottom;
-    const float cardH = textsH + float(spec_.buttons.size()) * (kRowHeight + kHairline);
+    const float cardH = textsH + float(content_.buttons.size()) * (kRowHeight + kHairline);
 
     Object* card = Object::Create("AlertCard", object());
     card->rect().SetFixed({0.5f, 0.5f}, {kCardWidth, cardH});
@@ -114,13 +114,13 @@ void Alert::Build() {
     shadow->effectDistance = {0, -8};
     shadow->softness = 16;
 
-    AddText(card, "AlertTitle", spec_.title, spec_.titleFont, kTitleSize, kTitleInk, kPadTop, titleH);
-    AddText(card, "AlertMessage", spec_.message, spec_.font, kMessageSize, kMessageInk,
+    AddText(card, "AlertTitle", content_.title, content_.titleFont, kTitleSize, kTitleInk, kPadTop, titleH);
+    AddText(card, "AlertMessage", content_.message, content_.font, kMessageSize, kMessageInk,
             kPadTop + titleH + (titleH > 0 ? kGap : 0), messageH);
 
     float top = textsH;
-    for (size_t i = 0; i < spec_.buttons.size(); ++i) {
-        const AlertButton& b = spec_.buttons[i];
+    for (size_t i = 0; i < content_.buttons.size(); ++i) {
+        const AlertButton& b = content_.buttons[i];
         Object* line = Object::Create("AlertLine", card);
         line->rect().SetFixed({0.5f, 1}, {kCardWidth, kHairline}, {0, -top - kHairline / 2});
         auto* lineImg = line->AddComponent<Image>();
@@ -143,7 +143,7 @@ void Alert::Build() {
         });
         // The cancel choice reads heavier, as on the phones.
         const bool cancel = i == CancelIndex();
-        Text* label = AddText(row, "Label", b.title, cancel ? spec_.titleFont : spec_.font, kButtonSize,
+        Text* label = AddText(row, "Label", b.title, cancel ? content_.titleFont : content_.font, kButtonSize,
                               kButtonInk, 0, kRowHeight);
         label->object()->rect().Stretch(kPadSide / 2, 0, kPadSide / 2, 0);
         label->bestFit = true;

@@ -16,7 +16,7 @@ struct AlertButton {
 };
 
 // What an alert shows.
-struct AlertSpec {
+struct AlertContent {
     std::string title;
     std::string message;
     // Stacked top to bottom, as the phones stack them when they do not fit side by side.
@@ -40,18 +40,18 @@ public:
     static constexpr int kSortOrder = 1000000;
 
     // Builds the alert and shows it as an overlay at the end of this frame.
-    static Alert* Show(Runtime& rt, AlertSpec spec);
+    static Alert* Show(Runtime& rt, AlertContent content);
 
     // Closes the alert, then runs the action of button `index`; later choices do nothing.
     void Choose(size_t index);
     // The button the back key chooses.
     size_t CancelIndex() const;
-    const AlertSpec& spec() const { return spec_; }
+    const AlertContent& content() const { return content_; }
     // True once a button was chosen.
     bool closed() const { return closed_; }
 
 private:
     void Build();
-    AlertSpec spec_;
+    AlertContent content_;
     bool closed_ = false;
 };

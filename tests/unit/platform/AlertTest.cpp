@@ -23,25 +23,16 @@ struct AlertScreen {
     Alert* alert = nullptr;
     AlertScreen() {
         ClickCountingScreen(rt, screenClicks);
-        AlertSpec spec;
-        spec.title = "Title";
-        spec.message = "A message long enough to take a second line in the card of the alert.";
+        AlertContent content;
+        content.title = "Title";
+        content.message = "A message long enough to take a second line in the card of the alert.";
         for (const char* name : {"First", "Second", "Third"})
-            spec.buttons.push_back({name, name, [this, name] { chosen.push_back(name); }});
-        spec.cancelButton = 2;
-        alert = Alert::Show(rt, spec);
+            content.buttons.push_back({name, name, [this, name] { chosen.push_back(name); }});
+        content.cancelButton = 2;
+        alert = Alert::Show(rt, content);
         rt.Frame(kDt);
     }
-    void Tap(Vec2 px) {
-        for (bool held : {true, false}) {
-            rt.input.BeginFrame();
-            rt.input.pointerPosition = px;
-            rt.input.pointerDown = held;
-            rt.input.pointerUp = !held;
-            rt.input.pointerHeld = held;
-            rt.Frame(kDt);
-        }
-    }
+    void Tap(Vec2 px) { TapAt(rt, px); }
     void Back() {
         rt.input.BeginFrame();
         rt.input.backKeyDown = true;

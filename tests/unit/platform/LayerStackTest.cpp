@@ -61,16 +61,7 @@ struct Screen {
         rt.Frame(kDt);
         rt.input.BeginFrame();
     }
-    void Tap(Vec2 px) {
-        for (bool held : {true, false}) {
-            rt.input.BeginFrame();
-            rt.input.pointerPosition = px;
-            rt.input.pointerDown = held;
-            rt.input.pointerUp = !held;
-            rt.input.pointerHeld = held;
-            rt.Frame(kDt);
-        }
-    }
+    void Tap(Vec2 px) { TapAt(rt, px); }
 };
 } // namespace
 

@@ -41,6 +41,18 @@ inline Object* ClickCountingScreen(Runtime& rt, int& clicks) {
     return canvas;
 }
 
+// A press and a release at screen pixel `px`, one frame of 1/60 s each.
+inline void TapAt(Runtime& rt, Vec2 px) {
+    for (bool held : {true, false}) {
+        rt.input.BeginFrame();
+        rt.input.pointerPosition = px;
+        rt.input.pointerDown = held;
+        rt.input.pointerUp = !held;
+        rt.input.pointerHeld = held;
+        rt.Frame(1.f / 60.f);
+    }
+}
+
 // A 720 × 1280 screen (scale 1) with a root canvas.
 struct Scene {
     Runtime rt;
