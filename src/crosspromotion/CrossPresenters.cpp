@@ -36,22 +36,6 @@ void Pulse(Runtime& rt, Object* button) {
     rt.tweens->Scale(button, 0.95f, 0.4f).SetEase("InOutSine").SetLoops(-1, LoopType::Yoyo);
 }
 
-void SetGroup(CanvasGroup* g, bool on) {
-    if (!g) return;
-    g->alpha = on ? 1.f : 0.f;
-    g->interactable = on;
-    g->blocksRaycasts = on;
-}
-
-// Lets the presenter's picture show its player's newest frame, and plays it.
-template <class P> void PlayInto(P& presenter) {
-    if (RawImage* raw = presenter._rawImage.get())
-        raw->SetTextureSource([self = Ref<P>(&presenter)]() -> Texture* {
-            return self && self->_videoPlayer ? self->_videoPlayer->texture() : nullptr;
-        });
-    presenter._videoPlayer->Play();
-}
-
 } // namespace
 
 void CrossIntersitial::BindResources(std::shared_ptr<InterModel> model, bool showImmediately) {
@@ -85,20 +69,14 @@ void CrossIntersitial::OnPressedCloseButton() {
     object()->SetActive(false);
 }
 
-void CrossVideo::BindResources(std::shared_ptr<VideoModel> model, bool videoShowNow) {
+void VideoPresenter::BindVideo(const CrossString& videoPath, const CrossString& appName) {
     SetCanavsGroup(false);
-    _model = std::move(model);
-    if (_videoPlayer && _model && _model->videoPath) _videoPlayer->Prepare(*_model->videoPath);
-    if (Image* close = _closeImage.get()) close->sprite = NewCrossPromotionUtil::GetBtnCloseSprite();
-    if (Text* name = appNameText.get(); name && _model && _model->appName) name->text = *_model->appName;
-    if (_model) ColourPlayButton(_playButtonImage.get(), _model->playColorCode);
-    if (videoShowNow) StartRoutine(PlayVideo(true));
+    if (_videoPlayer && videoPath) _videoPlayer->Prepare(*videoPath);
+    if (Text* name = appNameText.get(); name && appName) name->text = *appName;
 }
 
-Routine CrossVideo::PlayVideo(bool isShowNow) {
-    if (!IsCanShow()) co_return;
-    SetCanavsGroup(false);
-    if (!isShowNow) {
+Routine VideoPresenter::ShowWhenPrepared(bool wait) {
+    if (!wait) {
         if (_videoPlayer && _videoPlayer->prepared()) Show();
         co_return;
     }
@@ -109,9 +87,39 @@ Routine CrossVideo::PlayVideo(bool isShowNow) {
     Show();
 }
 
-void CrossVideo::Show() {
+void VideoPresenter::Show() {
     SetCanavsGroup(true);
-    PlayInto(*this);
+    if (RawImage* raw = _rawImage.get())
+        raw->SetTextureSource([self = Ref<VideoPresenter>(this)]() -> Texture* {
+            return self && self->_videoPlayer ? self->_videoPlayer->texture() : nullptr;
+        });
+    _videoPlayer->Play();
+}
+
+void VideoPresenter::SetCanavsGroup(bool isActive) {
+    if (CanvasGroup* g = _group.get()) {
+        g->alpha = isActive ? 1.f : 0.f;
+        g->interactable = isActive;
+        g->blocksRaycasts = isActive;
+    }
+}
+
+void CrossVideo::BindResources(std::shared_ptr<VideoModel> model, bool videoShowNow) {
+    _model = std::move(model);
+    BindVideo(_model ? _model->videoPath : CrossString{}, _model ? _model->appName : CrossString{});
+    if (Image* close = _closeImage.get()) close->sprite = NewCrossPromotionUtil::GetBtnCloseSprite();
+    if (_model) ColourPlayButton(_playButtonImage.get(), _model->playColorCode);
+    if (videoShowNow) StartRoutine(PlayVideo(true));
+}
+
+Routine CrossVideo::PlayVideo(bool isShowNow) {
+    if (!IsCanShow()) co_return;
+    SetCanavsGroup(false);
+    co_await StartRoutine(ShowWhenPrepared(isShowNow));
+}
+
+void CrossVideo::Show() {
+    VideoPresenter::Show();
     if (Image* b = _playButtonImage.get()) Pulse(runtime(), b->object());
 }
 
@@ -129,33 +137,16 @@ void CrossVideo::OnPressedCloseButton() {
     SetCanavsGroup(false);
 }
 
-void CrossVideo::SetCanavsGroup(bool isActive) { SetGroup(_group.get(), isActive); }
-
 void BannerVideo::BindResources(std::shared_ptr<BannerVideoModel> model, bool videoShowNow) {
-    SetCanavsGroup(false);
     _model = std::move(model);
-    if (_videoPlayer && _model && _model->videoPath) _videoPlayer->Prepare(*_model->videoPath);
-    if (Text* name = appNameText.get(); name && _model && _model->appName) name->text = *_model->appName;
+    BindVideo(_model ? _model->videoPath : CrossString{}, _model ? _model->appName : CrossString{});
     if (videoShowNow) StartRoutine(PlayVideo(true));
 }
 
 Routine BannerVideo::PlayVideo(bool isShowNow) {
     SetCanavsGroup(false);
     if (!IsCanShow()) co_return;
-    if (!isShowNow) {
-        if (_videoPlayer && _videoPlayer->prepared()) Show();
-        co_return;
-    }
-    while (!_videoPlayer || !_videoPlayer->prepared()) {
-        Log::Info("IS PREARED: False");
-        co_await WaitForSeconds{_waitForSeconds};
-    }
-    Show();
-}
-
-void BannerVideo::Show() {
-    SetCanavsGroup(true);
-    PlayInto(*this);
+    co_await StartRoutine(ShowWhenPrepared(isShowNow));
 }
 
 void BannerVideo::OnPressedBannerVideo() {
@@ -166,7 +157,5 @@ void BannerVideo::HideAndPauseVideo() {
     SetCanavsGroup(false);
     if (_videoPlayer) _videoPlayer->Pause();
 }
-
-void BannerVideo::SetCanavsGroup(bool isActive) { SetGroup(_group.get(), isActive); }
 
 } // namespace NewCrossPromotion
