@@ -126,10 +126,20 @@ std::string NewCrossPromotionManager::DrawApp(CrossPromoType kind) {
     return list[static_cast<size_t>(runtime().random.Range(0, static_cast<int>(list.size())))];
 }
 
-void NewCrossPromotionManager::TakeLinks(CrossString& andLink, CrossString& iosLink) const {
+Routine NewCrossPromotionManager::DownloadTexts(std::string appBase, CrossString* name, CrossString* colour,
+                                                CrossString* andLink, CrossString* iosLink) {
+    if (name) {
+        co_await StartRoutine(DownloadString(appBase + "app_name.txt"));
+        *name = _curDownloadString;
+    }
+    if (colour) {
+        co_await StartRoutine(DownloadString(appBase + "play_color.txt"));
+        *colour = _curDownloadString;
+    }
+    co_await StartRoutine(DownloadString(appBase + "app_link.txt"));
     if (auto links = ReadAppLink(_curDownloadString)) {
-        andLink = links->first;
-        iosLink = links->second;
+        *andLink = links->first;
+        *iosLink = links->second;
     } else {
         Log::Warn("Store links unreadable or not openable: the app stays hidden");
     }
@@ -172,12 +182,8 @@ Routine NewCrossPromotionManager::PrepareCrossVideo(bool videoShow) {
     co_await StartRoutine(DownloadVideo(base, "crossVideo.mp4", &path));
     if (path.empty()) co_return;
     model->videoPath = path;
-    co_await StartRoutine(DownloadString(base + "app_name.txt"));
-    model->appName = _curDownloadString;
-    co_await StartRoutine(DownloadString(base + "play_color.txt"));
-    model->playColorCode = _curDownloadString;
-    co_await StartRoutine(DownloadString(base + "app_link.txt"));
-    TakeLinks(model->andLink, model->iosLink);
+    co_await StartRoutine(
+        DownloadTexts(base, &model->appName, &model->playColorCode, &model->andLink, &model->iosLink));
     if (model->IsDownDone() && crossVideo_) crossVideo_->BindResources(model, videoShow);
 }
 
@@ -190,12 +196,8 @@ Routine NewCrossPromotionManager::DownloadInter(bool interShow) {
                                                                     DrawApp(CrossPromoType::inter));
     co_await StartRoutine(DownloadImage(base + "content.png"));
     model->content = _curDownloadSprite;
-    co_await StartRoutine(DownloadString(base + "app_name.txt"));
-    model->appName = _curDownloadString;
-    co_await StartRoutine(DownloadString(base + "play_color.txt"));
-    model->playColorCode = _curDownloadString;
-    co_await StartRoutine(DownloadString(base + "app_link.txt"));
-    TakeLinks(model->andLink, model->iosLink);
+    co_await StartRoutine(
+        DownloadTexts(base, &model->appName, &model->playColorCode, &model->andLink, &model->iosLink));
     if (model->IsDownDone() && crossIntersitial_) crossIntersitial_->BindResources(model, interShow);
 }
 
@@ -207,8 +209,7 @@ Routine NewCrossPromotionManager::DownloadBanner() {
     model->appIcon = _curDownloadSprite;
     co_await StartRoutine(DownloadImage(base + "banner_bg.png"));
     model->bannerBg = _curDownloadSprite;
-    co_await StartRoutine(DownloadString(base + "app_link.txt"));
-    TakeLinks(model->andLink, model->iosLink);
+    co_await StartRoutine(DownloadTexts(base, nullptr, nullptr, &model->andLink, &model->iosLink));
     if (model->IsDownDone() && onDownloadDoneBannerAction) onDownloadDoneBannerAction(*model);
 }
 
@@ -220,10 +221,7 @@ Routine NewCrossPromotionManager::PrepareBannerVideo(bool bannerVideoShow) {
     co_await StartRoutine(DownloadVideo(base, "bannerVideo.mp4", &path));
     if (path.empty()) co_return;
     model->videoPath = path;
-    co_await StartRoutine(DownloadString(base + "app_name.txt"));
-    model->appName = _curDownloadString;
-    co_await StartRoutine(DownloadString(base + "app_link.txt"));
-    TakeLinks(model->andLink, model->iosLink);
+    co_await StartRoutine(DownloadTexts(base, &model->appName, nullptr, &model->andLink, &model->iosLink));
     if (model->IsDownDone() && bannerVideo_) bannerVideo_->BindResources(model, bannerVideoShow);
 }
 
@@ -235,10 +233,7 @@ Routine NewCrossPromotionManager::DownloadBannerIcon() {
             NewCrossPromotionUtil::GetResourceBaseAppURL(baseUrl_, CrossPromoType::banner_icon, app);
         co_await StartRoutine(DownloadImage(base + "app_icon.png"));
         m.appIcon = _curDownloadSprite;
-        co_await StartRoutine(DownloadString(base + "app_name.txt"));
-        m.appName = _curDownloadString;
-        co_await StartRoutine(DownloadString(base + "app_link.txt"));
-        TakeLinks(m.andLink, m.iosLink);
+        co_await StartRoutine(DownloadTexts(base, &m.appName, nullptr, &m.andLink, &m.iosLink));
         if (m.IsAllDownloadDone()) bannerIconModelList.push_back(std::move(m));
     }
 }
@@ -281,9 +276,7 @@ Routine NewCrossPromotionManager::WaitForSetNewInter(CrossIntersitial* inter, bo
     Ref<CrossIntersitial> keep(inter);
     while (!isDownDone_)
         co_await NextFrame{};
-    if (!keep) co_return;
-    crossIntersitial_ = keep;
-    if (curInterModel_ && curInterModel_->IsDownDone()) keep->BindResources(curInterModel_, isShowNow);
+    if (keep) SetNewInter(keep.get(), isShowNow);
 }
 
 Routine NewCrossPromotionManager::WaitForSetNewVideo(CrossVideo* video, bool isShowNow) {
@@ -291,28 +284,31 @@ Routine NewCrossPromotionManager::WaitForSetNewVideo(CrossVideo* video, bool isS
     Ref<CrossVideo> keep(video);
     while (!isDownDone_)
         co_await NextFrame{};
-    if (!keep) co_return;
-    crossVideo_ = keep;
-    if (curVideoModel_ && curVideoModel_->IsDownDone()) keep->BindResources(curVideoModel_, isShowNow);
+    if (keep) SetNewVideo(keep.get(), isShowNow);
 }
 
+namespace {
+
+// Remembers the presenter and binds the model to it when that is complete.
+template <class P, class M>
+void Register(Ref<P>& slot, P* presenter, const std::shared_ptr<M>& model, bool showNow) {
+    if (!presenter) return;
+    slot = Ref<P>(presenter);
+    if (model && model->IsDownDone()) presenter->BindResources(model, showNow);
+}
+
+} // namespace
+
 void NewCrossPromotionManager::SetNewBannerVideo(BannerVideo* bVideo) {
-    if (!bVideo) return;
-    bannerVideo_ = Ref<BannerVideo>(bVideo);
-    if (curBannerVideoModel_ && curBannerVideoModel_->IsDownDone())
-        bVideo->BindResources(curBannerVideoModel_, false);
+    Register(bannerVideo_, bVideo, curBannerVideoModel_, false);
 }
 
 void NewCrossPromotionManager::SetNewInter(CrossIntersitial* inter, bool isShowNow) {
-    if (!inter) return;
-    crossIntersitial_ = Ref<CrossIntersitial>(inter);
-    if (curInterModel_ && curInterModel_->IsDownDone()) inter->BindResources(curInterModel_, isShowNow);
+    Register(crossIntersitial_, inter, curInterModel_, isShowNow);
 }
 
 void NewCrossPromotionManager::SetNewVideo(CrossVideo* video, bool isShowNow) {
-    if (!video) return;
-    crossVideo_ = Ref<CrossVideo>(video);
-    if (curVideoModel_ && curVideoModel_->IsDownDone()) video->BindResources(curVideoModel_, isShowNow);
+    Register(crossVideo_, video, curVideoModel_, isShowNow);
 }
 
 void NewCrossPromotionManager::ShowIntersitial() {

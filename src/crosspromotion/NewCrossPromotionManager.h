@@ -83,8 +83,11 @@ private:
     Routine DownloadVideo(std::string appBase, std::string fileName, std::string* pathOut);
     // One app drawn uniformly from the kind's list.
     std::string DrawApp(CrossPromoType kind);
-    // Reads the links of the last text download into `andLink` / `iosLink`.
-    void TakeLinks(CrossString& andLink, CrossString& iosLink) const;
+    // The text files that follow a kind's picture or video, in their order: "app_name.txt" into
+    // `name` and "play_color.txt" into `colour` where given, then "app_link.txt" into the links.
+    // The targets outlive the routine: the caller awaits it.
+    Routine DownloadTexts(std::string appBase, CrossString* name, CrossString* colour, CrossString* andLink,
+                          CrossString* iosLink);
 
     static HttpLimits Limits(double totalSeconds, size_t maxBytes) {
         HttpLimits l;
