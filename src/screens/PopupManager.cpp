@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "frame/CountryManager.h"
+#include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SoundManager.h"
+#include "frame/UiBuild.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayerStack.h"
 #include "playerdata/records/PlayerPrefsManager.h"
@@ -120,7 +123,7 @@ void PopupManager::InitPopups(SceneType sceneType, Object* popupRootParent) {
 void PopupManager::CreatePopup(PopupType type) {
     auto it = popupTemplates.find(type);
     if (it == popupTemplates.end()) return;
-    Object* o = runtime().resources.Instantiate(it->second, popupRoot.get());
+    Object* o = runtime().resources.Instantiate(it->second, PopupParent(type));
     if (!o) return;
     o->rect().localScale.x = o->rect().localScale.y = 1;
     auto* popup = o->GetComponent<BasePopup>();
@@ -132,6 +135,15 @@ void PopupManager::CreatePopup(PopupType type) {
     popup->PreInit();
     popup->SetTexts();
     popupDic[type] = popup;
+}
+
+Object* PopupManager::PopupParent(PopupType type) {
+    if (type != PopupType::SettingTuto || !popupRoot) return popupRoot.get();
+    // The first-start language page covers the whole screen, the cross-promotion views above the
+    // popups included: it is the first to hear the back key, so it must be what the player sees.
+    Object* layer = UiBuild::CanvasRoot("SettingTutoLayer", kSettingTutoBackOrder);
+    layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    return layer;
 }
 
 bool PopupManager::IsInPopupDic(PopupType checkType) const { return Popup(checkType) != nullptr; }

@@ -71,6 +71,9 @@ public:
 private:
     // Builds one popup inside the popup root and prepares it.
     void CreatePopup(PopupType type);
+    // Where a popup of `type` is built: under the popup root, or for the setting tutorial on a
+    // root of its own above every overlay.
+    Object* PopupParent(PopupType type);
     // Dims and raises the popup of a show, recording the special tutorials as seen.
     void BeginShow(PopupType type);
     // The back key while the popup overlay is on top: true when it closed a popup.

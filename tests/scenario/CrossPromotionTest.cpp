@@ -10,6 +10,7 @@
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/FfmpegVideoPlayer.h"
 #include "platform/ui/Canvas.h"
+#include "screens/PopupManager.h"
 
 // The whole game against a real catalogue on loopback: the picture and the video on the first
 // visit of the stage select, the back key closing them in order, the video on the result view.
@@ -68,16 +69,25 @@ bool StepWithNetwork(HeadlessHost& host, const std::function<bool()>& done, int 
 
 } // namespace
 
-TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVideo) {
+// The game on the test catalogue, at the stage select once the picture shows over the video.
+struct CrossGame {
     Catalogue cat;
     RealServices services{cat, nullptr, nullptr, {}};
-    InGame g("en-US", "", 1080, 1920, [&](Runtime& rt) { services(rt); });
-    auto* m = NewCrossPromotionManager::Instance();
-    ASSERT_TRUE(StepWithNetwork(*g.host, [&] { return m->IsDownDone(); }));
-    ASSERT_TRUE(StepWithNetwork(*g.host, [&] {
-        auto* i = g.rt().FindComponent<CrossIntersitial>();
-        return i && i->object()->activeSelf();
-    }));
+    InGame g{"en-US", "", 1080, 1920, [this](Runtime& rt) { services(rt); }};
+    NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
+    CrossGame() {
+        EXPECT_TRUE(StepWithNetwork(*g.host, [&] { return m->IsDownDone(); }));
+        EXPECT_TRUE(StepWithNetwork(*g.host, [&] {
+            auto* i = g.rt().FindComponent<CrossIntersitial>();
+            return i && i->object()->activeSelf();
+        }));
+    }
+};
+
+TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVideo) {
+    CrossGame game;
+    InGame& g = game.g;
+    auto* m = game.m;
     auto* inter = g.rt().FindComponent<CrossIntersitial>();
     auto* video = g.rt().FindComponent<CrossVideo>();
     ASSERT_TRUE(video);
@@ -111,4 +121,42 @@ TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVide
     g.host->StepSeconds(1.f);
     g.Picture("cross_result_banner");
     EXPECT_EQ(m->bannerVideo(), g.rt().FindComponent<BannerVideo>());
+}
+
+// The order of the back key with popups open under the full-screen views: the setting tutorial,
+// then the picture, the video, and only then any other popup.
+TEST(CrossPromotion, BackKeyClosesTheSettingTutorialThenPictureThenVideoThenOtherPopups) {
+    CrossGame game;
+    InGame& g = game.g;
+    auto* inter = g.rt().FindComponent<CrossIntersitial>();
+    auto* video = g.rt().FindComponent<CrossVideo>();
+    ASSERT_TRUE(inter && video);
+    StepWithNetwork(*g.host, [&] { return video->IsActive(); });
+    PopupManager* popups = PopupManager::Instance();
+    popups->ShowPopup(PopupType::ShopPopup);
+    popups->ShowPopup(PopupType::SettingTuto);
+    g.host->StepSeconds(0.5f);
+    g.Picture("cross_setting_tutorial");
+
+    struct Expect {
+        bool tutorial, picture, video, shop;
+    };
+    const Expect after[] = {
+        {false, true, true, true},
+        {false, false, true, true},
+        {false, false, false, true},
+        {false, false, false, false},
+    };
+    for (size_t press = 0; press < std::size(after); ++press) {
+        g.host->PressBack();
+        g.host->Step(2);
+        const auto& stack = g.Popups();
+        auto open = [&](PopupType t) { return std::find(stack.begin(), stack.end(), t) != stack.end(); };
+        SCOPED_TRACE("after back press " + std::to_string(press + 1));
+        EXPECT_EQ(open(PopupType::SettingTuto), after[press].tutorial);
+        EXPECT_EQ(inter->object()->activeSelf(), after[press].picture);
+        EXPECT_EQ(video->IsActive(), after[press].video);
+        EXPECT_EQ(open(PopupType::ShopPopup), after[press].shop);
+    }
+    EXPECT_EQ(g.Screen(), "SelectStage") << "the screen's own back action waits for a further press";
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "PopupScreen.h"
+#include "crosspromotion/CrossPromotionViews.h"
 #include "platform/services/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayerStack.h"
@@ -136,7 +137,16 @@ TEST_F(PopupStack, EachScreenBuildsItsOwnKindsHiddenAndNothingElse) {
             EXPECT_EQ(group->alpha, 0) << PopupTypeName(type);
             EXPECT_FALSE(group->blocksRaycasts) << PopupTypeName(type) << " lets touches through";
             EXPECT_FALSE(p->isShown());
-            EXPECT_EQ(p->object()->parent(), popups()->popupRoot.get());
+            if (type == PopupType::SettingTuto) {
+                // Drawn over the cross-promotion views too, since it hears the back key before them.
+                Object* layer = p->object()->parent();
+                ASSERT_EQ(layer->parent(), nullptr);
+                auto* canvas = layer->GetComponent<Canvas>();
+                ASSERT_NE(canvas, nullptr);
+                EXPECT_GT(canvas->sortingOrder, NewCrossPromotion::kCrossViewsOrder);
+            } else {
+                EXPECT_EQ(p->object()->parent(), popups()->popupRoot.get());
+            }
         }
         EXPECT_EQ(built, c.want);
         Object* root = popups()->popupRoot.get();
