@@ -11,6 +11,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-extra
   sox libsox-fmt-all python3
   libcurl4-openssl-dev nginx-light ffmpeg libsdl2-image-dev libavformat-dev libavcodec-dev libswscale-dev
+  libswresample-dev
 )
 
 missing=()

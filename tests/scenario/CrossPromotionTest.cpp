@@ -47,7 +47,7 @@ struct RealServices {
     void operator()(Runtime& rt) {
         BootGame(rt);
         http = std::make_unique<CurlHttpClient>(rt.work, cat.nginx.caFile);
-        videos = std::make_unique<FfmpegVideoPlayers>(*rt.renderer);
+        videos = std::make_unique<FfmpegVideoPlayers>(*rt.renderer, rt.work);
         nlohmann::json root = rt.services.Get<Settings>().Root();
         root["endpoints"]["crossPromotion"] =
             catalogue::EndpointsAt(cat.nginx).Root()["endpoints"]["crossPromotion"];
@@ -58,29 +58,25 @@ struct RealServices {
     }
 };
 
-// Steps frames, letting the workers finish first, until `done` (false after many frames).
-bool StepWithNetwork(HeadlessHost& host, const std::function<bool()>& done, int frames = 900) {
-    for (int i = 0; i < frames && !done(); ++i) {
-        host.runtime().work.WaitIdle();
-        host.Step();
-    }
-    return done();
-}
-
 } // namespace
 
-// The game on the test catalogue, at the stage select once the picture shows over the video.
+// The game on the test catalogue, at the stage select once the picture shows over the video; its
+// frames wait for the workers, so the same video frames show every run.
 struct CrossGame {
     Catalogue cat;
     RealServices services{cat, nullptr, nullptr, {}};
     InGame g{"en-US", "", 1080, 1920, [this](Runtime& rt) { services(rt); }};
     NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
     CrossGame() {
-        EXPECT_TRUE(StepWithNetwork(*g.host, [&] { return m->IsDownDone(); }));
-        EXPECT_TRUE(StepWithNetwork(*g.host, [&] {
-            auto* i = g.rt().FindComponent<CrossIntersitial>();
-            return i && i->object()->activeSelf();
-        }));
+        g.host->WaitForWorkEachFrame(true);
+        EXPECT_TRUE(g.host->StepUntil([&] { return m->IsDownDone(); }, 15));
+        EXPECT_TRUE(g.host->StepUntil(
+            [&] {
+                auto* i = g.rt().FindComponent<CrossIntersitial>();
+                auto* v = g.rt().FindComponent<CrossVideo>();
+                return i && i->object()->activeSelf() && v && v->IsActive();
+            },
+            15));
     }
 };
 
@@ -114,7 +110,7 @@ TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVide
 
     g.Open({0, 0});
     ASSERT_TRUE(g.Clear());
-    ASSERT_TRUE(StepWithNetwork(*g.host, [&] {
+    ASSERT_TRUE(g.host->StepUntil([&] {
         auto* b = g.rt().FindComponent<BannerVideo>();
         return b && b->_group && b->_group->alpha > 0;
     }));
@@ -131,7 +127,6 @@ TEST(CrossPromotion, BackKeyClosesTheSettingTutorialThenPictureThenVideoThenOthe
     auto* inter = g.rt().FindComponent<CrossIntersitial>();
     auto* video = g.rt().FindComponent<CrossVideo>();
     ASSERT_TRUE(inter && video);
-    StepWithNetwork(*g.host, [&] { return video->IsActive(); });
     PopupManager* popups = PopupManager::Instance();
     popups->ShowPopup(PopupType::ShopPopup);
     popups->ShowPopup(PopupType::SettingTuto);

@@ -38,12 +38,20 @@ inline std::string Png(const std::string& dir, int w, int h, uint32_t from, uint
     return ReadAll(path);
 }
 
+// Writes an MP4 (H.264, and AAC when `sound` names an audio source) of ffmpeg's lavfi `picture`
+// source, `seconds` long.
+inline void EncodeMp4(const std::string& path, const std::string& picture, double seconds,
+                      const std::string& sound = "") {
+    std::string cmd = "ffmpeg -y -loglevel error -f lavfi -i \"" + picture + "\"";
+    if (!sound.empty()) cmd += " -f lavfi -i \"" + sound + "\" -c:a aac";
+    loopback::Run(cmd + " -t " + std::to_string(seconds) +
+                  " -pix_fmt yuv420p -c:v libx264 -movflags +faststart " + path);
+}
+
 // MP4 bytes (H.264) of ffmpeg's test pattern: `seconds` long at 10 frames a second.
 inline std::string Mp4(const std::string& dir, const std::string& pattern, int w, int h, int seconds) {
     std::string path = dir + "/" + pattern + std::to_string(w) + ".mp4";
-    loopback::Run("ffmpeg -y -loglevel error -f lavfi -i " + pattern + "=size=" + std::to_string(w) + "x" +
-                  std::to_string(h) + ":rate=10 -t " + std::to_string(seconds) +
-                  " -pix_fmt yuv420p -c:v libx264 -movflags +faststart " + path);
+    EncodeMp4(path, pattern + "=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=10", seconds);
     return ReadAll(path);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/SdlVideoSound.h"
 #include "platform/desktop/UserTimerNotifications.h"
 #include "platform/desktop/WindowSize.h"
 #include "platform/device/FrameStats.h"
@@ -25,6 +26,7 @@
 #include "platform/services/HouseAds.h"
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/Settings.h"
 
 extern char** environ;
 
@@ -212,7 +214,13 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
             rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
             rt.services.Provide<HttpClient>(std::make_unique<CurlHttpClient>(rt.work));
-            rt.services.Provide<VideoPlayers>(std::make_unique<FfmpegVideoPlayers>(renderer));
+            // The promoted videos play muted unless the settings turn their sound on.
+            rt.services.Provide<VideoPlayers>(std::make_unique<FfmpegVideoPlayers>(
+                renderer, rt.work, [&rt]() -> std::unique_ptr<VideoSound> {
+                    const Settings* s = rt.services.Find<Settings>();
+                    if (!s || !FfmpegVideoPlayers::SoundOn(*s)) return nullptr;
+                    return std::make_unique<SdlVideoSound>();
+                }));
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;

@@ -48,6 +48,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::Step(int frames) {
     const float dt = 1.f / 60.f;
     for (int i = 0; i < frames; ++i) {
+        if (waitForWork_) runtime_->work.WaitIdle();
         Input& in = runtime_->input;
         in.BeginFrame();
         for (const PointerSample& s : pendingSamples_)

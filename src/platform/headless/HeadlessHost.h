@@ -40,6 +40,10 @@ public:
     void StepSeconds(float seconds);
     // Runs frames until `done` holds or `maxSeconds` pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds = 10);
+    // From now on each frame first lets the run's background work finish, so a run stepping faster
+    // than real time lands the same results in the same frames every time (real videos, real
+    // downloads). A request that stalls holds the frame with it: not for tests of stalls.
+    void WaitForWorkEachFrame(bool on) { waitForWork_ = on; }
 
     // Queues a pointer report for the next frame: a move to `pixel` (screen pixels, y up), pressing
     // or releasing when `held` changes. Several calls before a step make several reports of one frame.
@@ -81,5 +85,6 @@ private:
     bool tempDir_ = false;
     bool held_ = false; // as of the last queued report
     bool pendingBack_ = false;
+    bool waitForWork_ = false;
     std::vector<PointerSample> pendingSamples_;
 };

@@ -297,6 +297,24 @@ Texture* PixmanRenderer::AdoptPremultiplied(int w, int h, std::vector<uint32_t>&
     return img ? new Texture{w, h, img, opaque} : nullptr;
 }
 
+bool PixmanRenderer::UpdateTexture(Texture& t, const uint32_t* argb) {
+    // A drawing still recorded reads these pixels: it must see the old ones.
+    Flush();
+    pixman_image_t* img = Native(t);
+    uint32_t* dst = pixman_image_get_data(img);
+    const int stride = pixman_image_get_stride(img) / 4;
+    if (!dst) return false;
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* row = argb + size_t(y) * t.width;
+        uint32_t* out = dst + size_t(y) * stride;
+        if (t.opaque)
+            std::copy(row, row + t.width, out);
+        else
+            std::transform(row, row + t.width, out, Premultiply);
+    }
+    return true;
+}
+
 Texture* PixmanRenderer::CreateTarget(int w, int h) {
     pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
     return img ? new Texture{w, h, img} : nullptr;

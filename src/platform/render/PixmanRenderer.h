@@ -34,6 +34,7 @@ public:
     void SetClip(const std::optional<Rect>& clip) override;
     Texture* CreateTexture(int w, int h, const uint32_t* argb) override;
     Texture* AdoptPremultiplied(int w, int h, std::vector<uint32_t>&& argb) override;
+    bool UpdateTexture(Texture& t, const uint32_t* argb) override;
     Texture* CreateTarget(int w, int h) override;
     void SetTarget(Texture* target) override;
     void DestroyTexture(Texture* t) override;

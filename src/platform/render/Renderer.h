@@ -32,6 +32,9 @@ public:
     virtual Texture* CreateTexture(int w, int h, const uint32_t* argb) = 0;
     // Makes a texture from premultiplied 0xAARRGGBB pixels, taking them over where it can.
     virtual Texture* AdoptPremultiplied(int w, int h, std::vector<uint32_t>&& argb);
+    // Replaces every pixel of `t` with straight-alpha 0xAARRGGBB pixels of its own size (a video's
+    // next frame into the texture it already has); an opaque texture ignores their alpha.
+    virtual bool UpdateTexture(Texture& t, const uint32_t* argb) = 0;
     // Makes a texture that can be drawn into.
     virtual Texture* CreateTarget(int w, int h) = 0;
     // Draws into `target` (nullptr: the output) until changed again.

@@ -81,6 +81,10 @@ Texture* SdlRenderer::CreateTexture(int w, int h, const uint32_t* argb) {
     return new Texture{w, h, tex, opaque};
 }
 
+bool SdlRenderer::UpdateTexture(Texture& t, const uint32_t* argb) {
+    return SDL_UpdateTexture(static_cast<SDL_Texture*>(t.native), nullptr, argb, t.width * 4) == 0;
+}
+
 Texture* SdlRenderer::CreateTarget(int w, int h) {
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex) return nullptr;

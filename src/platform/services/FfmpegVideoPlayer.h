@@ -1,17 +1,44 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/services/VideoPlayer.h"
 
+class BackgroundWork;
 class Renderer;
+class Settings;
 
-// Video players on libavformat / libavcodec / libswscale: the picture only (the promoted apps'
-// videos play muted), decoded on the main thread as game time advances, one texture per shown frame.
+// Where a playing video's sound goes: 44.1 kHz stereo 16-bit samples, handed over as they come due.
+class VideoSound {
+public:
+    static constexpr int kRate = 44100, kChannels = 2;
+    virtual ~VideoSound() = default;
+    // Plays `frames` stereo sample pairs after what is queued already.
+    virtual void Queue(const int16_t* samples, size_t frames) = 0;
+    virtual void Pause(bool paused) = 0;
+    // Drops what is queued and not yet heard.
+    virtual void Clear() = 0;
+};
+
+// Video players on libavformat / libavcodec / libswscale (and libswresample for the sound). Files
+// open and frames decode a few ahead on the run's background work, so the main thread only copies
+// a ready frame into the one texture each player keeps: `prepared()` turns true in the drain where
+// the first frame lands, and Advance never waits. Frames follow the game time they are advanced
+// by, so a host that lets the work finish before each frame shows the same frames every run.
 class FfmpegVideoPlayers : public VideoPlayers {
 public:
-    explicit FfmpegVideoPlayers(Renderer& renderer) : renderer_(renderer) {}
+    // Gives each new player its sound, or nullptr to keep it muted (its sound is not even decoded).
+    using SoundMaker = std::function<std::unique_ptr<VideoSound>()>;
+    FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work, SoundMaker makeSound = {});
     std::unique_ptr<VideoPlayer> Make() override;
+
+    // Whether the settings turn the promoted videos' sound on ("/videoPlayers/sound"; off when absent).
+    static bool SoundOn(const Settings& settings);
 
 private:
     Renderer& renderer_;
+    BackgroundWork& work_;
+    SoundMaker makeSound_;
 };
