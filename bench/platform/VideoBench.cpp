@@ -21,8 +21,10 @@ std::string VideoOf(int height) {
     }();
     std::string path = dir + "/v" + std::to_string(height) + ".mp4";
     if (!std::filesystem::exists(path))
-        catalogue::EncodeMp4(path, "testsrc2=size=" + std::to_string(height * 16 / 9) + "x" +
-                                       std::to_string(height) + ":rate=30", 4);
+        catalogue::EncodeMp4(path,
+                             "testsrc2=size=" + std::to_string(height * 16 / 9) + "x" +
+                                 std::to_string(height) + ":rate=30",
+                             4);
     return path;
 }
 

@@ -31,7 +31,10 @@ struct Files {
                                  ":r=10,geq=lum='16+N*20':cb=128:cr=128";
         catalogue::EncodeMp4(counting, grey, 1);
         catalogue::EncodeMp4(withSound, grey, 1, "sine=frequency=440:sample_rate=48000");
-        loopback::WriteFile(dir + "/garbage.mp4", std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(4000, 'x'));
+        loopback::WriteFile(dir + "/garbage.mp4", std::string("\0\0\0\x18"
+                                                              "ftypmp42",
+                                                              12) +
+                                                      std::string(4000, 'x'));
         loopback::WriteFile(dir + "/empty.mp4", "");
     }
     ~Files() {
@@ -123,8 +126,9 @@ TEST_F(VideoPlayerTest, FramesFollowGameTimeIntoOneTexture) {
         bool loop;
         float step;
     };
-    for (const Case c : {Case{"looping, two steps a frame", true, 0.05f}, Case{"looping, 60 a second", true, 1 / 60.f},
-                         Case{"once, two steps a frame", false, 0.05f}, Case{"once, long steps", false, 0.35f}}) {
+    for (const Case c :
+         {Case{"looping, two steps a frame", true, 0.05f}, Case{"looping, 60 a second", true, 1 / 60.f},
+          Case{"once, two steps a frame", false, 0.05f}, Case{"once, long steps", false, 0.35f}}) {
         SCOPED_TRACE(c.name);
         auto p = Ready(players, files_->counting, c.loop);
         Texture* texture = p->texture();
