@@ -27,7 +27,7 @@ constexpr double kSoundLead = 0.15;
 
 using Pixels = std::vector<uint32_t>;
 
-struct Picture {
+struct Frame {
     double at = 0; // seconds of play, counting every loop before
     int width = 0, height = 0;
     Pixels pixels; // 0xAARRGGBB
@@ -38,7 +38,7 @@ struct SoundChunk {
 };
 // What one job of the workers decoded.
 struct Batch {
-    std::vector<Picture> pictures;
+    std::vector<Frame> frames;
     std::vector<SoundChunk> sound;
     bool ended = false; // no picture follows (the end of a video that does not loop, or an error)
 };
@@ -84,7 +84,7 @@ public:
     // end when `looping`; stops early once nobody wants them.
     Batch Decode(size_t count, bool looping, std::vector<Pixels> spare, const CancelToken& cancel) {
         Batch b;
-        while (b.pictures.size() < count && !cancel.cancelled()) {
+        while (b.frames.size() < count && !cancel.cancelled()) {
             int r = avcodec_receive_frame(video_, frame_);
             if (r == 0) {
                 if (Convert(b, spare)) continue;
@@ -143,7 +143,7 @@ private:
         sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_BGRA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws_) return false;
-        Picture p;
+        Frame p;
         p.at = lastAt_ = Seconds(videoStream_, frame_->best_effort_timestamp);
         p.width = w;
         p.height = h;
@@ -156,7 +156,7 @@ private:
         uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(p.pixels.data()), nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
         sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
-        b.pictures.push_back(std::move(p));
+        b.frames.push_back(std::move(p));
         sawPicture_ = true;
         return true;
     }
@@ -263,11 +263,15 @@ private:
         }
         Batch b = r.TakeValue();
         ended_ = b.ended;
-        for (Picture& p : b.pictures)
+        for (Frame& p : b.frames)
             ahead_.push_back(std::move(p));
         for (SoundChunk& c : b.sound)
             soundAhead_.push_back(std::move(c));
-        if (prepared_ || ahead_.empty()) return;
+        if (prepared_) return;
+        if (ahead_.empty()) {
+            Log::Warn("video has no picture to show");
+            return;
+        }
         // Ready once the first picture shows.
         shown_ = std::move(ahead_.front());
         ahead_.pop_front();
@@ -275,7 +279,7 @@ private:
         prepared_ = texture_ != nullptr;
         if (prepared_) DecodeMore();
     }
-    void Show(const Picture& p) {
+    void Show(const Frame& p) {
         if (texture_ && texture_->width == p.width && texture_->height == p.height &&
             renderer_.UpdateTexture(*texture_, p.pixels.data()))
             return;
@@ -301,10 +305,10 @@ private:
     std::unique_ptr<VideoSound> sound_;
     std::shared_ptr<Decoder> decoder_;
     Async<Batch> job_;
-    std::deque<Picture> ahead_;
+    std::deque<Frame> ahead_;
     std::deque<SoundChunk> soundAhead_;
     std::vector<Pixels> spare_;
-    Picture shown_;
+    Frame shown_;
     Texture* texture_ = nullptr;
     bool prepared_ = false, playing_ = false, looping_ = false, ended_ = false;
     double clock_ = 0;
