@@ -14,14 +14,14 @@ LAYERS = {
     "log": (["src/platform/log"], []),
     "storage": (["src/platform/storage"], ["log"]),
     "text": (["src/platform/text"], ["log"]),
-    "puzzle_model": (["src/puzzle/model"], ["base", "text", "log"]),
+    "puzzle_model": (["src/puzzle/model"], ["base", "storage", "text", "log"]),
     "records": (["src/playerdata/records"], ["base", "storage", "log"]),
     "platform": (["src/platform"], ["storage", "log"]),
     "frame": (["src/frame"], ["platform", "text", "base", "log"]),
     "game": (["src/puzzle", "src/playerdata", "src/screens", "src/rewards", "src/crosspromotion"],
              ["frame", "platform", "records", "puzzle_model", "storage", "text", "base", "log"]),
     "app": (["src/app"], ["game", "frame", "platform", "records", "puzzle_model", "storage", "text", "base", "log"]),
-    "maps_tool": (["tools/maps"], ["puzzle_model", "text", "base", "log"]),
+    "maps_tool": (["tools/maps"], ["puzzle_model", "storage", "text", "base", "log"]),
     "save_tool": (["tools/save"], ["records", "puzzle_model", "storage", "text", "base", "log"]),
 }
 

@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include "platform/log/Log.h"
+#include "platform/storage/JsonText.h"
 
 namespace {
 constexpr const char* kCheckMember = "#sha256";
@@ -54,24 +55,17 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& t
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    nlohmann::ordered_json doc;
-    try {
-        doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // The parser wanted more than there is: the text stops inside the document, as a torn write leaves
-        // it.
-        if (e.byte > text.size()) return fail("cut short after " + std::to_string(text.size()) + " bytes");
-        return fail("not JSON (syntax error at byte " + std::to_string(e.byte) + ")");
-    } catch (const nlohmann::ordered_json::exception&) {
-        return fail("not JSON (a number out of range)");
-    }
+    JsonText::Failure failure;
+    auto parsed = JsonText::ParseOrdered(text, &failure, {kMaxFileBytes, kMaxDepth});
+    if (!parsed) return fail(std::move(failure.why));
+    nlohmann::ordered_json& doc = *parsed;
     if (!doc.is_object()) return fail("not a JSON object");
     auto it = doc.find(kCheckMember);
     if (it == doc.end() || !it->is_string()) return fail("no check value");
     std::string expected = it->get<std::string>();
     doc.erase(kCheckMember);
     if (Sha256Hex(Canonical(doc)) != expected) return fail("check value mismatch");
-    return doc;
+    return parsed;
 }
 
 void JsonFileStore::MoveAside(const std::string& fileName, const std::string& why) {

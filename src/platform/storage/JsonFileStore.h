@@ -42,6 +42,8 @@ public:
     static std::optional<nlohmann::ordered_json> Decode(const std::string& text, std::string* why = nullptr);
 
     static constexpr size_t kMaxFileBytes = 8u << 20;
+    // Deeper than any record the game writes; a deeper document is damaged, not data.
+    static constexpr int kMaxDepth = 16;
 
 private:
     std::string PathOf(const std::string& name) const;

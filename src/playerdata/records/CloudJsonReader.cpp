@@ -2,18 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonText.h"
+
 using Json = nlohmann::json;
 
 namespace {
+// Cloud texts are small; anything deeper than a record is someone else's data.
 Json Parse(std::string_view text) {
-    // Deep nesting is the parser's recursion: a hostile text must not run the stack out.
-    int depth = 0, deepest = 0;
-    for (char c : text) {
-        if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-        if (c == '}' || c == ']') --depth;
-    }
-    if (deepest > 16) return Json(Json::value_t::discarded);
-    return Json::parse(text, nullptr, false);
+    auto doc = JsonText::Parse(text, nullptr, {1u << 20, 8});
+    return doc ? std::move(*doc) : Json(Json::value_t::discarded);
 }
 
 // A whole number in [lo, hi] under `name`.

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonText.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -56,7 +58,10 @@ std::optional<UserInfo> UserInfoFrom(const Json& j) {
     return u;
 }
 
-Json Parse(std::string_view text) { return Json::parse(text, nullptr, false); }
+Json Parse(std::string_view text) {
+    auto doc = JsonText::ParseOrdered(text, nullptr, {1u << 20, 8});
+    return doc ? std::move(*doc) : Json(Json::value_t::discarded);
+}
 } // namespace
 
 std::string RecordJson::UserInfoDicToJson(const UserInfoDic& dic) {

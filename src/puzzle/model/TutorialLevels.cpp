@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/storage/JsonText.h"
 #include "puzzle/model/ContentError.h"
 
 namespace {
@@ -30,13 +31,14 @@ StageLevel ReadPosition(const nlohmann::json& value, const std::string& fileName
 } // namespace
 
 TutorialLevels TutorialLevels::Parse(std::string_view json, const std::string& fileName) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError::AtLine("not JSON (" + std::string(e.what()) + ")", fileName,
-                                   LineAt(json, e.byte));
+    JsonText::Failure failure;
+    auto parsed = JsonText::Parse(json, &failure, {1u << 20, 8});
+    if (!parsed) {
+        const bool said = failure.why.rfind("not JSON", 0) == 0;
+        throw ContentError::AtLine(said ? failure.why : "not JSON (" + failure.why + ")", fileName,
+                                   LineAt(json, failure.byte));
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) throw ContentError::AtLine("should be one object of languages", fileName, 1);
     TutorialLevels levels;
     for (const auto& [name, entry] : root.items()) {

@@ -40,6 +40,7 @@ TEST(TutorialLevels, MalformedFilesNameTheLineOrField) {
         {"{\n  \"English\": {\"tuto1\": [0, 0],,\n}", "tutorials.json line 2: not JSON", 2},
         {"{\n\n\n  \"English\": {\n}", "tutorials.json line 5: not JSON", 5},
         {"[1, 2]", "tutorials.json line 1: should be one object of languages", 1},
+        {"[[[[[[[[[[]]]]]]]]]]", "tutorials.json line 1: not JSON (nested deeper than 8 levels)", 1},
         {R"({"Klingon": {"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [0, 2]}})",
          "tutorials.json Klingon: is not one of the five content languages", 0},
         {R"({"None": {"tuto1": [0, 0], "tuto2": [0, 1], "tuto3": [0, 2]}})",

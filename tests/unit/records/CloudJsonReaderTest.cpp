@@ -69,16 +69,11 @@ TEST(CloudJsonReader, ABadLanguageRecordIsLeftOutAndTheOthersStay) {
 }
 
 TEST(CloudJsonReader, TextsOfNoUseGiveNothing) {
-    const std::string texts[] = {"",
-                                 "{",
-                                 "not json",
-                                 "[]",
-                                 "42",
-                                 "{}",
-                                 "null",
-                                 R"({"Klingon":{}})",
-                                 R"({"None":{}})",
-                                 std::string(200, '[') + std::string(200, ']')};
+    const std::string texts[] = {"", "{", "not json", "[]", "42", "{}", "null", R"({"Klingon":{}})",
+                                 R"({"None":{}})", std::string(200, '[') + std::string(200, ']'),
+                                 // Brackets inside a string first, then a million levels.
+                                 R"({"English":")" + std::string(300, ']') + R"(","Korean":)" +
+                                     std::string(1'000'000, '[') + "}"};
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
         Reader r;

@@ -34,6 +34,10 @@ TEST(JsonFileStoreTest, DecodeSaysWhyATextGivesNoDocument) {
         {std::string(64, '\0'), "not JSON (syntax error at byte 1)"}, // zeroed by a power loss
         {good + "x", "not JSON (syntax error at byte " + std::to_string(good.size() + 1) + ")"},
         {R"({"coin":1e999})", "not JSON (a number out of range)"},
+        // A peer's file nested a million levels deep, behind a string of brackets that a counter of
+        // brackets would take for closings.
+        {R"({"a":")" + std::string(2000, ']') + R"(","b":)" + std::string(1'000'000, '[') + "}",
+         "nested deeper than 16 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
