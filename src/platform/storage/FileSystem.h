@@ -22,7 +22,8 @@ public:
     virtual int Unlink(const std::string& path) = 0;
     // Makes the folder's entries (creations, renames, removals) durable.
     virtual int FsyncDir(const std::string& dir) = 0;
-    // Reads the whole file into `out`; ENOENT when it does not exist, EFBIG past `maxBytes`.
+    // Reads the whole file into `out`; ENOENT when it does not exist, EFBIG past `maxBytes`,
+    // RegularFile::kNotRegular for a folder, FIFO or device.
     virtual int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) = 0;
     // The names (not paths) of the entries of a folder.
     virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/JsonText.h"
+#include "platform/storage/RegularFile.h"
 
 namespace {
 constexpr const char* kCheckMember = "#sha256";
@@ -24,7 +25,7 @@ std::string Sha256Hex(const std::string& text) {
     return ToHex(md, len);
 }
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string ErrorText(int err) { return RegularFile::Why(err, JsonFileStore::kMaxFileBytes); }
 
 std::string TimeStamp() {
     std::time_t t = std::time(nullptr);

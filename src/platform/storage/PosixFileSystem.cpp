@@ -1,5 +1,7 @@
 #include "platform/storage/PosixFileSystem.h"
 
+#include "platform/storage/RegularFile.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,41 +52,7 @@ int PosixFileSystem::FsyncDir(const std::string& dir) {
 }
 
 int PosixFileSystem::ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int e = errno;
-        ::close(fd);
-        return e;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return EISDIR;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return EFBIG;
-    }
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            return e;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
-            return EFBIG;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
+    return RegularFile::Read(path, out, maxBytes);
 }
 
 int PosixFileSystem::List(const std::string& dir, std::vector<std::string>& names) {

@@ -7,6 +7,7 @@
 #include "base/CountryType.h"
 #include "platform/storage/DateTime.h"
 #include "playerdata/records/Category.h"
+#include "playerdata/records/StoreNotice.h"
 
 // What the player store needs from the rest of the game, passed in so that tests can drive it. Any
 // member left empty gets a harmless stand-in (English, no stages limit, empty catalogue, the system
@@ -28,4 +29,7 @@ struct PlayerPrefsEnv {
     std::function<void()> scheduleReminders;
     // Called when the app regains focus: cancel pending reminders.
     std::function<void()> cancelReminders;
+    // Receives what the player must be told, at most once per kind while the fault lasts, with the
+    // reason in plain words ("the disk is full").
+    std::function<void(StoreNotice, const std::string& detail)> notice;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
+#include "platform/storage/RegularFile.h"
 #include "playerdata/records/CultureDateTime.h"
 #include "playerdata/records/LegacyRecordReader.h"
 #include "playerdata/records/RecordJson.h"
@@ -45,7 +46,7 @@ LegacyFile<T> ReadLegacy(FileSystem& fs, const std::string& path,
     if (out.rc == 0)
         out.value = read(bytes, &out.error);
     else if (out.rc != ENOENT)
-        out.error = std::strerror(out.rc);
+        out.error = RegularFile::Why(out.rc, kMaxLegacyBytes);
     return out;
 }
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/RegularFile.h"
+#include <sys/stat.h>
 
 TEST(PosixFileSystemTest, SaveCycleOnARealFolder) {
     namespace fsys = std::filesystem;
@@ -35,5 +37,32 @@ TEST(PosixFileSystemTest, SaveCycleOnARealFolder) {
     fs.Close(h);
     JsonFileStore bad(fs, blocked);
     EXPECT_FALSE(bad.Write("y.txt", {{"v", 1}}));
+    fsys::remove_all(root);
+}
+
+TEST(PosixFileSystemTest, OnlyRegularFilesAreRead) {
+    namespace fsys = std::filesystem;
+    const fsys::path root = fsys::temp_directory_path() / ("bv-regular-" + std::to_string(::getpid()));
+    fsys::create_directories(root / "folder");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int rc;
+    };
+    // A FIFO nobody writes would hang the start; /dev/zero would grow without end.
+    const Case cases[] = {
+        {(root / "fifo").string(), RegularFile::kNotRegular},
+        {"/dev/zero", RegularFile::kNotRegular},
+        {(root / "folder").string(), RegularFile::kNotRegular},
+        {(root / "none").string(), ENOENT},
+    };
+    PosixFileSystem fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out;
+        EXPECT_EQ(fs.ReadWholeFile(c.path, out, 1u << 20), c.rc);
+        EXPECT_TRUE(out.empty());
+    }
+    EXPECT_EQ(RegularFile::Why(RegularFile::kNotRegular, 1), "not a regular file");
     fsys::remove_all(root);
 }
