@@ -87,3 +87,30 @@ TEST(CloudFolder, TwoInstallationsExchangeProgress) {
         EXPECT_TRUE(b.host->StepUntil([&] { return b.Asked(); }, 600));
     }
 }
+
+TEST(CloudFolder, APeersFileNestedAMillionLevelsDeepIsMovedAside) {
+    const size_t deep = 1'000'000;
+    const std::string bomb = R"({"a":")" + std::string(deep, ']') + R"(","b":)" + std::string(deep, '[') +
+                             std::string(deep, ']') + R"(,"#sha256":"0"})";
+    auto plant = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    auto asideCount = [](const std::string& folder) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        return n;
+    };
+    SharedCloud cloud;
+    TempDir data;
+    plant(cloud.folder.path + "/UserInfo", bomb);
+    Install a(data.path);
+    EXPECT_FALSE(a.Asked());
+    EXPECT_EQ(asideCount(cloud.folder.path), 1) << "the file read at start is kept aside";
+    // The same from a peer while the game runs, heard through the watcher.
+    plant(cloud.folder.path + "/Collection", bomb);
+    EXPECT_TRUE(a.host->StepUntil([&] { return asideCount(cloud.folder.path) == 2; }, 600));
+    a.host->StepSeconds(0.3f);
+    EXPECT_FALSE(a.Asked());
+    EXPECT_EQ(a.Store().GetLastStageLevel(), (StageLevel{0, 0}));
+}

@@ -269,3 +269,27 @@ TEST(CloudSync, WithoutAnAccountNothingIsWrittenOrAsked) {
         EXPECT_EQ(p.Asked(), c.state == CloudServiceInitState::Success);
     }
 }
+
+TEST(CloudSync, AValueNestedAMillionLevelsDeepIsLeftOutAtStartAndInPlay) {
+    // A string of brackets first: a count of brackets takes it for closings and lets the nesting through.
+    const size_t deep = 1'000'000;
+    const std::string bomb =
+        R"({"Korean":")" + std::string(deep, ']') +
+        R"(","English":{"coin":1,"isAllClear":false,"lastSL":{"stageIdx":0,"levelIdx":0},)"
+        R"("hintInfo":[)" +
+        std::string(deep, '[') + std::string(deep, ']') + "]}}";
+    const std::vector<std::string> keys = {"UserInfo", "UserMiscInfo", "Collection"};
+    TempDir dir;
+    auto host = StartPhone("en-US", dir.path);
+    for (const std::string& k : keys)
+        host->cloud().values[k] = bomb;
+    host->Step(2);
+    host->cloud().RaiseUserChanged(true);
+    ASSERT_TRUE(host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 5));
+    host->StepSeconds(0.5f);
+    host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, keys);
+    host->StepSeconds(0.5f);
+    const auto& stack = PopupManager::Instance()->popupStack();
+    EXPECT_EQ(std::count(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), 0);
+    EXPECT_EQ(PlayerPrefsManager::Instance()->GetLastStageLevel(), (StageLevel{0, 0}));
+}

@@ -13,21 +13,26 @@ Json Parse(std::string_view text) {
     return doc ? std::move(*doc) : Json(Json::value_t::discarded);
 }
 
+// A whole number in [lo, hi].
+bool Whole(const Json& v, int64_t lo, int64_t hi, int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > uint64_t(hi)) return false;
+        n = int64_t(u);
+    } else {
+        n = v.get<int64_t>();
+    }
+    if (n < lo || n > hi) return false;
+    out = int32_t(n);
+    return true;
+}
+
 // A whole number in [lo, hi] under `name`.
 bool Count(const Json& obj, const char* name, int64_t lo, int64_t hi, int32_t& out) {
     auto it = obj.find(name);
-    if (it == obj.end() || !it->is_number_integer()) return false;
-    int64_t v = 0;
-    if (it->is_number_unsigned()) {
-        auto u = it->get<uint64_t>();
-        if (u > uint64_t(hi)) return false;
-        v = int64_t(u);
-    } else {
-        v = it->get<int64_t>();
-    }
-    if (v < lo || v > hi) return false;
-    out = int32_t(v);
-    return true;
+    return it != obj.end() && Whole(*it, lo, hi, out);
 }
 
 bool Flag(const Json& obj, const char* name, bool& out) {
@@ -84,7 +89,7 @@ std::optional<UserInfoDic> CloudJsonReader::UserInfo(std::string_view text) cons
             hintsOk = hints->is_array() && hints->size() <= 64;
             for (size_t i = 0; hintsOk && i < hints->size(); ++i) {
                 int32_t h = 0;
-                hintsOk = Count(Json{{"h", (*hints)[i]}}, "h", 0, kMaxCount, h);
+                hintsOk = Whole((*hints)[i], 0, kMaxCount, h);
                 u.hintInfo->push_back(h);
             }
         }
