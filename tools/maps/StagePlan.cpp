@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/storage/JsonText.h"
 #include "puzzle/model/GridGeometry.h"
 
 namespace {
@@ -25,7 +26,10 @@ std::pair<int32_t, int32_t> ReadRange(const nlohmann::json& band, const char* ke
 StagePlan StagePlan::Parse(std::string_view text) {
     StagePlan plan;
     try {
-        const nlohmann::json root = nlohmann::json::parse(text);
+        JsonText::Failure failure;
+        const auto parsed = JsonText::Parse(text, &failure);
+        if (!parsed) throw std::runtime_error("plan: " + failure.why);
+        const nlohmann::json& root = *parsed;
         plan.seed = root.value("seed", uint64_t{1});
         for (const auto& stage : root.at("stages")) {
             PlanStage ps;
