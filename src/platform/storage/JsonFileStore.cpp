@@ -1,6 +1,7 @@
 #include "platform/storage/JsonFileStore.h"
 
 #include "platform/storage/Hex.h"
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/storage/StorageError.h"
+#include "platform/storage/TempFile.h"
 
 namespace {
 constexpr const char* kCheckMember = "#sha256";
@@ -37,7 +40,8 @@ std::string TimeStamp() {
 }
 } // namespace
 
-JsonFileStore::JsonFileStore(FileSystem& fs, std::string dir) : fs(fs), dir(std::move(dir)) {}
+JsonFileStore::JsonFileStore(FileSystem& fs, std::string dir, Unreadable unreadable)
+    : fs(fs), dir(std::move(dir)), unreadable(unreadable) {}
 
 std::string JsonFileStore::PathOf(const std::string& name) const {
     return dir.empty() ? name : dir + "/" + name;
@@ -106,8 +110,10 @@ std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& 
     std::string why;
     auto doc = Load(fileName, rc, why);
     if (doc || rc == ENOENT) return doc;
-    if (rc != 0 && rc != EFBIG) {
+    if (StorageError::IsUnreadable(rc)) {
         // The file may be fine and the disk briefly not: leave it where it is.
+        if (unreadable == Unreadable::Stop)
+            throw StorageError::Unreadable(PathOf(fileName), rc, kMaxFileBytes);
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
         return std::nullopt;
     }
@@ -123,41 +129,34 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& nam
 
 bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json& doc) {
     const std::string path = PathOf(name);
-    const std::string tmp = path + ".tmp";
     const std::string bytes = Encode(doc);
     auto fail = [&](const char* step, int err) {
         Log::Info("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
         return false;
     };
-    int handle = -1;
-    if (int rc = fs.OpenForWrite(tmp, handle)) return fail("open", rc);
-    if (int rc = fs.Write(handle, bytes)) {
-        fs.Close(handle);
-        fs.Unlink(tmp);
-        return fail("write", rc);
-    }
-    // One fsync per handle: after a failure the kernel may have dropped the dirty pages, so a second
-    // fsync could report success for data that never reached the disk.
-    if (int rc = fs.Fsync(handle)) {
-        fs.Close(handle);
-        fs.Unlink(tmp);
-        return fail("fsync", rc);
-    }
-    if (int rc = fs.Close(handle)) {
-        fs.Unlink(tmp);
-        return fail("close", rc);
-    }
-    if (fs.Exists(path)) {
+    // The temp file removes itself on every way out below unless it was moved into place.
+    TempFile tmp(fs, path);
+    if (int rc = tmp.Open()) return fail("open", rc);
+    if (int rc = tmp.Write(bytes)) return fail("write", rc);
+    if (int rc = tmp.Finish()) return fail("fsync", rc);
+    FileSystem::Entry current;
+    if (int rc = fs.Lstat(path, current); rc == 0) {
         // Keep the last good file until the new one is in place, so a rename that lands before the
-        // data still leaves a copy that verifies.
-        if (int rc = fs.Rename(path, path + ".bak")) {
-            fs.Unlink(tmp);
-            return fail("keep backup", rc);
-        }
-        if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+        // data still leaves a copy that verifies. Only a regular file is ours to move.
+        if (current.kind != FileSystem::Entry::Kind::Regular)
+            return fail("replace", RegularFile::kNotRegular);
+        if (int rc2 = TempFile::RenameOverRegular(fs, path, path + ".bak")) return fail("keep backup", rc2);
+        if (int rc2 = fs.FsyncDir(dir)) return fail("sync folder", rc2);
+    } else if (rc != ENOENT) {
+        return fail("look up", rc);
     }
-    if (int rc = fs.Rename(tmp, path)) return fail("rename", rc);
+    if (int rc = tmp.MoveIntoPlace()) return fail("rename", rc);
     if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+    // Once a run per name is enough to keep a killed process's leftovers from piling up.
+    if (std::find(swept.begin(), swept.end(), name) == swept.end()) {
+        swept.push_back(name);
+        TempFile::RemoveStale(fs, path);
+    }
     return true;
 }
 
