@@ -105,26 +105,33 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Load(const std::string& fil
     return Decode(text, &why);
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& fileName) {
-    int rc = 0;
-    std::string why;
-    auto doc = Load(fileName, rc, why);
-    if (doc || rc == ENOENT) return doc;
+void JsonFileStore::Settle(const std::string& fileName, int rc, const std::string& why) {
+    if (rc == ENOENT) return;
     if (StorageError::IsUnreadable(rc)) {
         // The file may be fine and the disk briefly not: leave it where it is.
-        if (unreadable == Unreadable::Stop)
-            throw StorageError::Unreadable(PathOf(fileName), rc, kMaxFileBytes);
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
-        return std::nullopt;
+        return;
     }
     MoveAside(fileName, why);
-    return std::nullopt;
 }
 
 std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
-    if (auto doc = ReadOne(name)) return doc;
-    // The backup is one save older: the file a crash may have cut short replaced it last.
-    return ReadOne(name + ".bak");
+    int rc = 0;
+    std::string why;
+    if (auto doc = Load(name, rc, why)) return doc;
+    if (unreadable == Unreadable::Stop && StorageError::IsUnreadable(rc))
+        throw StorageError::Unreadable(PathOf(name), rc, kMaxFileBytes);
+    // The backup is one save older: the file a crash may have cut short replaced it last. It is read
+    // before anything is moved aside, so a start that stops on it leaves the folder as it was.
+    const std::string backup = name + ".bak";
+    int backupRc = 0;
+    std::string backupWhy;
+    auto doc = Load(backup, backupRc, backupWhy);
+    if (unreadable == Unreadable::Stop && StorageError::IsUnreadable(backupRc))
+        throw StorageError::Unreadable(PathOf(backup), backupRc, kMaxFileBytes);
+    Settle(name, rc, why);
+    if (!doc) Settle(backup, backupRc, backupWhy);
+    return doc;
 }
 
 bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json& doc) {

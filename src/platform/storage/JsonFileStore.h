@@ -54,7 +54,9 @@ public:
 
 private:
     std::string PathOf(const std::string& name) const;
-    std::optional<nlohmann::ordered_json> ReadOne(const std::string& fileName);
+    // What a read of a copy that gave no document leaves: absent stays absent, unreadable stays where it
+    // is (with a log line), damaged is moved aside.
+    void Settle(const std::string& fileName, int rc, const std::string& why);
     // Reads and decodes one file; `rc` is the read's result (ENOENT: absent), `why` the problem if any.
     std::optional<nlohmann::ordered_json> Load(const std::string& fileName, int& rc, std::string& why);
     void MoveAside(const std::string& fileName, const std::string& why);

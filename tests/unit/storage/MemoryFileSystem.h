@@ -168,8 +168,14 @@ public:
             content[it->second] = text;
         }
     }
-    // Makes every read of `path` fail with `err` (EACCES, EIO, ...), as a file the system will not read.
-    void FailReads(const std::string& path, int err) { readErrors[path] = err; }
+    // Makes every read of `path` fail with `err` (EACCES, EIO, ...), as a file the system will not read;
+    // 0 reads it again.
+    void FailReads(const std::string& path, int err) {
+        if (err)
+            readErrors[path] = err;
+        else
+            readErrors.erase(path);
+    }
     // The modification time every entry reports.
     void SetModified(int64_t seconds) { modified = seconds; }
     // Removes a file directly (test set-up, not recorded).
