@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/log/Log.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
 #include "platform/storage/RegularFile.h"
@@ -216,6 +217,8 @@ int Main(int argc, char** argv) {
             std::fprintf(stderr, "brimvale-save: no data folder at %s\n", dir.c_str());
             return 1;
         }
+        // Starting the store may write (a repair, a migration): the folder must not be in use.
+        DataFolderLock lock(fs, dir);
         PlayerPrefsManager store(fs, dir, settings, content.Env());
         if (!restore) {
             for (const auto& name : CloudBackup::List(store))
@@ -239,6 +242,7 @@ int Main(int argc, char** argv) {
                          why.c_str());
             return 1;
         }
+        DataFolderLock lock(fs, dir);
         // The game finds its legacy files in its data folder: put copies there (the originals stay as they
         // are), unless the folder already has legacy files of its own.
         bool hasOwn = false;
