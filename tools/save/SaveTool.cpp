@@ -236,13 +236,14 @@ int Main(int argc, char** argv) {
     if (args[0] == "migrate" && args.size() == 3) {
         const std::string& legacy = args[1];
         const std::string& dir = args[2];
+        // Before anything is written into the folder, the folder must not be in use.
+        DataFolderLock lock(fs, dir);
         std::string why;
         if (!Writable(dir, why)) {
             std::fprintf(stderr, "brimvale-save: cannot write to data folder %s: %s\n", dir.c_str(),
                          why.c_str());
             return 1;
         }
-        DataFolderLock lock(fs, dir);
         // The game finds its legacy files in its data folder: put copies there (the originals stay as they
         // are), unless the folder already has legacy files of its own.
         bool hasOwn = false;

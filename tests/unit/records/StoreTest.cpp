@@ -381,9 +381,9 @@ TEST_F(StoreTest, AFileTheSystemWillNotReadStopsTheStartAndNothingIsWritten) {
         bool migrated; // the records are in the new files already (else only the legacy files are there)
     };
     const Case cases[] = {
-        {"userInfo.txt", EACCES, true},   {"userInfo.txt", EIO, true},      {"collection.txt", EACCES, true},
-        {"adInfoName.txt", EIO, true},    {"migrateDone", EACCES, true},    {"prefs.json", EACCES, true},
-        {"userInfo.bin", EACCES, false},  {"collecting.bin", EIO, false},   {"adInfo.bin", EACCES, false},
+        {"userInfo.txt", EACCES, true},  {"userInfo.txt", EIO, true},    {"collection.txt", EACCES, true},
+        {"adInfoName.txt", EIO, true},   {"migrateDone", EACCES, true},  {"prefs.json", EACCES, true},
+        {"userInfo.bin", EACCES, false}, {"collecting.bin", EIO, false}, {"adInfo.bin", EACCES, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::strerror(c.err));

@@ -56,8 +56,8 @@ TEST(SafeSaveTest, APlantedLinkOrOddEntryIsNeitherFollowedNorReplaced) {
         {"a link at the temp name of old", "f.txt.tmp", link, true},
         {"a link at the file", "f.txt", link, false},
         {"a link at the backup", "f.txt.bak", link, false},
-        {"a folder at the file", "f.txt", [](const Folder&, const fsys::path& at) { fsys::create_directory(at); },
-         false},
+        {"a folder at the file", "f.txt",
+         [](const Folder&, const fsys::path& at) { fsys::create_directory(at); }, false},
         {"a FIFO at the backup", "f.txt.bak",
          [](const Folder&, const fsys::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
     };
@@ -104,7 +104,8 @@ TEST(SafeSaveTest, AWholeFileWriteNeverFollowsALinkAtItsTempNames) {
     fsys::create_symlink(f.victim, target + ".tmp");
     // The names this process tries next, however far its counter is.
     for (int n = 0; n < 8; ++n)
-        fsys::create_symlink(f.victim, target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+        fsys::create_symlink(f.victim,
+                             target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     ASSERT_EQ(TempFile::WriteWhole(fs, target, "video bytes"), 0);
     EXPECT_EQ(f.Victim(), "not the game's");
     std::string text;
@@ -141,9 +142,7 @@ TEST(SafeSaveTest, TempFilesAKilledProcessLeftAreRemovedAfterASave) {
         std::ofstream(p) << "half a save";
     // Two hours untouched: a process that was killed mid-save.
     const time_t then = ::time(nullptr) - 2 * TempFile::kStaleSeconds;
-    const struct utimbuf times {
-        then, then
-    };
+    const struct utimbuf times { then, then };
     ASSERT_EQ(::utime(old.c_str(), &times), 0);
     ASSERT_EQ(::utime(other.c_str(), &times), 0);
     JsonFileStore store(fs, f.dir.string());
