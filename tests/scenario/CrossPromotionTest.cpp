@@ -171,7 +171,8 @@ TEST(CrossPromotion, ADownloadedVideoNeverWritesThroughAPlantedLink) {
     g.host->WaitForWorkEachFrame(true);
     ASSERT_TRUE(g.host->StepUntil([&] { return NewCrossPromotionManager::Instance()->IsDownDone(); }, 15));
     std::ifstream in(victim);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+    const std::string there(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(there == "not the game's") << there.size() << " bytes there now";
     std::ifstream video(data.path + "/crossVideo.mp4", std::ios::binary);
     std::string head(12, '\0');
     video.read(head.data(), 12);

@@ -13,9 +13,11 @@ std::string Reason(int rc) { return std::strerror(rc); }
 } // namespace
 
 DataFolderLock::DataFolderLock(FileSystem& fs, const std::string& folder) {
-    if (int rc = fs.MakeDirs(folder))
-        throw DataFolderError("cannot use data folder " + folder + ": " +
-                              (rc == ENOTDIR || rc == EEXIST ? std::string("not a folder") : Reason(rc)));
+    if (int rc = fs.MakeDirs(folder)) {
+        if (rc == ENOTDIR || rc == EEXIST)
+            throw DataFolderError("cannot use data folder " + folder + ": not a folder");
+        throw DataFolderError("cannot write to data folder " + folder + ": " + Reason(rc));
+    }
     const std::string path = folder + "/" + kFileName;
     do {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
