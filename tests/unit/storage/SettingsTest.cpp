@@ -46,6 +46,12 @@ TEST(SettingsCheckTest, AFileThatCannotBeUsedStopsTheStartNamingItAndTheFault) {
              fsys::create_directory(p);
          },
          "not a regular file"},
+        {"shipped file pointing at /dev/zero", true,
+         [](const std::string& p) {
+             fsys::remove(p);
+             fsys::create_symlink("/dev/zero", p);
+         },
+         "not a regular file"},
         {"shipped file far too large", true, text(std::string(Settings::kMaxBytes + 1, ' ')),
          "larger than 1048576 bytes"},
         {"shipped keys missing", true, text(R"({"feedbackAddress": "a@b.c"})"), "/storage needs five"},
