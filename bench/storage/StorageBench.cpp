@@ -87,7 +87,7 @@ void BM_BareWriteFsyncRename(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         int h = -1;
-        fs.OpenForWrite(dir + "/bare.tmp", h);
+        fs.CreateNew(dir + "/bare.tmp", h);
         fs.Write(h, bytes);
         fs.Fsync(h);
         fs.Close(h);

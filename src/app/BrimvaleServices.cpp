@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/CloudBackends.h"
 #include "platform/services/Texts.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Localization.h"
@@ -74,6 +75,9 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     env.cloudSave = [this](std::string_view key, std::string_view json) {
         if (cloud_) cloud_->SaveToCloudStore(std::string(key), std::string(json));
     };
+    // Settings and content are known good; the folder is ours before the store reads or writes it, and
+    // a second game on the same folder stops here having written nothing.
+    folderLock_ = std::make_unique<DataFolderLock>(*fs_, rt.device.persistentDataPath);
     store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
 
     ServiceRegistry& s = rt.services;

@@ -9,6 +9,7 @@
 
 class Runtime;
 class FileSystem;
+class DataFolderLock;
 class Settings;
 class Localization;
 class StageMapManager;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<LocalizationTexts> texts_;
     std::unique_ptr<StageMapManager> stageMaps_;
     std::unique_ptr<CollectingManager> collection_;
+    std::unique_ptr<DataFolderLock> folderLock_; // held until after the store is gone
     std::unique_ptr<PlayerPrefsManager> store_;
     std::unique_ptr<CloudKeyValueStore> ownCloud_; // the settings' backend when the host brings none
     std::unique_ptr<CloudServiceManager> cloud_;

@@ -1,18 +1,15 @@
 #include "crosspromotion/NewCrossPromotionManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionUtil.h"
+#include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/RegularFile.h"
 #include "platform/storage/Settings.h"
+#include "platform/storage/TempFile.h"
 
 namespace NewCrossPromotion {
 
@@ -21,36 +18,15 @@ namespace {
 // True when the bytes open with an MP4 file-type box: a size, then "ftyp".
 bool LooksLikeMp4(const std::string& bytes) { return bytes.size() >= 12 && bytes.compare(4, 4, "ftyp") == 0; }
 
-// Writes `bytes` next to `path`, makes them durable and renames them over it: a crash leaves the
-// old video or the new one, never a torn one. Throws with the reason.
+// Writes `bytes` beside `path` under a temp name of its own, makes them durable and renames them over
+// it: a crash leaves the old video or the new one, never a torn one, and a planted link is never
+// followed. Throws with the reason.
 void WriteVideoFile(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot write " + tmp + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw std::runtime_error("cannot write " + tmp + ": " + std::strerror(e));
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        throw std::runtime_error("cannot replace " + path + ": " + std::strerror(e));
-    }
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    PosixFileSystem fs;
+    const char* step = "";
+    if (int rc = TempFile::WriteWhole(fs, path, bytes, &step))
+        throw std::runtime_error("cannot write " + path + " (" + step +
+                                 "): " + RegularFile::Why(rc, bytes.size()));
 }
 
 const char kFail[] = "Download Fail.., link: ";

@@ -24,7 +24,7 @@ class OneFile : public FileSystem {
 public:
     std::string text;
 
-    int OpenForWrite(const std::string&, int&) override { return EROFS; }
+    int CreateNew(const std::string&, int&) override { return EROFS; }
     int Write(int, std::string_view) override { return EBADF; }
     int Fsync(int) override { return EBADF; }
     int Close(int) override { return EBADF; }
@@ -39,6 +39,11 @@ public:
     }
     int List(const std::string&, std::vector<std::string>& names) override {
         names = {kFile};
+        return 0;
+    }
+    int Lstat(const std::string& path, Entry& out) override {
+        if (!Exists(path)) return ENOENT;
+        out.kind = path == kDir ? Entry::Kind::Folder : Entry::Kind::Regular;
         return 0;
     }
     bool Exists(const std::string& path) override { return path == kDir || path == kDir + "/" + kFile; }

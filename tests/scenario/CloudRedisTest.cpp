@@ -209,8 +209,15 @@ TEST(CloudSettings, TheSettingsChooseTheCloud) {
         {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"Alice*","passwordFile":")" + data.path +
              R"(/pw"}}})",
          true, false, CloudAccountStatus::NoAccount},
+        // A password file is read under a cap, and only when it is a regular file.
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":")" + data.path +
+             R"(/huge"}}})",
+         false, false, CloudAccountStatus::NoAccount},
+        {R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":"/dev/zero"}}})",
+         false, false, CloudAccountStatus::NoAccount},
     };
     std::ofstream(data.path + "/pw") << "a-secret-nobody-logs\n";
+    std::ofstream(data.path + "/huge") << std::string(5000, 'p');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         std::vector<std::string> lines;

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "CrossCatalogue.h"
 #include "InGame.h"
@@ -154,4 +156,25 @@ TEST(CrossPromotion, BackKeyClosesTheSettingTutorialThenPictureThenVideoThenOthe
         EXPECT_EQ(open(PopupType::ShopPopup), after[press].shop);
     }
     EXPECT_EQ(g.Screen(), "SelectStage") << "the screen's own back action waits for a further press";
+}
+
+// A link someone planted beside the video (at the temp name the download once used) is never followed:
+// the file it points to keeps its bytes and the video lands in the data folder.
+TEST(CrossPromotion, ADownloadedVideoNeverWritesThroughAPlantedLink) {
+    TempDir data, outside;
+    const std::string victim = outside.path + "/victim";
+    std::ofstream(victim) << "not the game's";
+    ASSERT_EQ(::symlink(victim.c_str(), (data.path + "/crossVideo.mp4.tmp").c_str()), 0);
+    Catalogue cat;
+    RealServices services{cat, nullptr, nullptr, {}};
+    InGame g{"en-US", data.path, 1080, 1920, [&](Runtime& rt) { services(rt); }};
+    g.host->WaitForWorkEachFrame(true);
+    ASSERT_TRUE(g.host->StepUntil([&] { return NewCrossPromotionManager::Instance()->IsDownDone(); }, 15));
+    std::ifstream in(victim);
+    const std::string there(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(there == "not the game's") << there.size() << " bytes there now";
+    std::ifstream video(data.path + "/crossVideo.mp4", std::ios::binary);
+    std::string head(12, '\0');
+    video.read(head.data(), 12);
+    EXPECT_EQ(head.substr(4, 4), "ftyp");
 }

@@ -5,14 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/log/Log.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
+#include "platform/storage/RegularFile.h"
+#include "platform/storage/StorageError.h"
+#include "platform/storage/TempFile.h"
 #include "playerdata/records/CloudBackup.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
@@ -118,16 +123,11 @@ bool Writable(const std::string& dir, std::string& why) {
         why = std::strerror(rc);
         return false;
     }
-    std::string probe = dir + "/.brimvale-write-probe";
-    int h = -1;
-    if (int rc = fs.OpenForWrite(probe, h)) {
-        why = std::strerror(rc);
-        return false;
-    }
-    int rc = fs.Write(h, "x");
-    if (rc == 0) rc = fs.Fsync(h);
-    fs.Close(h);
-    fs.Unlink(probe);
+    // The probe is a temp file of its own, removed again when it goes out of scope.
+    TempFile probe(fs, dir + "/.brimvale-write-probe");
+    int rc = probe.Open();
+    if (rc == 0) rc = probe.Write("x");
+    if (rc == 0) rc = probe.Finish();
     if (rc) why = std::strerror(rc);
     return rc == 0;
 }
@@ -137,21 +137,13 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& why) 
     std::string bytes;
     int rc = fs.ReadWholeFile(from, bytes, 64u << 20);
     if (rc == ENOENT) return true;
-    int h = -1;
-    if (rc == 0) rc = fs.OpenForWrite(to + ".tmp", h);
-    if (rc == 0) {
-        rc = fs.Write(h, bytes);
-        if (rc == 0) rc = fs.Fsync(h);
-        int c = fs.Close(h);
-        if (rc == 0) rc = c;
-    }
-    if (rc == 0) rc = fs.Rename(to + ".tmp", to);
-    if (rc) why = from + ": " + std::strerror(rc);
+    if (rc == 0) rc = TempFile::WriteWhole(fs, to, bytes);
+    if (rc) why = from + ": " + RegularFile::Why(rc, 64u << 20);
     return rc == 0;
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string contentDir = DefaultContentDir();
     std::string settingsPath;
@@ -193,7 +185,17 @@ int main(int argc, char** argv) {
         // repair (a torn file moved aside, a migration run again) happens in memory only, so the dump
         // shows what the game would read and the folder stays as support found it.
         ReadOnlyFileSystem readOnly(fs);
-        PlayerPrefsManager store(readOnly, dir, settings, content.Env());
+        std::unique_ptr<PlayerPrefsManager> started;
+        try {
+            started = std::make_unique<PlayerPrefsManager>(readOnly, dir, settings, content.Env());
+        } catch (const StorageError& e) {
+            // The game stops its start on such a file, so there is nothing it would read to show.
+            std::fprintf(stderr, "brimvale-save: %s: unreadable: %s\n", e.Path().c_str(), e.Reason().c_str());
+            std::fprintf(
+                stderr, "brimvale-save: the game does not start on this folder until it can read the file\n");
+            return 3;
+        }
+        PlayerPrefsManager& store = *started;
         std::cout << Dump(store).dump(2) << "\n";
         const auto problems = store.VerifyFiles();
         for (const auto& p : problems)
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brimvale-save: no data folder at %s\n", dir.c_str());
             return 1;
         }
+        // Starting the store may write (a repair, a migration): the folder must not be in use.
+        DataFolderLock lock(fs, dir);
         PlayerPrefsManager store(fs, dir, settings, content.Env());
         if (!restore) {
             for (const auto& name : CloudBackup::List(store))
@@ -232,6 +236,8 @@ int main(int argc, char** argv) {
     if (args[0] == "migrate" && args.size() == 3) {
         const std::string& legacy = args[1];
         const std::string& dir = args[2];
+        // Before anything is written into the folder, the folder must not be in use.
+        DataFolderLock lock(fs, dir);
         std::string why;
         if (!Writable(dir, why)) {
             std::fprintf(stderr, "brimvale-save: cannot write to data folder %s: %s\n", dir.c_str(),
@@ -268,4 +274,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    // A file of the folder the system will not read stops every command, the store's start included.
+    try {
+        return Main(argc, argv);
+    } catch (const StorageError& e) {
+        std::fprintf(stderr, "brimvale-save: %s\n", e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brimvale-save: %s\n", e.what());
+        return 1;
+    }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -224,8 +225,16 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
             FocusTracker focus;
             FrameStats stats;
             rt.device.openUrl = OpenWithSystem;
-            if (boot) boot(rt);
-            bool running = true;
+            // A start that cannot go on (a broken settings file, a data folder in use) says why and
+            // closes the window without running a frame.
+            bool booted = false;
+            try {
+                if (boot) boot(rt);
+                booted = true;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "brimvale: %s\n", e.what());
+            }
+            bool running = booted;
             // The size the window manager settled on; only a change from it was the player's.
             WindowSize settled = opened;
             int framesRun = 0;
@@ -302,10 +311,12 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 renderer.Present();
                 if (rt.quitRequested) running = false;
             }
-            rt.ApplicationQuit();
-            if (!options.screenGiven) RememberSize(window, settled, windowStore);
-            if (options.frameStats) std::printf("%s\n", stats.Summary().c_str());
-            code = rt.exitCode;
+            if (booted) {
+                rt.ApplicationQuit();
+                if (!options.screenGiven) RememberSize(window, settled, windowStore);
+                if (options.frameStats) std::printf("%s\n", stats.Summary().c_str());
+            }
+            code = booted ? rt.exitCode : 1;
         }
     }
     SDL_DestroyWindow(window);

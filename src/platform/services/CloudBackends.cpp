@@ -1,11 +1,11 @@
 #include "platform/services/CloudBackends.h"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 #include "platform/services/FolderCloudStore.h"
 #include "platform/services/NoAccountCloudStore.h"
 #include "platform/services/RedisCloudStore.h"
+#include "platform/storage/RegularFile.h"
 #include "platform/storage/Settings.h"
 
 namespace {
@@ -33,13 +33,19 @@ std::unique_ptr<CloudKeyValueStore> RedisFrom(const Settings& settings,
     const auto tls = nlohmann::json::json_pointer("/cloud/redis/tls");
     c.endpoint.tls = root.contains(tls) && root[tls].is_boolean() && root[tls].get<bool>();
     const std::string passwordFile = settings.GetString("/cloud/redis/passwordFile");
-    std::ifstream in(passwordFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    c.password = text.str();
+    // A password is short: a file past the cap (or a FIFO, a device) is not one.
+    constexpr size_t kMaxPasswordBytes = 4096;
+    const int readRc =
+        passwordFile.empty() ? ENOENT : RegularFile::Read(passwordFile, c.password, kMaxPasswordBytes);
+    if (readRc != 0) {
+        c.password.clear();
+        if (log && !passwordFile.empty())
+            log("[QZ] CLOUD: password file " + passwordFile + ": " +
+                RegularFile::Why(readRc, kMaxPasswordBytes));
+    }
     while (!c.password.empty() && (c.password.back() == '\n' || c.password.back() == '\r'))
         c.password.pop_back();
-    if (c.endpoint.port <= 0 || c.endpoint.port > 65535 || !in || c.password.empty()) {
+    if (c.endpoint.port <= 0 || c.endpoint.port > 65535 || c.password.empty()) {
         if (log) log("[QZ] CLOUD: server settings incomplete (address host:port, passwordFile readable)");
         return nullptr;
     }

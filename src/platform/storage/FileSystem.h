@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,10 +7,17 @@
 // can record, replay and break them. Results are 0 on success or an errno value.
 class FileSystem {
 public:
+    // What is at a path, the link itself when it is one.
+    struct Entry {
+        enum class Kind { Regular, Folder, Link, Other } kind = Kind::Regular;
+        int64_t modifiedSeconds = 0; // since the epoch
+    };
+
     virtual ~FileSystem() = default;
 
-    // Creates or truncates `path` for writing; on success `handle` names the open file.
-    virtual int OpenForWrite(const std::string& path, int& handle) = 0;
+    // Creates `path` for writing; EEXIST when anything (a file, a link, a folder) is already there, so
+    // a planted link is never followed.
+    virtual int CreateNew(const std::string& path, int& handle) = 0;
     // Writes all of `data` at the end of the open file.
     virtual int Write(int handle, std::string_view data) = 0;
     // Makes the file's data durable. After a failure the handle must only be closed, never synced again.
@@ -27,6 +35,8 @@ public:
     virtual int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) = 0;
     // The names (not paths) of the entries of a folder.
     virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
+    // What is at `path`, without following a link; ENOENT when nothing is.
+    virtual int Lstat(const std::string& path, Entry& out) = 0;
     // True when a file or folder exists at `path`.
     virtual bool Exists(const std::string& path) = 0;
     // Creates the folder and its missing parents.

@@ -1,6 +1,7 @@
 #include "platform/storage/JsonFileStore.h"
 
 #include "platform/storage/Hex.h"
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/storage/StorageError.h"
+#include "platform/storage/TempFile.h"
 
 namespace {
 constexpr const char* kCheckMember = "#sha256";
@@ -37,7 +40,8 @@ std::string TimeStamp() {
 }
 } // namespace
 
-JsonFileStore::JsonFileStore(FileSystem& fs, std::string dir) : fs(fs), dir(std::move(dir)) {}
+JsonFileStore::JsonFileStore(FileSystem& fs, std::string dir, Unreadable unreadable)
+    : fs(fs), dir(std::move(dir)), unreadable(unreadable) {}
 
 std::string JsonFileStore::PathOf(const std::string& name) const {
     return dir.empty() ? name : dir + "/" + name;
@@ -101,63 +105,65 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Load(const std::string& fil
     return Decode(text, &why);
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& fileName) {
-    int rc = 0;
-    std::string why;
-    auto doc = Load(fileName, rc, why);
-    if (doc || rc == ENOENT) return doc;
-    if (rc != 0 && rc != EFBIG) {
+void JsonFileStore::Settle(const std::string& fileName, int rc, const std::string& why) {
+    if (rc == ENOENT) return;
+    if (StorageError::IsUnreadable(rc)) {
         // The file may be fine and the disk briefly not: leave it where it is.
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
-        return std::nullopt;
+        return;
     }
     MoveAside(fileName, why);
-    return std::nullopt;
 }
 
 std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
-    if (auto doc = ReadOne(name)) return doc;
-    // The backup is one save older: the file a crash may have cut short replaced it last.
-    return ReadOne(name + ".bak");
+    int rc = 0;
+    std::string why;
+    if (auto doc = Load(name, rc, why)) return doc;
+    if (unreadable == Unreadable::Stop && StorageError::IsUnreadable(rc))
+        throw StorageError::Unreadable(PathOf(name), rc, kMaxFileBytes);
+    // The backup is one save older: the file a crash may have cut short replaced it last. It is read
+    // before anything is moved aside, so a start that stops on it leaves the folder as it was.
+    const std::string backup = name + ".bak";
+    int backupRc = 0;
+    std::string backupWhy;
+    auto doc = Load(backup, backupRc, backupWhy);
+    if (unreadable == Unreadable::Stop && StorageError::IsUnreadable(backupRc))
+        throw StorageError::Unreadable(PathOf(backup), backupRc, kMaxFileBytes);
+    Settle(name, rc, why);
+    if (!doc) Settle(backup, backupRc, backupWhy);
+    return doc;
 }
 
 bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json& doc) {
     const std::string path = PathOf(name);
-    const std::string tmp = path + ".tmp";
     const std::string bytes = Encode(doc);
     auto fail = [&](const char* step, int err) {
         Log::Info("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
         return false;
     };
-    int handle = -1;
-    if (int rc = fs.OpenForWrite(tmp, handle)) return fail("open", rc);
-    if (int rc = fs.Write(handle, bytes)) {
-        fs.Close(handle);
-        fs.Unlink(tmp);
-        return fail("write", rc);
-    }
-    // One fsync per handle: after a failure the kernel may have dropped the dirty pages, so a second
-    // fsync could report success for data that never reached the disk.
-    if (int rc = fs.Fsync(handle)) {
-        fs.Close(handle);
-        fs.Unlink(tmp);
-        return fail("fsync", rc);
-    }
-    if (int rc = fs.Close(handle)) {
-        fs.Unlink(tmp);
-        return fail("close", rc);
-    }
-    if (fs.Exists(path)) {
+    // The temp file removes itself on every way out below unless it was moved into place.
+    TempFile tmp(fs, path);
+    if (int rc = tmp.Open()) return fail("open", rc);
+    if (int rc = tmp.Write(bytes)) return fail("write", rc);
+    if (int rc = tmp.Finish()) return fail("fsync", rc);
+    FileSystem::Entry current;
+    if (int rc = fs.Lstat(path, current); rc == 0) {
         // Keep the last good file until the new one is in place, so a rename that lands before the
-        // data still leaves a copy that verifies.
-        if (int rc = fs.Rename(path, path + ".bak")) {
-            fs.Unlink(tmp);
-            return fail("keep backup", rc);
-        }
-        if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+        // data still leaves a copy that verifies. Only a regular file is ours to move.
+        if (current.kind != FileSystem::Entry::Kind::Regular)
+            return fail("replace", RegularFile::kNotRegular);
+        if (int rc2 = TempFile::RenameOverRegular(fs, path, path + ".bak")) return fail("keep backup", rc2);
+        if (int rc2 = fs.FsyncDir(dir)) return fail("sync folder", rc2);
+    } else if (rc != ENOENT) {
+        return fail("look up", rc);
     }
-    if (int rc = fs.Rename(tmp, path)) return fail("rename", rc);
+    if (int rc = tmp.MoveIntoPlace()) return fail("rename", rc);
     if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+    // Once a run per name is enough to keep a killed process's leftovers from piling up.
+    if (std::find(swept.begin(), swept.end(), name) == swept.end()) {
+        swept.push_back(name);
+        TempFile::RemoveStale(fs, path);
+    }
     return true;
 }
 

@@ -6,9 +6,9 @@
 
 #include "platform/storage/FileSystem.h"
 
-// JSON documents kept crash-safely in one folder. A write goes to "<name>.tmp", is fsynced, the current
-// file is renamed to "<name>.bak" (the folder fsynced), and the temp file is renamed over "<name>" (the
-// folder fsynced again). Each document carries a "#sha256" member over its other members, so a file torn
+// JSON documents kept crash-safely in one folder. A write goes to a temp file of its own, is fsynced, the
+// current file is renamed to "<name>.bak" (the folder fsynced), and the temp file is renamed over "<name>"
+// (the folder fsynced again). Each document carries a "#sha256" member over its other members, so a file torn
 // by a crash is recognised; it is moved aside as "<name>.corrupt-<time>" and the ".bak" copy is read.
 class JsonFileStore {
 public:
@@ -18,10 +18,17 @@ public:
         std::string why;  // "cut short after 100 bytes", "check value mismatch", "not JSON (...)", ...
     };
 
+    // What Read does with a copy that is there but cannot be read (no permission, an I/O error, a folder).
+    enum class Unreadable {
+        Skip, // logs it and reads on, as for a file that is not there
+        Stop, // throws StorageError: the player's own records, which a default must never replace
+    };
+
     // Works on the files of `dir` through `fs`.
-    JsonFileStore(FileSystem& fs, std::string dir);
+    JsonFileStore(FileSystem& fs, std::string dir, Unreadable unreadable = Unreadable::Skip);
 
     // The document of `name`, from the file or its backup; nothing when neither holds a valid one.
+    // With Unreadable::Stop, throws StorageError when either copy is there but cannot be read.
     std::optional<nlohmann::ordered_json> Read(const std::string& name);
     // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
     bool Write(const std::string& name, const nlohmann::ordered_json& doc);
@@ -47,11 +54,15 @@ public:
 
 private:
     std::string PathOf(const std::string& name) const;
-    std::optional<nlohmann::ordered_json> ReadOne(const std::string& fileName);
+    // What a read of a copy that gave no document leaves: absent stays absent, unreadable stays where it
+    // is (with a log line), damaged is moved aside.
+    void Settle(const std::string& fileName, int rc, const std::string& why);
     // Reads and decodes one file; `rc` is the read's result (ENOENT: absent), `why` the problem if any.
     std::optional<nlohmann::ordered_json> Load(const std::string& fileName, int& rc, std::string& why);
     void MoveAside(const std::string& fileName, const std::string& why);
 
     FileSystem& fs;
     std::string dir;
+    Unreadable unreadable;
+    std::vector<std::string> swept; // names whose stale temp files this run has removed
 };

@@ -3,7 +3,7 @@
 #include <limits>
 
 PlainPrefs::PlainPrefs(FileSystem& fs, std::string dir, std::string fileName)
-    : store(fs, std::move(dir)), fileName(std::move(fileName)) {
+    : store(fs, std::move(dir), JsonFileStore::Unreadable::Stop), fileName(std::move(fileName)) {
     auto doc = store.Read(this->fileName);
     if (!doc) return;
     for (auto it = doc->begin(); it != doc->end(); ++it) {

@@ -10,7 +10,8 @@
 // crash-safely on Flush.
 class PlainPrefs {
 public:
-    // Reads "<dir>/<fileName>" (or its backup) through `fs`; a missing or unreadable file means no keys.
+    // Reads "<dir>/<fileName>" (or its backup) through `fs`; a missing or damaged file means no keys, one
+    // the system cannot read throws StorageError.
     PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json");
 
     // True when `key` holds a value of either kind.

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int PosixFileSystem::OpenForWrite(const std::string& path, int& handle) {
+int PosixFileSystem::CreateNew(const std::string& path, int& handle) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     handle = fd;
@@ -64,6 +64,17 @@ int PosixFileSystem::List(const std::string& dir, std::vector<std::string>& name
         if (n != "." && n != "..") names.push_back(std::move(n));
     }
     ::closedir(d);
+    return 0;
+}
+
+int PosixFileSystem::Lstat(const std::string& path, Entry& out) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno;
+    out.kind = S_ISREG(st.st_mode)   ? Entry::Kind::Regular
+               : S_ISDIR(st.st_mode) ? Entry::Kind::Folder
+               : S_ISLNK(st.st_mode) ? Entry::Kind::Link
+                                     : Entry::Kind::Other;
+    out.modifiedSeconds = static_cast<int64_t>(st.st_mtime);
     return 0;
 }
 

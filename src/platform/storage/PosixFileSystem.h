@@ -5,7 +5,7 @@
 class PosixFileSystem : public FileSystem {
 public:
     // See FileSystem.
-    int OpenForWrite(const std::string& path, int& handle) override;
+    int CreateNew(const std::string& path, int& handle) override;
     // See FileSystem.
     int Write(int handle, std::string_view data) override;
     // See FileSystem.
@@ -22,6 +22,8 @@ public:
     int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) override;
     // See FileSystem.
     int List(const std::string& dir, std::vector<std::string>& names) override;
+    // See FileSystem.
+    int Lstat(const std::string& path, Entry& out) override;
     // See FileSystem.
     bool Exists(const std::string& path) override;
     // See FileSystem.

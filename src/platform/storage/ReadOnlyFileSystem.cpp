@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-int ReadOnlyFileSystem::OpenForWrite(const std::string&, int&) { return EROFS; }
+int ReadOnlyFileSystem::CreateNew(const std::string&, int&) { return EROFS; }
 
 int ReadOnlyFileSystem::Write(int, std::string_view) { return EBADF; }
 
@@ -23,6 +23,8 @@ int ReadOnlyFileSystem::ReadWholeFile(const std::string& path, std::string& out,
 int ReadOnlyFileSystem::List(const std::string& dir, std::vector<std::string>& names) {
     return inner.List(dir, names);
 }
+
+int ReadOnlyFileSystem::Lstat(const std::string& path, Entry& out) { return inner.Lstat(path, out); }
 
 bool ReadOnlyFileSystem::Exists(const std::string& path) { return inner.Exists(path); }
 

@@ -10,7 +10,7 @@ public:
     explicit ReadOnlyFileSystem(FileSystem& inner) : inner(inner) {}
 
     // Refused: EROFS.
-    int OpenForWrite(const std::string& path, int& handle) override;
+    int CreateNew(const std::string& path, int& handle) override;
     // Refused: no handle is ever open here, so EBADF.
     int Write(int handle, std::string_view data) override;
     // Refused: EBADF.
@@ -27,6 +27,8 @@ public:
     int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) override;
     // Passed through.
     int List(const std::string& dir, std::vector<std::string>& names) override;
+    // Passed through.
+    int Lstat(const std::string& path, Entry& out) override;
     // Passed through.
     bool Exists(const std::string& path) override;
     // Succeeds when the path already exists (there is nothing to create); EROFS otherwise.

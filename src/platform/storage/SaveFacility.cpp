@@ -1,6 +1,7 @@
 #include "platform/storage/SaveFacility.h"
 
-SaveFacility::SaveFacility(FileSystem& fs, std::string dir) : store(fs, std::move(dir)) {}
+SaveFacility::SaveFacility(FileSystem& fs, std::string dir)
+    : store(fs, std::move(dir), JsonFileStore::Unreadable::Stop) {}
 
 nlohmann::ordered_json& SaveFacility::Document(const std::string& file) {
     auto it = cache.find(file);

@@ -19,7 +19,8 @@
 
 // Tagged values in files ("file?tag=tag"): each file is one JSON object with one member per tag; records
 // are objects whose members follow their registered layout. Files are read once and cached; a save
-// rewrites the whole file crash-safely.
+// rewrites the whole file crash-safely. A file that is there but cannot be read throws StorageError at
+// its first use.
 class SaveFacility {
 public:
     // Keeps its files in `dir` through `fs`.

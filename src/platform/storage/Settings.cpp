@@ -1,37 +1,156 @@
 #include "platform/storage/Settings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
-#include "platform/log/Log.h"
+#include "platform/storage/JsonText.h"
+#include "platform/storage/RegularFile.h"
 
 namespace {
-bool ReadJson(const std::string& path, nlohmann::json& out) {
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Info("[settings] ignoring unreadable settings file " + path);
-        return false;
+enum class Kind { Object, String, StringList, Number, Boolean, ObjectOfStrings };
+
+// Every member the game reads from its settings, with the type it reads. A member may be missing (the
+// reader has a default for it); one that is there must have this type.
+struct Member {
+    const char* pointer;
+    Kind kind;
+};
+constexpr Member kMembers[] = {
+    {"/storage", Kind::Object},
+    {"/storage/secureKeys", Kind::StringList},
+    {"/storage/securePrivateKey", Kind::String},
+    {"/storeLinks", Kind::Object},
+    {"/storeLinks/androidPackage", Kind::String},
+    {"/storeLinks/android", Kind::String},
+    {"/storeLinks/ios", Kind::String},
+    {"/storeLinks/quizlarkAndroid", Kind::String},
+    {"/storeLinks/quizlarkIos", Kind::String},
+    {"/feedbackAddress", Kind::String},
+    {"/endpoints", Kind::Object},
+    {"/endpoints/crossPromotion", Kind::ObjectOfStrings},
+    {"/ads", Kind::Object},
+    {"/ads/appKey", Kind::String},
+    {"/ads/houseVideoSeconds", Kind::Number},
+    {"/ads/dailyCapPerPlacement", Kind::Number},
+    {"/ads/pacingSeconds", Kind::Number},
+    {"/ads/loadSeconds", Kind::Number},
+    {"/videoPlayers", Kind::Object},
+    {"/videoPlayers/sound", Kind::Boolean},
+    {"/notifications", Kind::Object},
+    {"/notifications/pushServiceId", Kind::String},
+    {"/cloud", Kind::Object},
+    {"/cloud/folder", Kind::String},
+    {"/cloud/redis", Kind::Object},
+    {"/cloud/redis/address", Kind::String},
+    {"/cloud/redis/playerId", Kind::String},
+    {"/cloud/redis/caFile", Kind::String},
+    {"/cloud/redis/passwordFile", Kind::String},
+    {"/cloud/redis/tls", Kind::Boolean},
+};
+
+const char* KindName(Kind k) {
+    switch (k) {
+    case Kind::Object:
+        return "an object";
+    case Kind::String:
+        return "a string";
+    case Kind::StringList:
+        return "a list of strings";
+    case Kind::Number:
+        return "a number";
+    case Kind::Boolean:
+        return "true or false";
+    case Kind::ObjectOfStrings:
+        return "an object of strings";
     }
-    out = std::move(doc);
-    return true;
+    return "";
+}
+
+std::string TypeOf(const nlohmann::json& v) {
+    if (v.is_string()) return "a string";
+    if (v.is_number()) return "a number";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_array()) return "a list";
+    if (v.is_null()) return "null";
+    return "an object";
+}
+
+bool Fits(const nlohmann::json& v, Kind k) {
+    auto allStrings = [](const nlohmann::json& c) {
+        for (const auto& e : c)
+            if (!e.is_string()) return false;
+        return true;
+    };
+    switch (k) {
+    case Kind::Object:
+        return v.is_object();
+    case Kind::String:
+        return v.is_string();
+    case Kind::StringList:
+        return v.is_array() && allStrings(v);
+    case Kind::Number:
+        return v.is_number();
+    case Kind::Boolean:
+        return v.is_boolean();
+    case Kind::ObjectOfStrings:
+        return v.is_object() && allStrings(v);
+    }
+    return false;
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw SettingsError("settings file " + path + ": " + what);
+}
+
+// The document of a settings file; nothing when `mayBeMissing` and there is no file.
+std::optional<nlohmann::json> ReadSettingsFile(const std::string& path, bool mayBeMissing) {
+    std::string text;
+    int rc = RegularFile::Read(path, text, Settings::kMaxBytes);
+    if (rc == ENOENT && mayBeMissing) return std::nullopt;
+    if (rc != 0) Fail(path, RegularFile::Why(rc, Settings::kMaxBytes));
+    JsonText::Failure failure;
+    auto doc = JsonText::Parse(text, &failure, {Settings::kMaxBytes, 32});
+    if (!doc) Fail(path, failure.why);
+    if (!doc->is_object()) Fail(path, "not a JSON object");
+    if (std::string wrong = Settings::CheckTypes(*doc); !wrong.empty()) Fail(path, wrong);
+    return doc;
 }
 } // namespace
 
+std::string Settings::CheckTypes(const nlohmann::json& doc) {
+    for (const Member& m : kMembers) {
+        const nlohmann::json::json_pointer p(m.pointer);
+        // A member under a parent of the wrong type was named with its parent already.
+        bool present = false;
+        try {
+            present = doc.contains(p);
+        } catch (const nlohmann::json::exception&) {
+        }
+        if (!present) continue;
+        const nlohmann::json& v = doc.at(p);
+        // The user file's null takes a member out (the shipped default stays out too).
+        if (v.is_null()) continue;
+        if (!Fits(v, m.kind))
+            return std::string(m.pointer) + " is " + TypeOf(v) + ", not " + KindName(m.kind);
+    }
+    return {};
+}
+
 Settings Settings::Load(const std::string& shippedPath, const std::string& userPath) {
     Settings s;
-    nlohmann::json shipped;
-    if (ReadJson(shippedPath, shipped))
-        s.root = std::move(shipped);
-    else
-        Log::Info("[settings] shipped settings not found at " + shippedPath);
-    nlohmann::json user;
-    if (ReadJson(userPath, user)) s.root.merge_patch(user);
+    s.root = *ReadSettingsFile(shippedPath, false);
+    if (!s.HasValidSecureKeys())
+        Fail(shippedPath,
+             "/storage needs five 8-character secureKeys (letters and digits) and a securePrivateKey");
+    if (userPath.empty()) return s;
+    auto user = ReadSettingsFile(userPath, true);
+    if (!user) return s;
+    const nlohmann::json storage = s.root["storage"];
+    s.root.merge_patch(*user);
+    // The keys sign the saved preferences: other keys would read the player's as missing.
+    if (!s.root.contains("storage") || s.root["storage"] != storage)
+        Fail(userPath, "may not change /storage (the keys of the saved preferences)");
     return s;
 }
 

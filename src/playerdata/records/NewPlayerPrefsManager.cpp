@@ -38,6 +38,10 @@ void NewPlayerPrefsManager::CloudSave(std::string_view key, const std::string& j
 }
 
 void NewPlayerPrefsManager::InitNewPlayerPrefsManager() {
+    // Every file is read before anything is written: one the system will not read throws StorageError
+    // here, with the folder as it was.
+    for (const std::string& file : {migrateDoneName, userInfoName, collectionName, adinfoName})
+        save.Exists(file);
     auto done = save.Exists(migrateDoneName) ? save.Load<bool>(migrateDoneName) : std::nullopt;
     if (done.value_or(false) && save.Exists(userInfoName) && save.Exists(collectionName) &&
         save.Exists(adinfoName)) {
@@ -109,6 +113,10 @@ void NewPlayerPrefsManager::LoadCaches() {
 }
 
 void NewPlayerPrefsManager::MigratePlayerPrefs() {
+    // The legacy files too, before the first write.
+    if (!save.Exists(userInfoName)) owner.GetLegacyUserInfoDic();
+    if (!save.Exists(collectionName)) owner.GetLegacyCollectingDic();
+    if (!save.Exists(adinfoName)) owner.GetLegacyAdVideoInfo();
     if (!save.Exists(userInfoName)) {
         UserInfoDic legacy = owner.GetLegacyUserInfoDic();
         for (auto& [ct, info] : legacy)

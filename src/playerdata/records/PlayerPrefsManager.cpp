@@ -5,6 +5,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/storage/StorageError.h"
 #include "playerdata/records/CultureDateTime.h"
 #include "playerdata/records/LegacyRecordReader.h"
 #include "playerdata/records/RecordJson.h"
@@ -47,6 +48,16 @@ LegacyFile<T> ReadLegacy(FileSystem& fs, const std::string& path,
         out.value = read(bytes, &out.error);
     else if (out.rc != ENOENT)
         out.error = RegularFile::Why(out.rc, kMaxLegacyBytes);
+    return out;
+}
+
+// ReadLegacy for the migration: a file the system will not read is not a damaged one (which earns
+// compensation records) but a reason to stop, so the records it holds can still be migrated later.
+template <class T>
+LegacyFile<T> ReadLegacyToMigrate(FileSystem& fs, const std::string& path,
+                                  std::optional<T> (*read)(std::string_view, std::string*)) {
+    LegacyFile<T> out = ReadLegacy(fs, path, read);
+    if (StorageError::IsUnreadable(out.rc)) throw StorageError::Unreadable(path, out.rc, kMaxLegacyBytes);
     return out;
 }
 } // namespace
@@ -137,7 +148,7 @@ void PlayerPrefsManager::RepairSharedRecords() {
 UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
     if (userInfoDicCache) return *userInfoDicCache;
     UserInfoDic dic;
-    auto legacy = ReadLegacy(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
+    auto legacy = ReadLegacyToMigrate(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
     if (legacy.rc == ENOENT) {
         dic = NewPlayerPrefsManager::DefaultUserInfoDic();
     } else if (legacy.value) {
@@ -164,7 +175,7 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
     if (collectingDicCache) return *collectingDicCache;
     CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
     CollectionDic dic;
-    auto legacy = ReadLegacy(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
+    auto legacy = ReadLegacyToMigrate(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
     if (legacy.rc == ENOENT) {
         dic = defaults;
     } else if (legacy.value) {
@@ -180,7 +191,7 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
 }
 
 AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
-    auto legacy = ReadLegacy(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    auto legacy = ReadLegacyToMigrate(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
     if (legacy.value) return *legacy.value;
     if (legacy.rc != ENOENT)
         Log::Info("[QZ] legacy counters unreadable (" + legacy.error + "), using fresh ones");

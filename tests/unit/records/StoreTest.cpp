@@ -1,7 +1,10 @@
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
+#include "platform/storage/StorageError.h"
 #include "playerdata/records/RecordJson.h"
 
 namespace {
@@ -368,4 +371,48 @@ TEST(AdVideoInfoTest, LogTextShowsTheCountersAndTheCultureTime) {
     EXPECT_EQ(info.ToText("en_US").rfind("isFIrst: True, adCNT 3, resetTime: 3/9/24, 6:45:30", 0), 0u);
     info.isFirstShowAd = false;
     EXPECT_EQ(info.ToText("ja_JP"), "isFIrst: False, adCNT 3, resetTime: 2024/03/09 18:45:30");
+}
+
+TEST_F(StoreTest, AFileTheSystemWillNotReadStopsTheStartAndNothingIsWritten) {
+    // Read as absent, such a file made the store migrate again and save defaults over the player's data.
+    struct Case {
+        const char* file;
+        int err;
+        bool migrated; // the records are in the new files already (else only the legacy files are there)
+    };
+    const Case cases[] = {
+        {"userInfo.txt", EACCES, true},  {"userInfo.txt", EIO, true},    {"collection.txt", EACCES, true},
+        {"adInfoName.txt", EIO, true},   {"migrateDone", EACCES, true},  {"prefs.json", EACCES, true},
+        {"userInfo.bin", EACCES, false}, {"collecting.bin", EIO, false}, {"adInfo.bin", EACCES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::strerror(c.err));
+        MemoryFileSystem disk;
+        TestGame play;
+        if (c.migrated) {
+            auto store = StartStore(disk, play);
+            ASSERT_TRUE(store->SetCoin(555));
+        }
+        const std::string path = std::string("/data/") + c.file;
+        disk.FailReads(path, c.err);
+        const auto paths = disk.Paths();
+        std::vector<std::string> texts;
+        for (const auto& p : paths)
+            texts.push_back(disk.Text(p));
+
+        try {
+            StartStore(disk, play);
+            ADD_FAILURE() << "the store started";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot read " + path + ": " + std::strerror(c.err));
+        }
+        EXPECT_EQ(disk.Paths(), paths);
+        for (size_t i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(disk.Text(paths[i]), texts[i]) << paths[i];
+
+        // Once the file reads again, the player's data is all there.
+        disk.FailReads(path, 0);
+        auto store = StartStore(disk, play);
+        EXPECT_EQ(store->GetCoin(), c.migrated ? 555 : 200);
+    }
 }

@@ -20,7 +20,7 @@ bool PlainRenameWrite(FileSystem& fs, const std::string& dir, const std::string&
                       const nlohmann::ordered_json& doc) {
     std::string path = dir + "/" + name, tmp = path + ".tmp";
     int h = -1;
-    if (fs.OpenForWrite(tmp, h)) return false;
+    if (fs.CreateNew(tmp, h)) return false;
     bool ok = fs.Write(h, JsonFileStore::Encode(doc)) == 0 && fs.Fsync(h) == 0;
     ok = fs.Close(h) == 0 && ok;
     return ok && fs.Rename(tmp, path) == 0 && fs.FsyncDir(dir) == 0;

@@ -27,20 +27,13 @@ public:
     enum class DataFate { Landed, Torn, Zeroed, Lost };
 
     // ---- FileSystem ----
-    int OpenForWrite(const std::string& path, int& handle) override {
+    int CreateNew(const std::string& path, int& handle) override {
+        if (dir.count(path) || dirs.count(path)) return EEXIST;
         if (int e = Fault()) return e;
-        auto it = dir.find(path);
-        int ino;
-        if (it == dir.end()) {
-            ino = static_cast<int>(content.size());
-            content.emplace_back();
-            dir[path] = ino;
-            Record(Mk(OpKind::Create, path, "", ino));
-        } else {
-            ino = it->second;
-            content[ino].clear();
-            Record(Mk(OpKind::Truncate, path, "", ino));
-        }
+        int ino = static_cast<int>(content.size());
+        content.emplace_back();
+        dir[path] = ino;
+        Record(Mk(OpKind::Create, path, "", ino));
         handle = nextHandle++;
         handles[handle] = ino;
         return 0;
@@ -97,6 +90,7 @@ public:
         return 0;
     }
     int ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) override {
+        if (auto e = readErrors.find(path); e != readErrors.end()) return e->second;
         auto it = dir.find(path);
         if (it == dir.end()) return ENOENT;
         if (content[it->second].size() > maxBytes) return EFBIG;
@@ -110,6 +104,17 @@ public:
             if (p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos)
                 names.push_back(p.substr(prefix.size()));
         return 0;
+    }
+    int Lstat(const std::string& path, Entry& out) override {
+        if (dir.count(path)) {
+            out = Entry{Entry::Kind::Regular, modified};
+            return 0;
+        }
+        if (dirs.count(path)) {
+            out = Entry{Entry::Kind::Folder, modified};
+            return 0;
+        }
+        return ENOENT;
     }
     bool Exists(const std::string& path) override { return dir.count(path) != 0 || dirs.count(path) != 0; }
     int MakeDirs(const std::string& path) override {
@@ -163,6 +168,16 @@ public:
             content[it->second] = text;
         }
     }
+    // Makes every read of `path` fail with `err` (EACCES, EIO, ...), as a file the system will not read;
+    // 0 reads it again.
+    void FailReads(const std::string& path, int err) {
+        if (err)
+            readErrors[path] = err;
+        else
+            readErrors.erase(path);
+    }
+    // The modification time every entry reports.
+    void SetModified(int64_t seconds) { modified = seconds; }
     // Removes a file directly (test set-up, not recorded).
     void Remove(const std::string& path) { dir.erase(path); }
 
@@ -330,6 +345,8 @@ private:
     std::map<std::string, int> dir, baseDir;
     std::vector<std::string> content, baseContent;
     std::set<std::string> dirs, baseDirs;
+    std::map<std::string, int> readErrors;
+    int64_t modified = 0;
     std::map<int, int> handles;
     std::map<int, int> fsyncCalls;
     std::vector<Op> log;

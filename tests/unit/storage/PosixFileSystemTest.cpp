@@ -33,7 +33,7 @@ TEST(PosixFileSystemTest, SaveCycleOnARealFolder) {
     // A folder that cannot be written fails the save cleanly.
     std::string blocked = root + "/file-not-folder";
     int h;
-    ASSERT_EQ(fs.OpenForWrite(blocked, h), 0);
+    ASSERT_EQ(fs.CreateNew(blocked, h), 0);
     fs.Close(h);
     JsonFileStore bad(fs, blocked);
     EXPECT_FALSE(bad.Write("y.txt", {{"v", 1}}));

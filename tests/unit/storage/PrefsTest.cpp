@@ -121,5 +121,6 @@ TEST(SettingsTest, ShippedSettingsHaveValidKeysAndUserFileOverrides) {
     fsys::remove_all(dir);
 
     EXPECT_FALSE(Settings::FromJson({{"storage", {{"secureKeys", {"short"}}}}}).HasValidSecureKeys());
-    EXPECT_EQ(Settings::Load("/nonexistent/settings.json", "").GetString("/x", "def"), "def");
+    // A game without its shipped settings does not start on defaults.
+    EXPECT_THROW(Settings::Load("/nonexistent/settings.json", ""), SettingsError);
 }

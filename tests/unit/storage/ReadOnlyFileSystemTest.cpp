@@ -13,8 +13,8 @@ TEST(ReadOnlyFileSystemTest, EveryChangeIsRefusedBeforeItReachesTheDisk) {
     ReadOnlyFileSystem view(disk);
     int handle = -1;
     const std::pair<const char*, std::function<int()>> changes[] = {
-        {"open for write, existing", [&] { return view.OpenForWrite("/d/a.txt", handle); }},
-        {"open for write, new", [&] { return view.OpenForWrite("/d/b.txt", handle); }},
+        {"create, existing", [&] { return view.CreateNew("/d/a.txt", handle); }},
+        {"create, new", [&] { return view.CreateNew("/d/b.txt", handle); }},
         {"write", [&] { return view.Write(3, "x"); }},
         {"fsync", [&] { return view.Fsync(3); }},
         {"close", [&] { return view.Close(3); }},
