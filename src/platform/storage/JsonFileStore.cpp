@@ -69,7 +69,7 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& t
     return parsed;
 }
 
-void JsonFileStore::MoveAside(const std::string& fileName, const std::string& why) {
+bool JsonFileStore::KeepAside(const std::string& fileName, const std::string& why) {
     std::string base = fileName + ".corrupt-" + TimeStamp();
     std::string target = base;
     for (int n = 2; fs.Exists(PathOf(target)) && n < 100; ++n)
@@ -79,10 +79,12 @@ void JsonFileStore::MoveAside(const std::string& fileName, const std::string& wh
         Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why + ") moved aside as " +
                   target);
         fs.FsyncDir(dir);
-    } else {
-        Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why +
-                  ") could not be moved aside: " + ErrorText(rc));
+        if (onKeptAside) onKeptAside(fileName, why);
+        return true;
     }
+    Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why +
+              ") could not be moved aside: " + ErrorText(rc));
+    return false;
 }
 
 std::optional<nlohmann::ordered_json> JsonFileStore::Load(const std::string& fileName, int& rc,
@@ -111,13 +113,15 @@ std::optional<nlohmann::ordered_json> JsonFileStore::ReadOne(const std::string& 
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
         return std::nullopt;
     }
-    MoveAside(fileName, why);
+    KeepAside(fileName, why);
     return std::nullopt;
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
+std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name, std::string* from) {
+    if (from) *from = name;
     if (auto doc = ReadOne(name)) return doc;
     // The backup is one save older: the file a crash may have cut short replaced it last.
+    if (from) *from = name + ".bak";
     return ReadOne(name + ".bak");
 }
 

@@ -11,7 +11,9 @@
 class PlainPrefs {
 public:
     // Reads "<dir>/<fileName>" (or its backup) through `fs`; a missing or unreadable file means no keys.
-    PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json");
+    // `onKeptAside` hears a torn file moved aside.
+    PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json",
+               std::function<void(const std::string& file, const std::string& why)> onKeptAside = {});
 
     // True when `key` holds a value of either kind.
     bool HasKey(const std::string& key) const;

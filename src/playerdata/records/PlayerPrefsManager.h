@@ -129,6 +129,8 @@ public:
     UserInfoDic& GetLegacyUserInfoDic();
     // The legacy collection (read once per start; defaults when missing or unreadable).
     CollectionDic& GetLegacyCollectingDic();
+    // True when the legacy records file is there.
+    bool LegacyRecordsExist();
     // The legacy counters, read anew (fresh defaults when missing or unreadable).
     AdVideoInfo GetLegacyAdVideoInfo();
 
@@ -160,7 +162,8 @@ private:
     CountryType Current() const;
     void MiscToCloud(bool isSaveWithCloud);
     void FlushPrefs();
-    void RepairSharedRecords();
+    // A file kept aside as damaged: the player hears of it once per run.
+    void TellDamaged(const std::string& file, const std::string& why);
 
     FileSystem& fs;
     PlayerPrefsEnv env;
@@ -173,4 +176,5 @@ private:
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
     std::vector<Category> noCollection;
+    bool damagedTold = false;
 };
