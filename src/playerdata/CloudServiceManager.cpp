@@ -84,13 +84,16 @@ void CloudServiceManager::InitCloudServiceManager() {
 
 void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& error) {
     int flag = 1;
-    if (cloud_.ActiveUser().accountStatus == CloudAccountStatus::Available) {
+    const CloudUser user = cloud_.ActiveUser();
+    if (user.accountStatus == CloudAccountStatus::Available) {
         Log::Info("[QZ] On Key Value Store Initialised!!!");
         CloudInitState = CloudServiceInitState::Success;
         flag = cloud_.IsPlayerAuthenticated() ? 0 : 1;
     } else {
         Log::Info("[QZ] ON Key Value Store INit fail..: " + error);
         CloudInitState = CloudServiceInitState::Fail;
+        // A server out of reach is no failed sign-in: the next start tries again.
+        if (user.failure == CloudSignInFailure::Unreachable) flag = 0;
     }
     SetFailFlag(flag);
     Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
