@@ -1,5 +1,7 @@
 #include "playerdata/CloudServiceManager.h"
 
+#include <algorithm>
+
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "platform/core/Runtime.h"
@@ -119,8 +121,29 @@ void CloudServiceManager::SaveToCloudStore(const std::string& key, const std::st
         Log::Info("[QZ] PAUSE SAVING!");
         return;
     }
+    KeepCloudValuesBefore(key, json);
     Log::Info("[QZ] SAVE TO CLOUD! KEy: " + key + ", Json: " + json);
     cloud_.SetString(key, json);
+    written_[key] = json;
+}
+
+void CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const std::string& json) {
+    // Only a cloud that is ahead (the question was asked and not taken) holds what the device lacks; while
+    // it is being taken, the device's data is what the backup before it keeps.
+    if (recovering_ ||
+        std::find(changingKeyList.begin(), changingKeyList.end(), UserInfoKey) == changingKeyList.end())
+        return;
+    auto current = cloud_.GetString(key);
+    // Our own earlier write is nothing to keep.
+    auto mine = written_.find(key);
+    if (!current || *current == json || (mine != written_.end() && mine->second == *current)) return;
+    std::map<std::string, std::string> texts;
+    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey})
+        if (auto t = cloud_.GetString(k)) texts[k] = *t;
+    if (texts == lastCloudKept_) return;
+    lastCloudBackup_ = CloudBackup::WriteCloud(store_, texts);
+    Log::Info("[QZ] CLOUD DATA BACKED UP: " + (lastCloudBackup_.empty() ? "FAILED" : lastCloudBackup_));
+    if (!lastCloudBackup_.empty()) lastCloudKept_ = std::move(texts);
 }
 
 bool CloudServiceManager::IsHaveCloudData() const {
@@ -189,6 +212,7 @@ void CloudServiceManager::RecoverCloudData() {
     Log::Info("[QZ] START RECORVER CLOUD DATA!");
     const std::vector<std::string> keys = changingKeyList;
     bool backedUp = false;
+    recovering_ = true;
     for (const std::string& key : keys) {
         if (key != UserInfoKey) continue;
         auto records = GetCloudUserInfoDic();
@@ -244,6 +268,7 @@ void CloudServiceManager::RecoverCloudData() {
             Log::Info("[QZ] CLOUD USER MISC INFO IS NULL!!");
         }
     }
+    recovering_ = false;
     Log::Info("[QZ] RECORVER CLOUD DATA END!");
     changingKeyList.clear();
 }

@@ -27,7 +27,8 @@ int Usage() {
         stderr,
         "usage: brimvale-save dump [DATA_DIR]\n"
         "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
-        "       brimvale-save backups [DATA_DIR]          (the copies kept before taking cloud data)\n"
+        "       brimvale-save backups [DATA_DIR]          (the copies kept when the cloud and this device\n"
+        "                                                 disagreed: whose data each holds)\n"
         "       brimvale-save restore BACKUP [DATA_DIR]   (puts one back as the live data)\n"
         "options: --content DIR (default: the shipped content), --settings FILE (default: "
         "DIR/settings.json),\n"
@@ -149,6 +150,17 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& why) 
     if (rc) why = from + ": " + std::strerror(rc);
     return rc == 0;
 }
+// One line per backup, oldest first: its name and whose data it holds.
+void ListBackups(PlayerPrefsManager& store) {
+    for (const auto& name : CloudBackup::List(store)) {
+        auto source = CloudBackup::SourceOf(store, name);
+        const char* what = !source ? "unreadable"
+                           : *source == CloudBackup::Source::Cloud
+                               ? "cloud: the cloud's data, kept before this device's replaced it"
+                               : "device: this device's data, kept before the cloud's replaced it";
+        std::cout << name << "  " << what << "\n";
+    }
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -217,8 +229,7 @@ int main(int argc, char** argv) {
         }
         PlayerPrefsManager store(fs, dir, settings, content.Env());
         if (!restore) {
-            for (const auto& name : CloudBackup::List(store))
-                std::cout << name << "\n";
+            ListBackups(store);
             return 0;
         }
         std::string why;
