@@ -150,6 +150,27 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& why) 
     if (rc) why = from + ": " + std::strerror(rc);
     return rc == 0;
 }
+int MissingValue(const std::string& option) {
+    std::fprintf(stderr, "brimvale-save: %s needs a value\n", option.c_str());
+    return Usage();
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// After a migration the legacy files are left as they were: one line says they no longer count.
+void SayUnreadLegacy(PlayerPrefsManager& store) {
+    const auto unread = store.UnreadLegacyFiles();
+    if (unread.empty()) return;
+    std::string names;
+    for (const auto& n : unread)
+        names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "brimvale-save: legacy %s %s %s no longer read\n",
+                 unread.size() == 1 ? "file" : "files", names.c_str(), unread.size() == 1 ? "is" : "are");
+}
+
 // One line per backup, oldest first: its name and whose data it holds.
 void ListBackups(PlayerPrefsManager& store) {
     for (const auto& name : CloudBackup::List(store)) {
@@ -174,6 +195,8 @@ int main(int argc, char** argv) {
             settingsPath = argv[++i];
         else if (a == "--content" && i + 1 < argc)
             contentDir = argv[++i];
+        else if (a == "--settings" || a == "--content")
+            return MissingValue(a);
         else if (a == "--verbose")
             verbose = true;
         else if (a == "-h" || a == "--help")
@@ -207,6 +230,7 @@ int main(int argc, char** argv) {
         ReadOnlyFileSystem readOnly(fs);
         PlayerPrefsManager store(readOnly, dir, settings, content.Env());
         std::cout << Dump(store).dump(2) << "\n";
+        SayUnreadLegacy(store);
         const auto problems = store.VerifyFiles();
         for (const auto& p : problems)
             std::fprintf(stderr, "brimvale-save: %s/%s: %s\n", dir.c_str(), p.file.c_str(), p.why.c_str());
@@ -243,6 +267,10 @@ int main(int argc, char** argv) {
     if (args[0] == "migrate" && args.size() == 3) {
         const std::string& legacy = args[1];
         const std::string& dir = args[2];
+        if (!IsFolder(legacy)) {
+            std::fprintf(stderr, "brimvale-save: no legacy folder at %s\n", legacy.c_str());
+            return 1;
+        }
         std::string why;
         if (!Writable(dir, why)) {
             std::fprintf(stderr, "brimvale-save: cannot write to data folder %s: %s\n", dir.c_str(),

@@ -61,6 +61,7 @@ void NewPlayerPrefsManager::InitNewPlayerPrefsManager() {
     if (flagThere && !done) Damaged(migrateDoneName, "flag", "not true or false");
     if (done.value_or(false) && save.Exists(userInfoName) && save.Exists(collectionName) &&
         save.Exists(adinfoName)) {
+        migratedAtStart = true;
         LoadCaches();
     } else {
         Log::Info("[QZ] MIGRATE~~");

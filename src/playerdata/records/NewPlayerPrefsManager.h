@@ -28,6 +28,8 @@ public:
     AdVideoInfo adVideoCache;
     bool isInit = false;
 
+    // True when this start found "migrateDone" true and the three files there, and took the normal load.
+    bool IsMigrated() const { return migratedAtStart; }
     // Start-up: the normal load when the store is complete and migrated, else the migration; then ready.
     void InitNewPlayerPrefsManager();
     // The normal load, with defaults for missing entries written back.
@@ -76,6 +78,7 @@ private:
     // still shared one object; true when it did.
     bool RepairWrittenSharing();
 
+    bool migratedAtStart = false;
     PlayerPrefsManager& owner;
     SaveFacility& save;
     PlainPrefs& prefs;

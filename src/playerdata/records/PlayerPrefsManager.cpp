@@ -116,6 +116,14 @@ DateTime PlayerPrefsManager::Now() const { return env.now ? env.now() : DateTime
 
 bool PlayerPrefsManager::LegacyRecordsExist() { return fs.Exists(userInfoFilePath); }
 
+std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
+    std::vector<std::string> out;
+    if (!newPrefsMgr->IsMigrated()) return out;
+    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath})
+        if (fs.Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
+    return out;
+}
+
 // ---- legacy data ----
 
 UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
@@ -181,7 +189,8 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
          {names.userInfoName, names.collectionName, names.adinfoName, names.migrateDoneName})
         add(saveFacility->Verify(file));
     add(plainPrefs->Verify());
-    // The legacy files count as long as they are there: a start before migration reads them.
+    // The legacy files count only while a start would still read them.
+    if (newPrefsMgr->IsMigrated()) return out;
     auto legacy = [&](const std::string& path, auto read) {
         auto file = ReadLegacy(fs, path, read);
         if (file.value || file.rc == ENOENT) return;

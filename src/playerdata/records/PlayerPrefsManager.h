@@ -134,9 +134,12 @@ public:
     // The legacy counters, read anew (fresh defaults when missing or unreadable).
     AdVideoInfo GetLegacyAdVideoInfo();
 
-    // Every file of the data folder that does not read (save files and their backups, preferences, legacy
-    // files): its name and why. Reads only; the repairs stay with the start-up.
+    // Every file of the data folder that does not read (save files and their backups, preferences, and
+    // the legacy files while a start would still read them): its name and why. Reads only; the repairs stay
+    // with the start-up.
     std::vector<JsonFileStore::Problem> VerifyFiles();
+    // The legacy files left in the data folder once the store is migrated: no start reads them again.
+    std::vector<std::string> UnreadLegacyFiles();
 
     // The file-kept data.
     NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
