@@ -277,10 +277,11 @@ TEST(CloudSignIn, OnlyARefusedSignInKeepsTheCloudOffAtTheNextStart) {
         }
         if (!c.serverAtFirstStart) server.Start();
         Install b(data.path);
-        if (c.next == CloudServiceInitState::Success)
+        if (c.next == CloudServiceInitState::Success) {
             ASSERT_TRUE(b.StepUntilReal([] {
                 return CloudServiceManager::Instance()->CloudInitState == CloudServiceInitState::Success;
             }));
+        }
         b.host->StepSeconds(0.3f);
         EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, c.next);
         EXPECT_EQ(b.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag == 0 ? 0 : 1);

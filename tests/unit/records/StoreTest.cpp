@@ -355,8 +355,9 @@ TEST_F(StoreTest, OnAReadOnlyViewADamagedFolderReadsAsTheGameWouldAndStaysAsItWa
     EXPECT_EQ(found, (std::vector<std::string>{
                          "userInfo.txt: cut short after " + std::to_string(records.size() / 2) + " bytes",
                          "prefs.json: check value mismatch",
-                         "userInfo.bin: not a legacy save (stream ends inside a record)",
                      }));
+    // The folder is migrated: the damaged legacy file is left over, read by no start.
+    EXPECT_EQ(store->UnreadLegacyFiles(), std::vector<std::string>{"userInfo.bin"});
 
     // Nothing reached the disk: no write, no rename, no file set aside.
     EXPECT_TRUE(fs.Log().empty());
