@@ -104,6 +104,15 @@ bool NewPlayerPrefsManager::LoadUserInfoFromFile(bool repairSharing) {
         if (damaged.count(ct)) continue;
         std::string why = RecordChecks::Problem(*userDicCache[ct], StagesOf(ct));
         if (why.empty()) continue;
+        if (repairSharing) {
+            // Still part of a migration: legacy progress past today's content is fitted, as the migration
+            // fits it before its first write.
+            Log::Info("[QZ] " + UserInfoTag(ct) + " record fitted to the content (" + why + ")");
+            userDicCache[ct] =
+                std::make_shared<UserInfo>(RecordChecks::Fitted(*userDicCache[ct], StagesOf(ct)));
+            usedDefault = true;
+            continue;
+        }
         damaged[ct] = why;
         userDicCache[ct] = std::make_shared<UserInfo>();
         usedDefault = true;

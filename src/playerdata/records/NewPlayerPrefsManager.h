@@ -65,7 +65,9 @@ public:
     static std::string CollectionTag(CountryType ct);
 
 private:
-    // True when a default was used; `repairSharing` first splits the sharing an interrupted migration wrote.
+    // True when a default was used or a record changed. `repairSharing` (a migration running again) first
+    // splits the sharing an interrupted migration wrote and fits records past the content instead of
+    // setting them aside.
     bool LoadUserInfoFromFile(bool repairSharing = false);
     // A value of `file` that reads but cannot be used: the file is kept aside, the default stands in.
     void Damaged(const std::string& file, const std::string& what, const std::string& why);

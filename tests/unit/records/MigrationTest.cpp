@@ -307,3 +307,37 @@ TEST_F(MigrationTest, AFirstStartKilledAtAnyPointStillEndsWithTheSharedRecordsSp
         EXPECT_EQ(store->Save().Load<bool>("migrateDone"), true);
     }
 }
+
+TEST_F(MigrationTest, RecordsAnEarlierBuildWroteUnsplitBeforeDyingAreSplitAtTheNextStart) {
+    PutLegacy("shared");
+    auto ex = Expected("shared");
+    UserInfo korean = FromExpected(ex["files"]["userInfo.bin"]["entries"][0]["value"]);
+    UserInfo japanese = FromExpected(ex["files"]["userInfo.bin"]["entries"][2]["value"]);
+    {
+        // What a build that split after writing left when killed in between: the shared record under
+        // both tags, stage 12 of English's 10, and no "migrateDone".
+        SaveFacility save(fs, "/data");
+        RegisterRecordLayouts(save);
+        for (CountryType ct : kContentLanguages) {
+            UserInfo u = ct == CountryType::English || ct == CountryType::Korean ? korean
+                         : ct == CountryType::Japanese                           ? japanese
+                                                                                 : UserInfo{};
+            save.StageValue(std::string("userInfo.txt?tag=") + CountryTypeName(ct), u);
+        }
+        ASSERT_TRUE(save.Commit("userInfo.txt"));
+    }
+    std::vector<StoreNotice> told;
+    PlayerPrefsEnv env = game.Env();
+    env.notice = [&](StoreNotice n, const std::string&) { told.push_back(n); };
+    auto store = std::make_unique<PlayerPrefsManager>(fs, "/data", TestSettings(), env);
+    UserInfo english = korean;
+    english.lastSL = StageLevel{game.stages[CountryType::English], 0};
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::English), english);
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::Korean), korean);
+    EXPECT_EQ(*OnDisk().at(CountryType::English), english);
+    // Japanese, past its 2 stages, reads as everything cleared, as a first migration gives it.
+    japanese.lastSL = StageLevel{game.stages[CountryType::Japanese], 0};
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::Japanese), japanese);
+    // Split, not damaged: nothing kept aside, nothing to tell.
+    EXPECT_TRUE(told.empty());
+}
