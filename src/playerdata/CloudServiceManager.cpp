@@ -137,10 +137,18 @@ void CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const st
     // Our own earlier write is nothing to keep.
     auto mine = written_.find(key);
     if (!current || *current == json || (mine != written_.end() && mine->second == *current)) return;
+    // The values others wrote; nothing new when every one of them is kept already.
     std::map<std::string, std::string> texts;
-    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey})
-        if (auto t = cloud_.GetString(k)) texts[k] = *t;
-    if (texts == lastCloudKept_) return;
+    bool fresh = false;
+    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey}) {
+        auto t = cloud_.GetString(k);
+        auto own = written_.find(k);
+        if (!t || (own != written_.end() && own->second == *t)) continue;
+        auto kept = lastCloudKept_.find(k);
+        fresh = fresh || kept == lastCloudKept_.end() || kept->second != *t;
+        texts[k] = *t;
+    }
+    if (!fresh) return;
     lastCloudBackup_ = CloudBackup::WriteCloud(store_, texts);
     Log::Info("[QZ] CLOUD DATA BACKED UP: " + (lastCloudBackup_.empty() ? "FAILED" : lastCloudBackup_));
     if (!lastCloudBackup_.empty()) lastCloudKept_ = std::move(texts);

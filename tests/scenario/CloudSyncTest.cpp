@@ -297,6 +297,7 @@ TEST(CloudSync, LeavingTheQuestionKeepsTheCloudsValuesBeforeTheDevicePushesOverT
         }
         // The device plays on and saves over the cloud's records; the cloud's were kept first, once.
         p.Store().SetCoin(5);
+        p.Store().SetCollecting("DOG");
         p.Store().SetCoin(6);
         EXPECT_NE(p.host->cloud().values["UserInfo"], ahead);
         const auto backups = CloudBackup::List(p.Store());
@@ -305,6 +306,7 @@ TEST(CloudSync, LeavingTheQuestionKeepsTheCloudsValuesBeforeTheDevicePushesOverT
         std::string why;
         ASSERT_TRUE(CloudBackup::Restore(p.Store(), backups.front(), why)) << why;
         EXPECT_EQ(p.Store().GetLastStageLevel(), (StageLevel{3, 5}));
+        // The cloud's list as it was, not the one with the device's DOG.
         EXPECT_EQ(p.Store().GetCollecting().front().elementList, std::vector<std::string>{"CAT"});
         // Languages the cloud text did not carry keep the device's records.
         auto ko = p.Store().GetUserInfoDic().find(CountryType::Korean);
