@@ -1,5 +1,7 @@
 #include "playerdata/CloudServiceManager.h"
 
+#include <algorithm>
+
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "platform/core/Runtime.h"
@@ -84,13 +86,16 @@ void CloudServiceManager::InitCloudServiceManager() {
 
 void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& error) {
     int flag = 1;
-    if (cloud_.ActiveUser().accountStatus == CloudAccountStatus::Available) {
+    const CloudUser user = cloud_.ActiveUser();
+    if (user.accountStatus == CloudAccountStatus::Available) {
         Log::Info("[QZ] On Key Value Store Initialised!!!");
         CloudInitState = CloudServiceInitState::Success;
         flag = cloud_.IsPlayerAuthenticated() ? 0 : 1;
     } else {
         Log::Info("[QZ] ON Key Value Store INit fail..: " + error);
         CloudInitState = CloudServiceInitState::Fail;
+        // A server out of reach is no failed sign-in: the next start tries again.
+        if (user.failure == CloudSignInFailure::Unreachable) flag = 0;
     }
     SetFailFlag(flag);
     Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
@@ -116,8 +121,37 @@ void CloudServiceManager::SaveToCloudStore(const std::string& key, const std::st
         Log::Info("[QZ] PAUSE SAVING!");
         return;
     }
+    KeepCloudValuesBefore(key, json);
     Log::Info("[QZ] SAVE TO CLOUD! KEy: " + key + ", Json: " + json);
     cloud_.SetString(key, json);
+    written_[key] = json;
+}
+
+void CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const std::string& json) {
+    // Only a cloud that is ahead (the question was asked and not taken) holds what the device lacks; while
+    // it is being taken, the device's data is what the backup before it keeps.
+    if (recovering_ ||
+        std::find(changingKeyList.begin(), changingKeyList.end(), UserInfoKey) == changingKeyList.end())
+        return;
+    auto current = cloud_.GetString(key);
+    // Our own earlier write is nothing to keep.
+    auto mine = written_.find(key);
+    if (!current || *current == json || (mine != written_.end() && mine->second == *current)) return;
+    // The values others wrote; nothing new when every one of them is kept already.
+    std::map<std::string, std::string> texts;
+    bool fresh = false;
+    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey}) {
+        auto t = cloud_.GetString(k);
+        auto own = written_.find(k);
+        if (!t || (own != written_.end() && own->second == *t)) continue;
+        auto kept = lastCloudKept_.find(k);
+        fresh = fresh || kept == lastCloudKept_.end() || kept->second != *t;
+        texts[k] = *t;
+    }
+    if (!fresh) return;
+    lastCloudBackup_ = CloudBackup::WriteCloud(store_, texts);
+    Log::Info("[QZ] CLOUD DATA BACKED UP: " + (lastCloudBackup_.empty() ? "FAILED" : lastCloudBackup_));
+    if (!lastCloudBackup_.empty()) lastCloudKept_ = std::move(texts);
 }
 
 bool CloudServiceManager::IsHaveCloudData() const {
@@ -186,6 +220,7 @@ void CloudServiceManager::RecoverCloudData() {
     Log::Info("[QZ] START RECORVER CLOUD DATA!");
     const std::vector<std::string> keys = changingKeyList;
     bool backedUp = false;
+    recovering_ = true;
     for (const std::string& key : keys) {
         if (key != UserInfoKey) continue;
         auto records = GetCloudUserInfoDic();
@@ -241,6 +276,7 @@ void CloudServiceManager::RecoverCloudData() {
             Log::Info("[QZ] CLOUD USER MISC INFO IS NULL!!");
         }
     }
+    recovering_ = false;
     Log::Info("[QZ] RECORVER CLOUD DATA END!");
     changingKeyList.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,9 +73,15 @@ public:
     CloudKeyValueStore& Store() { return cloud_; }
     // The file name of the last backup written before a recovery ("" when none).
     const std::string& lastBackup() const { return lastBackup_; }
+    // The file name of the last backup of the cloud's values, written before the device's data was
+    // pushed over a cloud that was ahead ("" when none).
+    const std::string& lastCloudBackup() const { return lastCloudBackup_; }
 
 private:
     void SetFailFlag(int flag);
+    // Keeps the cloud's values aside before `json` replaces a different value of `key` while the cloud
+    // is ahead (the player said No, or left the question with back); once per set of values.
+    void KeepCloudValuesBefore(const std::string& key, const std::string& json);
 
     CloudKeyValueStore& cloud_;
     PlayerPrefsManager& store_;
@@ -82,6 +89,10 @@ private:
     bool _isFirstInit = true;
     int token_ = 0;
     std::string lastBackup_;
+    std::string lastCloudBackup_;
+    bool recovering_ = false;
+    std::map<std::string, std::string> lastCloudKept_;
+    std::map<std::string, std::string> written_; // what this run last wrote under each key
 };
 
 // The name of a change reason.

@@ -152,6 +152,7 @@ TEST(DataFolderTest, ASecondProcessOnTheFolderStopsAndTheFirstLosesNothing) {
     const auto before = Snapshot(f.Data());
 
     const std::string busy = "Brimvale is already running with this save folder (" + f.Data() + ")";
+    std::filesystem::create_directories(f.root / "legacy");
     const struct {
         const char* what;
         std::vector<std::string> args;

@@ -254,3 +254,43 @@ TEST(CloudSettings, WithNothingConfiguredTheGamePlaysOnLocalData) {
     EXPECT_TRUE(a.Store().SetCoin(12));
     EXPECT_EQ(a.Store().GetCoin(), 12);
 }
+
+TEST(CloudSignIn, OnlyARefusedSignInKeepsTheCloudOffAtTheNextStart) {
+    const struct {
+        const char* name;
+        bool serverAtFirstStart;    // else nobody listens on the port: the connection is refused
+        bool wrongPassword;         // the server says no to the credentials
+        int flag;                   // "GooglePlayFailLogin" after the first start
+        CloudServiceInitState next; // the start after it, with the server up
+    } cases[] = {
+        {"server out of reach", false, false, 0, CloudServiceInitState::Success},
+        {"credentials refused", true, true, 1, CloudServiceInitState::Fail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedisServer server(false);
+        std::string settings = server.Settings("alice");
+        if (c.wrongPassword) {
+            const std::string mine = server.PasswordFile("alice"), other = server.PasswordFile("bob");
+            settings.replace(settings.find(mine), mine.size(), other);
+        }
+        PlayerSettings file(settings);
+        TempDir data;
+        if (!c.serverAtFirstStart) server.Stop();
+        {
+            Install a(data.path);
+            EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Fail);
+            EXPECT_EQ(a.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag);
+        }
+        if (!c.serverAtFirstStart) server.Start();
+        Install b(data.path);
+        if (c.next == CloudServiceInitState::Success) {
+            ASSERT_TRUE(b.StepUntilReal([] {
+                return CloudServiceManager::Instance()->CloudInitState == CloudServiceInitState::Success;
+            }));
+        }
+        b.host->StepSeconds(0.3f);
+        EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, c.next);
+        EXPECT_EQ(b.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag == 0 ? 0 : 1);
+    }
+}

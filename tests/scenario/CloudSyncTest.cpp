@@ -154,8 +154,12 @@ TEST(CloudSync, YesTakesEveryLanguageFromTheCloudAndRestartsAtTheSplash) {
         EXPECT_EQ(p.Store().GetUserInfoDic().at(ct)->coin, cloud[ct].coin);
         EXPECT_EQ(p.Store().GetUserInfoDic().at(ct)->lastSL, cloud[ct].lastSL);
     }
-    EXPECT_EQ(p.Store().GetCollectingDic().at(CountryType::English).front().elementList,
-              std::vector<std::string>{"APPLE"});
+    // The cloud's list, lined up with the catalogue: its category stays after the catalogue's.
+    const auto& english = p.Store().GetCollectingDic().at(CountryType::English);
+    auto fruit =
+        std::find_if(english.begin(), english.end(), [](const Category& c) { return c.name == "Fruit"; });
+    ASSERT_NE(fruit, english.end());
+    EXPECT_EQ(fruit->elementList, std::vector<std::string>{"APPLE"});
     ASSERT_GT(p.rt().screens.history().size(), loads);
     EXPECT_EQ(p.rt().screens.history()[loads], "Splash");
     EXPECT_TRUE(p.Cloud().changingKeyList.empty());
@@ -292,4 +296,45 @@ TEST(CloudSync, AValueNestedAMillionLevelsDeepIsLeftOutAtStartAndInPlay) {
     const auto& stack = PopupManager::Instance()->popupStack();
     EXPECT_EQ(std::count(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), 0);
     EXPECT_EQ(PlayerPrefsManager::Instance()->GetLastStageLevel(), (StageLevel{0, 0}));
+}
+
+TEST(CloudSync, LeavingTheQuestionKeepsTheCloudsValuesBeforeTheDevicePushesOverThem) {
+    const struct {
+        const char* name;
+        bool back; // else the No button
+    } cases[] = {{"No", false}, {"back", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phone p;
+        p.Store().SetLastStageLevel(3, 4);
+        p.Store().GetUserInfoDic().at(CountryType::Korean)->coin = 432;
+        p.Store().SaveUserInfoToCloud();
+        const std::string ahead = CloudRecords({{CountryType::English, At(3, 5)}});
+        p.host->cloud().values["Collection"] = R"({"English":[{"name":"Animals","elementList":["CAT"]}]})";
+        p.Arrives(ahead);
+        ASSERT_TRUE(p.Asked());
+        if (c.back) {
+            p.host->PressBack();
+            p.host->StepSeconds(0.3f);
+        } else {
+            p.Tap("NoButton");
+        }
+        // The device plays on and saves over the cloud's records; the cloud's were kept first, once.
+        p.Store().SetCoin(5);
+        p.Store().SetCollecting("DOG");
+        p.Store().SetCoin(6);
+        EXPECT_NE(p.host->cloud().values["UserInfo"], ahead);
+        const auto backups = CloudBackup::List(p.Store());
+        ASSERT_EQ(backups, std::vector<std::string>{p.Cloud().lastCloudBackup()});
+        EXPECT_EQ(CloudBackup::SourceOf(p.Store(), backups.front()), CloudBackup::Source::Cloud);
+        std::string why;
+        ASSERT_TRUE(CloudBackup::Restore(p.Store(), backups.front(), why)) << why;
+        EXPECT_EQ(p.Store().GetLastStageLevel(), (StageLevel{3, 5}));
+        // The cloud's list as it was, not the one with the device's DOG.
+        EXPECT_EQ(p.Store().GetCollecting().front().elementList, std::vector<std::string>{"CAT"});
+        // Languages the cloud text did not carry keep the device's records.
+        auto ko = p.Store().GetUserInfoDic().find(CountryType::Korean);
+        ASSERT_NE(ko, p.Store().GetUserInfoDic().end());
+        EXPECT_EQ(ko->second->coin, 432);
+    }
 }

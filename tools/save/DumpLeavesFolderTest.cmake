@@ -2,9 +2,11 @@
 #   TOOL      the brimvale-save program
 #   LEGACY    a folder of legacy files to migrate from (the good data folder is made by the tool itself)
 #   WORK      a scratch folder of this case
-#   DAMAGE    none | cut | edit | text | folder: what to do to FILE before the dump
+#   DAMAGE    none | cut | cut_unmigrated | edit | text | folder: what to do to FILE before the dump
+#             (cut_unmigrated also takes "migrateDone" away, so a start would read FILE again)
 #   FILE      the file of the data folder to damage
-#   EXPECT    the reason the dump must give for FILE (a regular expression); unused with DAMAGE none
+#   EXPECT    the reason the dump must give for FILE (a regular expression); for DAMAGE none and a legacy
+#             FILE the folder is good: the line the dump must say instead
 # The folder's listing and every file's bytes must be the same before and after the dump.
 
 function(snapshot dir out)
@@ -32,6 +34,11 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(target "${data}/${FILE}")
+if(DAMAGE STREQUAL "cut_unmigrated")
+  file(REMOVE "${data}/migrateDone" "${data}/migrateDone.bak")
+  set(DAMAGE cut)
+  set(unmigrated TRUE)
+endif()
 if(DAMAGE STREQUAL "cut")
   # A write torn by a crash: only the first 100 bytes landed (head, as legacy files hold NUL bytes).
   file(RENAME "${target}" "${WORK}/whole")
@@ -68,9 +75,12 @@ endif()
 if(NOT DAMAGE STREQUAL "folder" AND NOT out MATCHES "\"userInfo\"")
   message(FATAL_ERROR "no dump on stdout:\n${out}\n${err}")
 endif()
-if(DAMAGE STREQUAL "none")
-  if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
-    message(FATAL_ERROR "dump of a good folder exited ${rc}:\n${err}")
+if(DAMAGE STREQUAL "none" OR (FILE MATCHES "\\.bin$" AND NOT unmigrated))
+  # Good: no file named damaged, the legacy line said once.
+  string(REGEX MATCHALL "[^\n]+" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 1 OR NOT err MATCHES "brimvale-save: ${EXPECT}\n$")
+    message(FATAL_ERROR "dump of a good folder exited ${rc}, or did not say only \"${EXPECT}\":\n${err}")
   endif()
 else()
   if(rc EQUAL 0)

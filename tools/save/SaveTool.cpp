@@ -32,7 +32,8 @@ int Usage() {
         stderr,
         "usage: brimvale-save dump [DATA_DIR]\n"
         "       brimvale-save migrate LEGACY_DIR DATA_DIR\n"
-        "       brimvale-save backups [DATA_DIR]          (the copies kept before taking cloud data)\n"
+        "       brimvale-save backups [DATA_DIR]          (the copies kept when the cloud and this device\n"
+        "                                                 disagreed: whose data each holds)\n"
         "       brimvale-save restore BACKUP [DATA_DIR]   (puts one back as the live data)\n"
         "options: --content DIR (default: the shipped content), --settings FILE (default: "
         "DIR/settings.json),\n"
@@ -141,6 +142,38 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& why) 
     if (rc) why = from + ": " + RegularFile::Why(rc, 64u << 20);
     return rc == 0;
 }
+int MissingValue(const std::string& option) {
+    std::fprintf(stderr, "brimvale-save: %s needs a value\n", option.c_str());
+    return Usage();
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// After a migration the legacy files are left as they were: one line says they no longer count.
+void SayUnreadLegacy(PlayerPrefsManager& store) {
+    const auto unread = store.UnreadLegacyFiles();
+    if (unread.empty()) return;
+    std::string names;
+    for (const auto& n : unread)
+        names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "brimvale-save: legacy %s %s %s no longer read\n",
+                 unread.size() == 1 ? "file" : "files", names.c_str(), unread.size() == 1 ? "is" : "are");
+}
+
+// One line per backup, oldest first: its name and whose data it holds.
+void ListBackups(PlayerPrefsManager& store) {
+    for (const auto& name : CloudBackup::List(store)) {
+        auto source = CloudBackup::SourceOf(store, name);
+        const char* what = !source ? "unreadable"
+                           : *source == CloudBackup::Source::Cloud
+                               ? "cloud: the cloud's data, kept before this device's replaced it"
+                               : "device: this device's data, kept before the cloud's replaced it";
+        std::cout << name << "  " << what << "\n";
+    }
+}
 } // namespace
 
 int Main(int argc, char** argv) {
@@ -154,6 +187,8 @@ int Main(int argc, char** argv) {
             settingsPath = argv[++i];
         else if (a == "--content" && i + 1 < argc)
             contentDir = argv[++i];
+        else if (a == "--settings" || a == "--content")
+            return MissingValue(a);
         else if (a == "--verbose")
             verbose = true;
         else if (a == "-h" || a == "--help")
@@ -197,6 +232,7 @@ int Main(int argc, char** argv) {
         }
         PlayerPrefsManager& store = *started;
         std::cout << Dump(store).dump(2) << "\n";
+        SayUnreadLegacy(store);
         const auto problems = store.VerifyFiles();
         for (const auto& p : problems)
             std::fprintf(stderr, "brimvale-save: %s/%s: %s\n", dir.c_str(), p.file.c_str(), p.why.c_str());
@@ -221,8 +257,7 @@ int Main(int argc, char** argv) {
         DataFolderLock lock(fs, dir);
         PlayerPrefsManager store(fs, dir, settings, content.Env());
         if (!restore) {
-            for (const auto& name : CloudBackup::List(store))
-                std::cout << name << "\n";
+            ListBackups(store);
             return 0;
         }
         std::string why;
@@ -236,6 +271,10 @@ int Main(int argc, char** argv) {
     if (args[0] == "migrate" && args.size() == 3) {
         const std::string& legacy = args[1];
         const std::string& dir = args[2];
+        if (!IsFolder(legacy)) {
+            std::fprintf(stderr, "brimvale-save: no legacy folder at %s\n", legacy.c_str());
+            return 1;
+        }
         // Before anything is written into the folder, the folder must not be in use.
         DataFolderLock lock(fs, dir);
         std::string why;

@@ -7,10 +7,17 @@
 enum class CloudAccountStatus { CouldNotDetermine, Available, Restricted, NoAccount };
 enum class CloudChangeReason { ServerChange, InitialSyncChange, QuotaViolationChange, AccountChange };
 
+// Why the last sign-in gave no available account. An unreachable server (refused connection, timeout,
+// unknown host, a folder not there) says nothing about the account, so the next start tries again; a
+// refusal does.
+enum class CloudSignInFailure { None, Unreachable, Refused };
+
 // The signed-in cloud user.
 struct CloudUser {
     std::string id;
     CloudAccountStatus accountStatus = CloudAccountStatus::CouldNotDetermine;
+    // Set while `accountStatus` is not Available; None when no sign-in was tried.
+    CloudSignInFailure failure = CloudSignInFailure::None;
 };
 
 // What a subscriber hears from the cloud store, always on the main thread.

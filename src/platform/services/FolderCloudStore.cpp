@@ -161,5 +161,7 @@ void FolderCloudStore::SetString(const std::string& key, const std::string& valu
 }
 
 CloudUser FolderCloudStore::ActiveUser() {
-    return {usable_ ? folder_ : "", usable_ ? CloudAccountStatus::Available : CloudAccountStatus::NoAccount};
+    // A folder that cannot be made may be a share not mounted yet: not a refusal.
+    if (!usable_) return {"", CloudAccountStatus::NoAccount, CloudSignInFailure::Unreachable};
+    return {folder_, CloudAccountStatus::Available};
 }

@@ -19,7 +19,9 @@ public:
     }
     std::optional<std::string> GetString(const std::string&) override { return std::nullopt; }
     void SetString(const std::string&, const std::string&) override {}
-    CloudUser ActiveUser() override { return {"", CloudAccountStatus::NoAccount}; }
+    CloudUser ActiveUser() override {
+        return {"", CloudAccountStatus::NoAccount, CloudSignInFailure::Refused};
+    }
     bool IsPlayerAuthenticated() override { return false; }
 
 private:

@@ -24,6 +24,7 @@ RedisCloudStore::RedisCloudStore(RedisCloudConfig config, std::shared_ptr<Comple
     if (!IsValidPlayerId(config_.playerId)) {
         if (log_) log_("[QZ] CLOUD SERVER: player id must be 1-64 of [a-z0-9_-]");
         status_ = CloudAccountStatus::NoAccount;
+        failure_ = CloudSignInFailure::Refused;
         return;
     }
     // Off loopback the password and the progress travel encrypted, whatever the settings say.
@@ -175,6 +176,9 @@ void RedisCloudStore::Run() {
                     Post([this, error, refused] {
                         status_ =
                             refused ? CloudAccountStatus::NoAccount : CloudAccountStatus::CouldNotDetermine;
+                        // Only the server's own no to the credentials is a failed sign-in; a server out
+                        // of reach (refused connection, timeout, unknown host, TLS) is tried again.
+                        failure_ = refused ? CloudSignInFailure::Refused : CloudSignInFailure::Unreachable;
                         auto subs = subscribers_;
                         for (auto& [t, e] : subs)
                             if (e.userChanged) e.userChanged(false, error);
@@ -201,6 +205,7 @@ void RedisCloudStore::Run() {
                 Post([this, wanted] {
                     const bool was = status_ == CloudAccountStatus::Available;
                     status_ = CloudAccountStatus::Available;
+                    failure_ = CloudSignInFailure::None;
                     if (was && !wanted) return;
                     auto subs = subscribers_;
                     for (auto& [t, e] : subs)

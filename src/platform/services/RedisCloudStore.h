@@ -42,7 +42,7 @@ public:
     void Synchronise() override;
     std::optional<std::string> GetString(const std::string& key) override;
     void SetString(const std::string& key, const std::string& value) override;
-    CloudUser ActiveUser() override { return {config_.playerId, status_}; }
+    CloudUser ActiveUser() override { return {config_.playerId, status_, failure_}; }
     bool IsPlayerAuthenticated() override { return status_ == CloudAccountStatus::Available; }
 
     // Worker side, for tests: true while both connections are up.
@@ -64,6 +64,7 @@ private:
     int next_ = 1;
     std::map<std::string, std::string> values_;
     CloudAccountStatus status_ = CloudAccountStatus::CouldNotDetermine;
+    CloudSignInFailure failure_ = CloudSignInFailure::None;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Shared with the worker.
     std::mutex mutex_;

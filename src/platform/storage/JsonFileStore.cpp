@@ -73,7 +73,7 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& t
     return parsed;
 }
 
-void JsonFileStore::MoveAside(const std::string& fileName, const std::string& why) {
+bool JsonFileStore::KeepAside(const std::string& fileName, const std::string& why) {
     std::string base = fileName + ".corrupt-" + TimeStamp();
     std::string target = base;
     for (int n = 2; fs.Exists(PathOf(target)) && n < 100; ++n)
@@ -83,10 +83,12 @@ void JsonFileStore::MoveAside(const std::string& fileName, const std::string& wh
         Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why + ") moved aside as " +
                   target);
         fs.FsyncDir(dir);
-    } else {
-        Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why +
-                  ") could not be moved aside: " + ErrorText(rc));
+        if (onKeptAside) onKeptAside(fileName, why);
+        return true;
     }
+    Log::Info("[storage] unreadable file " + PathOf(fileName) + " (" + why +
+              ") could not be moved aside: " + ErrorText(rc));
+    return false;
 }
 
 std::optional<nlohmann::ordered_json> JsonFileStore::Load(const std::string& fileName, int& rc,
@@ -112,10 +114,11 @@ void JsonFileStore::Settle(const std::string& fileName, int rc, const std::strin
         Log::Info("[storage] cannot read " + PathOf(fileName) + ": " + ErrorText(rc));
         return;
     }
-    MoveAside(fileName, why);
+    KeepAside(fileName, why);
 }
 
-std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name) {
+std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& name, std::string* from) {
+    if (from) *from = name;
     int rc = 0;
     std::string why;
     if (auto doc = Load(name, rc, why)) return doc;
@@ -131,6 +134,7 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Read(const std::string& nam
         throw StorageError::Unreadable(PathOf(backup), backupRc, kMaxFileBytes);
     Settle(name, rc, why);
     if (!doc) Settle(backup, backupRc, backupWhy);
+    if (doc && from) *from = backup;
     return doc;
 }
 

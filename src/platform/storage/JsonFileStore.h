@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -27,9 +28,17 @@ public:
     // Works on the files of `dir` through `fs`.
     JsonFileStore(FileSystem& fs, std::string dir, Unreadable unreadable = Unreadable::Skip);
 
-    // The document of `name`, from the file or its backup; nothing when neither holds a valid one.
-    // With Unreadable::Stop, throws StorageError when either copy is there but cannot be read.
-    std::optional<nlohmann::ordered_json> Read(const std::string& name);
+    // The document of `name`, from the file or its backup; nothing when neither holds a valid one. `from`
+    // (when given) receives the file it came from. With Unreadable::Stop, throws StorageError when either
+    // copy is there but cannot be read.
+    std::optional<nlohmann::ordered_json> Read(const std::string& name, std::string* from = nullptr);
+    // Moves the file `fileName` of the folder aside as "<fileName>.corrupt-<time>", as a torn file is;
+    // false when it could not be moved.
+    bool KeepAside(const std::string& fileName, const std::string& why);
+    // Hears every file moved aside (torn, failing its check, or kept by the caller): its name and why.
+    void SetOnKeptAside(std::function<void(const std::string& file, const std::string& why)> fn) {
+        onKeptAside = std::move(fn);
+    }
     // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
     bool Write(const std::string& name, const nlohmann::ordered_json& doc);
     // Checks `name` and its backup as Read reads them, but moves nothing aside: one entry for each of the two
@@ -59,10 +68,10 @@ private:
     void Settle(const std::string& fileName, int rc, const std::string& why);
     // Reads and decodes one file; `rc` is the read's result (ENOENT: absent), `why` the problem if any.
     std::optional<nlohmann::ordered_json> Load(const std::string& fileName, int& rc, std::string& why);
-    void MoveAside(const std::string& fileName, const std::string& why);
 
     FileSystem& fs;
     std::string dir;
     Unreadable unreadable;
     std::vector<std::string> swept; // names whose stale temp files this run has removed
+    std::function<void(const std::string&, const std::string&)> onKeptAside;
 };

@@ -2,8 +2,10 @@
 
 #include <limits>
 
-PlainPrefs::PlainPrefs(FileSystem& fs, std::string dir, std::string fileName)
+PlainPrefs::PlainPrefs(FileSystem& fs, std::string dir, std::string fileName,
+                       std::function<void(const std::string&, const std::string&)> onKeptAside)
     : store(fs, std::move(dir), JsonFileStore::Unreadable::Stop), fileName(std::move(fileName)) {
+    store.SetOnKeptAside(std::move(onKeptAside));
     auto doc = store.Read(this->fileName);
     if (!doc) return;
     for (auto it = doc->begin(); it != doc->end(); ++it) {

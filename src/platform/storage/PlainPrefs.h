@@ -11,8 +11,9 @@
 class PlainPrefs {
 public:
     // Reads "<dir>/<fileName>" (or its backup) through `fs`; a missing or damaged file means no keys, one
-    // the system cannot read throws StorageError.
-    PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json");
+    // the system cannot read throws StorageError. `onKeptAside` hears a damaged file moved aside.
+    PlainPrefs(FileSystem& fs, std::string dir, std::string fileName = "prefs.json",
+               std::function<void(const std::string& file, const std::string& why)> onKeptAside = {});
 
     // True when `key` holds a value of either kind.
     bool HasKey(const std::string& key) const;

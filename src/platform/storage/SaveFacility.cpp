@@ -6,8 +6,10 @@ SaveFacility::SaveFacility(FileSystem& fs, std::string dir)
 nlohmann::ordered_json& SaveFacility::Document(const std::string& file) {
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
-    auto doc = store.Read(file);
+    std::string from;
+    auto doc = store.Read(file, &from);
     present[file] = doc.has_value();
+    if (doc) source[file] = from;
     return cache.emplace(file, doc ? std::move(*doc) : nlohmann::ordered_json::object()).first->second;
 }
 
@@ -17,7 +19,10 @@ void SaveFacility::Stage(const SaveIdentifier& sid, nlohmann::ordered_json value
 
 bool SaveFacility::Commit(const std::string& file) {
     bool ok = store.Write(file, Document(file));
-    if (ok) present[file] = true;
+    if (ok) {
+        present[file] = true;
+        source[file] = file;
+    }
     return ok;
 }
 
@@ -26,4 +31,13 @@ bool SaveFacility::Exists(std::string_view id) {
     const nlohmann::ordered_json& doc = Document(sid.file);
     if (!present[sid.file]) return false;
     return sid.tag.empty() || doc.contains(sid.tag);
+}
+
+bool SaveFacility::KeepAside(const std::string& file, const std::string& why) {
+    Document(file);
+    auto it = source.find(file);
+    if (it == source.end()) return false; // nothing on disk, or kept already
+    bool ok = store.KeepAside(it->second, why);
+    source.erase(it);
+    return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -63,6 +64,14 @@ public:
     // The copies of `file` on disk (the file and its backup) that are unreadable or fail their check; reads
     // only, whatever is cached.
     std::vector<JsonFileStore::Problem> Verify(const std::string& file) { return store.Verify(file); }
+    // Moves the copy on disk that `file` was read from aside as a torn file is ("<name>.corrupt-<time>"),
+    // once per load: for a value that parsed but cannot be used. Its other values stay in memory and go
+    // back to disk with the next save. False when nothing could be moved.
+    bool KeepAside(const std::string& file, const std::string& why);
+    // Hears every file moved aside, torn or kept.
+    void SetOnKeptAside(std::function<void(const std::string& file, const std::string& why)> fn) {
+        store.SetOnKeptAside(std::move(fn));
+    }
     // The folder of the files.
     const std::string& Dir() const { return store.Dir(); }
 
@@ -86,6 +95,7 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> layouts;
     std::map<std::string, nlohmann::ordered_json> cache;
     std::map<std::string, bool> present;
+    std::map<std::string, std::string> source; // the copy on disk each cached file was read from
 };
 
 template <class T>

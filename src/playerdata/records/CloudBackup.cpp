@@ -38,18 +38,45 @@ std::vector<std::string> CloudBackup::List(PlayerPrefsManager& store) {
     return out;
 }
 
-std::string CloudBackup::Write(PlayerPrefsManager& store) {
+namespace {
+std::string WriteNext(PlayerPrefsManager& store, nlohmann::ordered_json doc) {
     int next = 1;
-    for (const auto& n : List(store))
+    for (const auto& n : CloudBackup::List(store))
         next = std::max(next, NumberOf(n) + 1);
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["savedAt"] = DateTime::NowLocal().ToIso8601();
-    doc["UserInfo"] = RecordJson::UserInfoDicToJson(store.GetUserInfoDic());
-    doc["UserMiscInfo"] = RecordJson::UserMiscInfoToJson(store.GetUserMiscInfo());
-    doc["Collection"] = RecordJson::CollectionToJson(store.GetCollectingDic());
     const std::string name = std::string(kPrefix) + std::to_string(next) + std::string(kSuffix);
     JsonFileStore files(store.Files(), store.baseFilePath);
     return files.Write(name, doc) ? name : "";
+}
+} // namespace
+
+std::string CloudBackup::Write(PlayerPrefsManager& store) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["savedAt"] = DateTime::NowLocal().ToIso8601();
+    doc["source"] = "device";
+    doc["UserInfo"] = RecordJson::UserInfoDicToJson(store.GetUserInfoDic());
+    doc["UserMiscInfo"] = RecordJson::UserMiscInfoToJson(store.GetUserMiscInfo());
+    doc["Collection"] = RecordJson::CollectionToJson(store.GetCollectingDic());
+    return WriteNext(store, std::move(doc));
+}
+
+std::string CloudBackup::WriteCloud(PlayerPrefsManager& store,
+                                    const std::map<std::string, std::string>& texts) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["savedAt"] = DateTime::NowLocal().ToIso8601();
+    doc["source"] = "cloud";
+    for (const char* key : {"UserInfo", "UserMiscInfo", "Collection"})
+        if (auto it = texts.find(key); it != texts.end()) doc[key] = it->second;
+    return WriteNext(store, std::move(doc));
+}
+
+std::optional<CloudBackup::Source> CloudBackup::SourceOf(PlayerPrefsManager& store, const std::string& name) {
+    if (NumberOf(name) < 0) return std::nullopt;
+    JsonFileStore files(store.Files(), store.baseFilePath);
+    auto doc = files.Read(name);
+    if (!doc) return std::nullopt;
+    auto it = doc->find("source");
+    // Backups of earlier builds were all the device's.
+    return it != doc->end() && *it == "cloud" ? Source::Cloud : Source::Device;
 }
 
 bool CloudBackup::Restore(PlayerPrefsManager& store, const std::string& name, std::string& why) {
@@ -73,8 +100,21 @@ bool CloudBackup::Restore(PlayerPrefsManager& store, const std::string& name, st
     auto misc = reader.UserMisc(text("UserMiscInfo"));
     auto collection = reader.Collection(text("Collection"));
     if (!records && !misc && !collection) return false;
-    if (records) store.SaveUserInfo(*records);
-    if (collection) store.SaveColletingDic(*collection);
+    if (records) {
+        // Languages the backup lacks keep what the device has.
+        UserInfoDic merged;
+        for (const auto& [ct, info] : store.GetUserInfoDic())
+            if (info) merged[ct] = std::make_shared<UserInfo>(*info);
+        for (const auto& [ct, info] : *records)
+            merged[ct] = info;
+        store.SaveUserInfo(merged);
+    }
+    if (collection) {
+        CollectionDic merged = store.GetCollectingDic();
+        for (const auto& [ct, list] : *collection)
+            merged[ct] = list;
+        store.SaveColletingDic(merged);
+    }
     if (misc) store.SetUserMiscInfo(*misc);
     return true;
 }

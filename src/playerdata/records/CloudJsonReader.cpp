@@ -78,7 +78,7 @@ std::optional<UserInfoDic> CloudJsonReader::UserInfo(std::string_view text) cons
         const int64_t stages = stageCount ? stageCount(*ct) : kMaxLevel;
         if (sl == r.end() || !sl->is_object() || !Count(*sl, "stageIdx", 0, stages, u.lastSL.stageIdx) ||
             !Count(*sl, "levelIdx", 0, kMaxLevel, u.lastSL.levelIdx) ||
-            (u.lastSL.stageIdx == stages && u.lastSL.levelIdx != 0)) {
+            !RecordChecks::LevelProblem(u.lastSL.stageIdx, u.lastSL.levelIdx, stages).empty()) {
             Problem(where + ": lastSL unusable or beyond the content");
             continue;
         }
@@ -86,7 +86,7 @@ std::optional<UserInfoDic> CloudJsonReader::UserInfo(std::string_view text) cons
         auto hints = r.find("hintInfo");
         bool hintsOk = true;
         if (hints != r.end() && !hints->is_null()) {
-            hintsOk = hints->is_array() && hints->size() <= 64;
+            hintsOk = hints->is_array() && hints->size() <= RecordChecks::kMaxHints;
             for (size_t i = 0; hintsOk && i < hints->size(); ++i) {
                 int32_t h = 0;
                 hintsOk = Whole((*hints)[i], 0, kMaxCount, h);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "playerdata/records/Category.h"
+#include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/UserInfo.h"
 #include "playerdata/records/UserMiscInfo.h"
 
@@ -19,9 +20,9 @@ public:
     std::function<void(const std::string&)> problem;
 
     // Counts above this are not a player's: coins, hints, steps.
-    static constexpr int64_t kMaxCount = 100'000'000;
+    static constexpr int64_t kMaxCount = RecordChecks::kMaxCount;
     // Level indices above this are not content's.
-    static constexpr int64_t kMaxLevel = 10'000;
+    static constexpr int64_t kMaxLevel = RecordChecks::kMaxLevel;
 
     // The records of the languages that read well; nothing when none does.
     std::optional<UserInfoDic> UserInfo(std::string_view text) const;

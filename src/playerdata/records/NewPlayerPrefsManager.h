@@ -28,6 +28,8 @@ public:
     AdVideoInfo adVideoCache;
     bool isInit = false;
 
+    // True when this start found "migrateDone" true and the three files there, and took the normal load.
+    bool IsMigrated() const { return migratedAtStart; }
     // Start-up: the normal load when the store is complete and migrated, else the migration; then ready.
     void InitNewPlayerPrefsManager();
     // The normal load, with defaults for missing entries written back.
@@ -49,17 +51,36 @@ public:
     // Every language's catalogue categories with no words.
     CollectionDic DefaultCollectionDic() const;
 
+    // Lines every language's list up with its catalogue (see CollectionAlign); true when one changed.
+    bool AlignCollection(CollectionDic& dic) const;
+
+    // Splits records an earlier version left sharing one object (the Korean and English entries): Korean
+    // keeps the shared values, English and a sharing Japanese are limited to their stage counts, sharing
+    // Chinese languages get defaults. Changes `dic` only; true when it was shared.
+    bool SplitSharedRecords(UserInfoDic& dic) const;
+
     // The save tag of a language's record.
     static std::string UserInfoTag(CountryType ct);
     // The save tag of a language's collection list.
     static std::string CollectionTag(CountryType ct);
 
 private:
-    bool LoadUserInfoFromFile();   // true when a default was used
+    // True when a default was used or a record changed. `repairSharing` (a migration running again) first
+    // splits the sharing an interrupted migration wrote and fits records past the content instead of
+    // setting them aside.
+    bool LoadUserInfoFromFile(bool repairSharing = false);
+    // A value of `file` that reads but cannot be used: the file is kept aside, the default stands in.
+    void Damaged(const std::string& file, const std::string& what, const std::string& why);
+    // The stage count the records of `ct` are checked against.
+    int64_t StagesOf(CountryType ct) const;
     bool LoadCollectionFromFile(); // true when a default was used
     void LoadAdVideoInfoFromFile();
     void CloudSave(std::string_view key, const std::string& json) const;
+    // Splits live records loaded from a file that an interrupted migration wrote while the legacy records
+    // still shared one object; true when it did.
+    bool RepairWrittenSharing();
 
+    bool migratedAtStart = false;
     PlayerPrefsManager& owner;
     SaveFacility& save;
     PlainPrefs& prefs;

@@ -1,13 +1,16 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/log/Log.h"
 #include "platform/storage/RegularFile.h"
 #include "platform/storage/StorageError.h"
+#include "playerdata/records/CollectionAlign.h"
 #include "playerdata/records/CultureDateTime.h"
 #include "playerdata/records/LegacyRecordReader.h"
+#include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
 #include "playerdata/records/RecordLayouts.h"
 
@@ -75,9 +78,11 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     if (int rc = fs.MakeDirs(baseFilePath))
         Log::Info("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
 
-    plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath);
+    auto keptAside = [this](const std::string& file, const std::string& why) { TellDamaged(file, why); };
+    plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath, "prefs.json", keptAside);
     securePrefs = std::make_unique<SecurePrefs>(*plainPrefs, settings.SecurePrivateKey());
     saveFacility = std::make_unique<SaveFacility>(fs, baseFilePath);
+    saveFacility->SetOnKeptAside(keptAside);
     RegisterRecordLayouts(*saveFacility);
 
     // Step 3: the five secret keys.
@@ -101,16 +106,18 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     collectingDicCache.reset();
 
     // Step 7: records that an earlier version left sharing one object.
-    auto& dic = newPrefsMgr->userDicCache;
-    auto en = dic.find(CountryType::English);
-    auto ko = dic.find(CountryType::Korean);
-    if (en != dic.end() && ko != dic.end() && en->second && en->second == ko->second) {
-        Log::Info("OMG!!!");
-        RepairSharedRecords();
-    }
+    // The migration splits them before writing; this stays for records handed in any other way.
+    if (newPrefsMgr->SplitSharedRecords(newPrefsMgr->userDicCache))
+        newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
 }
 
 PlayerPrefsManager::~PlayerPrefsManager() = default;
+
+void PlayerPrefsManager::TellDamaged(const std::string& file, const std::string& why) {
+    if (damagedTold) return;
+    damagedTold = true;
+    if (env.notice) env.notice(StoreNotice::DamagedKept, file + " (" + why + ")");
+}
 
 CountryType PlayerPrefsManager::Current() const {
     return env.currentCountry ? env.currentCountry() : CountryType::English;
@@ -118,29 +125,14 @@ CountryType PlayerPrefsManager::Current() const {
 
 DateTime PlayerPrefsManager::Now() const { return env.now ? env.now() : DateTime::NowLocal(); }
 
-void PlayerPrefsManager::RepairSharedRecords() {
-    UserInfoDic& dic = newPrefsMgr->userDicCache;
-    const std::shared_ptr<UserInfo> shared = dic[CountryType::English];
-    auto limited = [&](CountryType ct) {
-        auto copy = std::make_shared<UserInfo>(*shared);
-        if (env.stageCount) {
-            int count = env.stageCount(ct);
-            if (copy->lastSL.stageIdx >= count) copy->lastSL = StageLevel{count, 0};
-        }
-        return copy;
-    };
-    dic[CountryType::Korean] = std::make_shared<UserInfo>(*shared);
-    dic[CountryType::English] = limited(CountryType::English);
-    // Japanese takes the shared values only when it was part of the sharing; its own record is its own
-    // progress and stays.
-    auto ja = dic.find(CountryType::Japanese);
-    if (ja == dic.end() || !ja->second || ja->second == shared)
-        dic[CountryType::Japanese] = limited(CountryType::Japanese);
-    for (CountryType ct : {CountryType::SimpleChniese, CountryType::TraditionalChniese}) {
-        auto it = dic.find(ct);
-        if (it == dic.end() || !it->second || it->second == shared) dic[ct] = std::make_shared<UserInfo>();
-    }
-    newPrefsMgr->SaveUserInfoDic(dic);
+bool PlayerPrefsManager::LegacyRecordsExist() { return fs.Exists(userInfoFilePath); }
+
+std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
+    std::vector<std::string> out;
+    if (!newPrefsMgr->IsMigrated()) return out;
+    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath})
+        if (fs.Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
+    return out;
 }
 
 // ---- legacy data ----
@@ -208,7 +200,8 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
          {names.userInfoName, names.collectionName, names.adinfoName, names.migrateDoneName})
         add(saveFacility->Verify(file));
     add(plainPrefs->Verify());
-    // The legacy files count as long as they are there: a start before migration reads them.
+    // The legacy files count only while a start would still read them.
+    if (newPrefsMgr->IsMigrated()) return out;
     auto legacy = [&](const std::string& path, auto read) {
         auto file = ReadLegacy(fs, path, read);
         if (file.value || file.rc == ENOENT) return;
@@ -244,7 +237,7 @@ int PlayerPrefsManager::GetCoin() {
 bool PlayerPrefsManager::SetCoin(int coin) {
     auto u = GetUserInfoByCurrCountry();
     if (!u) return false;
-    u->coin = coin;
+    u->coin = RecordChecks::ClampCoin(coin);
     return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
 }
 
@@ -332,26 +325,25 @@ bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
     std::string name =
         FindCategory(env.catalogue ? env.catalogue(Current()) : std::vector<Category>{}, newWord);
     if (!name.empty()) {
-        for (Category& c : GetCollecting()) {
-            if (c.name == name) {
-                c.elementList.push_back(newWord);
-                break;
-            }
+        auto& list = GetCollecting();
+        auto find = [&] {
+            return std::find_if(list.begin(), list.end(), [&](const Category& c) { return c.name == name; });
+        };
+        auto it = find();
+        if (it == list.end() && &list != &noCollection) {
+            // A list that lost step with the catalogue gets every category back before the word goes in.
+            newPrefsMgr->AlignCollection(newPrefsMgr->collectDicCache);
+            it = find();
         }
+        if (it != list.end()) it->elementList.push_back(newWord);
     }
     return newPrefsMgr->SaveCollectionDic(newPrefsMgr->collectDicCache);
 }
 
 int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
     std::vector<Category> catalogue = env.catalogue ? env.catalogue(Current()) : std::vector<Category>{};
-    std::string name = FindCategory(catalogue, word);
-    const std::vector<Category>& stored = GetCollecting();
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].name != name) continue;
-        if (i < catalogue.size() && stored[i].elementList.size() == catalogue[i].elementList.size())
-            return static_cast<int>(i);
-    }
-    return kNoneIdx;
+    int idx = CollectionAlign::CompletedIndex(GetCollecting(), catalogue, word);
+    return idx < 0 ? kNoneIdx : idx;
 }
 
 bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {

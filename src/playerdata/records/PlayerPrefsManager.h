@@ -129,12 +129,17 @@ public:
     UserInfoDic& GetLegacyUserInfoDic();
     // The legacy collection (read once per start; defaults when missing or unreadable).
     CollectionDic& GetLegacyCollectingDic();
+    // True when the legacy records file is there.
+    bool LegacyRecordsExist();
     // The legacy counters, read anew (fresh defaults when missing or unreadable).
     AdVideoInfo GetLegacyAdVideoInfo();
 
-    // Every file of the data folder that does not read (save files and their backups, preferences, legacy
-    // files): its name and why. Reads only; the repairs stay with the start-up.
+    // Every file of the data folder that does not read (save files and their backups, preferences, and
+    // the legacy files while a start would still read them): its name and why. Reads only; the repairs stay
+    // with the start-up.
     std::vector<JsonFileStore::Problem> VerifyFiles();
+    // The legacy files left in the data folder once the store is migrated: no start reads them again.
+    std::vector<std::string> UnreadLegacyFiles();
 
     // The file-kept data.
     NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
@@ -160,7 +165,8 @@ private:
     CountryType Current() const;
     void MiscToCloud(bool isSaveWithCloud);
     void FlushPrefs();
-    void RepairSharedRecords();
+    // A file kept aside as damaged: the player hears of it once per run.
+    void TellDamaged(const std::string& file, const std::string& why);
 
     FileSystem& fs;
     PlayerPrefsEnv env;
@@ -173,4 +179,5 @@ private:
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
     std::vector<Category> noCollection;
+    bool damagedTold = false;
 };

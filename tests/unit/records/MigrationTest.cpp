@@ -72,11 +72,15 @@ TEST_F(MigrationTest, FullSetCarriesEveryRecordOverExactly) {
     for (const auto& e : ex["files"]["collecting.bin"]["entries"]) {
         CountryType ct = *CountryTypeFromName(e["key"].get<std::string>());
         const auto& list = coll.at(ct);
-        ASSERT_EQ(list.size(), e["value"].size()) << e["key"];
-        for (size_t i = 0; i < list.size(); ++i) {
-            EXPECT_EQ(list[i].name, e["value"][i]["name"].get<std::string>());
-            EXPECT_EQ(list[i].elementList, e["value"][i]["elementList"].get<std::vector<std::string>>());
+        // Every legacy category under its own name, lined up with the catalogue.
+        for (const auto& cat : e["value"]) {
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const Category& c) { return c.name == cat["name"]; });
+            ASSERT_NE(it, list.end()) << e["key"] << " " << cat["name"];
+            EXPECT_EQ(it->elementList, cat["elementList"].get<std::vector<std::string>>());
         }
+        for (size_t i = 0; i < TestCatalogue(ct).size(); ++i)
+            EXPECT_EQ(list.at(i).name, TestCatalogue(ct)[i].name);
     }
     const auto& ad = ex["files"]["adInfo.bin"]["value"];
     EXPECT_EQ(store->GetAdVideoInfo().isFirstShowAd, ad["isFirstShowAd"].get<bool>());
@@ -111,9 +115,10 @@ TEST_F(MigrationTest, SharedSetComesOutAsSeparateRecordsLimitedToEachLanguage) {
     UserInfo english = shared;
     english.lastSL = StageLevel{game.stages[CountryType::English], 0}; // stage 12 of 10
     EXPECT_EQ(*rec.at(CountryType::English), english);
-    // Japanese had its own record: it keeps it.
-    EXPECT_EQ(*rec.at(CountryType::Japanese),
-              FromExpected(ex["files"]["userInfo.bin"]["entries"][2]["value"]));
+    // Japanese had its own record: it keeps it, its stage 3 of 2 read as everything cleared.
+    UserInfo japanese = FromExpected(ex["files"]["userInfo.bin"]["entries"][2]["value"]);
+    japanese.lastSL = StageLevel{game.stages[CountryType::Japanese], 0};
+    EXPECT_EQ(*rec.at(CountryType::Japanese), japanese);
     EXPECT_EQ(*rec.at(CountryType::SimpleChniese), UserInfo{});
     EXPECT_EQ(*rec.at(CountryType::TraditionalChniese), UserInfo{});
     // Each is saved under its own tag, and changing one leaves the other alone.
@@ -125,8 +130,8 @@ TEST_F(MigrationTest, SharedSetComesOutAsSeparateRecordsLimitedToEachLanguage) {
 
     // Collection: English from the file, the other languages from the catalogue.
     const auto& coll = store->GetCollectingDic();
-    ASSERT_EQ(coll.at(CountryType::English).size(), 1u);
-    EXPECT_EQ(coll.at(CountryType::English)[0].elementList,
+    ASSERT_EQ(coll.at(CountryType::English).size(), TestCatalogue(CountryType::English).size());
+    EXPECT_EQ(coll.at(CountryType::English)[2].elementList,
               (std::vector<std::string>{"RED", "BLUE", "GREEN", "PINK", "GOLD"}));
     EXPECT_EQ(coll.at(CountryType::Japanese).size(), TestCatalogue(CountryType::Japanese).size());
     EXPECT_EQ(store->GetAdVideoInfo().resetTime.ticks, 638396639990000000);
@@ -146,7 +151,8 @@ TEST_F(MigrationTest, DamagedSetGivesCompensationAndDefaults) {
     const auto& rec = store->GetUserInfoDic();
     for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
         EXPECT_EQ(rec.at(ct)->coin, 3000);
-        EXPECT_EQ(rec.at(ct)->lastSL, (StageLevel{10, 0}));
+        // Stage 10, or everything cleared where the content has fewer stages.
+        EXPECT_EQ(rec.at(ct)->lastSL, (StageLevel{std::min(10, game.stages[ct]), 0}));
         EXPECT_TRUE(rec.at(ct)->hintInfo->empty());
     }
     for (CountryType ct : {CountryType::SimpleChniese, CountryType::TraditionalChniese})
@@ -198,4 +204,140 @@ TEST_F(MigrationTest, LegacyRecordsWithoutTheChineseLanguagesGetDefaults) {
     auto legacy = StartStore(fs, game);
     EXPECT_EQ(*legacy->GetUserInfoDic().at(CountryType::SimpleChniese), UserInfo{});
     EXPECT_EQ(*legacy->GetUserInfoDic().at(CountryType::TraditionalChniese), UserInfo{});
+}
+
+// The English catalogue of a later version: a category renamed ("Colours") and two added.
+std::vector<Category> LaterCatalogue(CountryType ct) {
+    if (ct != CountryType::English) return TestCatalogue(ct);
+    return {{"Animals", {"CAT", "DOG", "HORSE"}},
+            {"Fruits", {"APPLE", "PEAR"}},
+            {"Colours", {"RED", "BLUE"}},
+            {"Vegetables", {"BEAN"}},
+            {"Transport", {"CAR", "BUS"}}};
+}
+
+TEST_F(MigrationTest, CollectionListsLineUpWithTheCatalogueAndKeepEveryWord) {
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* legacySet;          // migrated from this legacy set, or
+        std::vector<Category> current;  // the English list of an earlier start of this version
+        Words found;                    // then found in play, in order
+        int doneIdx;                    // the done index of the last word found
+        std::vector<Category> expected; // the English list afterwards, in memory and after a restart
+    } cases[] = {
+        {"categories the legacy list lacks",
+         "full",
+         {},
+         {"BEAN", "CAR", "BUS"},
+         4,
+         {{"Animals", {"CAT", "DOG", "HORSE"}},
+          {"Fruits", {}},
+          {"Colours", {}},
+          {"Vegetables", {"BEAN"}},
+          {"Transport", {"CAR", "BUS"}}}},
+        {"an old category name stays after the catalogue's, its words counted where they belong",
+         "shared",
+         {},
+         {"CAT"},
+         99,
+         {{"Animals", {"CAT"}},
+          {"Fruits", {}},
+          {"Colours", {"RED", "BLUE"}},
+          {"Vegetables", {}},
+          {"Transport", {}},
+          {"Colors", {"RED", "BLUE", "GREEN", "PINK", "GOLD"}}}},
+        {"a word the catalogue lacks does not hold the reward back",
+         nullptr,
+         {{"Fruits", {"PEAR"}}, {"Animals", {"CAT", "ZEBRA", "DOG"}}},
+         {"HORSE"},
+         0,
+         {{"Animals", {"CAT", "ZEBRA", "DOG", "HORSE"}},
+          {"Fruits", {"PEAR"}},
+          {"Colours", {}},
+          {"Vegetables", {}},
+          {"Transport", {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs = MemoryFileSystem();
+        PlayerPrefsEnv env = game.Env();
+        env.catalogue = LaterCatalogue;
+        auto start = [&] { return std::make_unique<PlayerPrefsManager>(fs, "/data", TestSettings(), env); };
+        if (c.legacySet) {
+            PutLegacy(c.legacySet);
+        } else {
+            start().reset();
+            SaveFacility save(fs, "/data");
+            RegisterRecordLayouts(save);
+            ASSERT_TRUE(save.Save("collection.txt?tag=Englishcategory", c.current));
+        }
+        auto store = start();
+        int done = 99;
+        for (const std::string& w : c.found) {
+            ASSERT_FALSE(store->IsAlreadyWord(w)) << w;
+            store->SetCollecting(w);
+            done = store->GetCollectingDoneIdx(w);
+        }
+        EXPECT_EQ(done, c.doneIdx);
+        EXPECT_EQ(store->GetCollectingDic().at(CountryType::English), c.expected);
+        store.reset();
+        EXPECT_EQ(start()->GetCollectingDic().at(CountryType::English), c.expected);
+    }
+}
+
+TEST_F(MigrationTest, AFirstStartKilledAtAnyPointStillEndsWithTheSharedRecordsSplit) {
+    PutLegacy("shared");
+    auto ex = Expected("shared");
+    UserInfo korean = FromExpected(ex["files"]["userInfo.bin"]["entries"][0]["value"]);
+    UserInfo english = korean;
+    english.lastSL = StageLevel{game.stages[CountryType::English], 0};
+    fs.StartRecording();
+    StartStore(fs, game).reset();
+    const size_t ops = fs.Log().size();
+    ASSERT_GT(ops, 10u);
+    for (size_t k = 0; k <= ops; ++k) {
+        SCOPED_TRACE("killed after operation " + std::to_string(k));
+        MemoryFileSystem disk = fs.Rebuild(k, MemoryFileSystem::Model::ProcessCrash);
+        StartStore(disk, game).reset();
+        // What the start left on disk, read by the start after it.
+        auto store = StartStore(disk, game);
+        EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::English), english);
+        EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::Korean), korean);
+        EXPECT_EQ(store->Save().Load<bool>("migrateDone"), true);
+    }
+}
+
+TEST_F(MigrationTest, RecordsAnEarlierBuildWroteUnsplitBeforeDyingAreSplitAtTheNextStart) {
+    PutLegacy("shared");
+    auto ex = Expected("shared");
+    UserInfo korean = FromExpected(ex["files"]["userInfo.bin"]["entries"][0]["value"]);
+    UserInfo japanese = FromExpected(ex["files"]["userInfo.bin"]["entries"][2]["value"]);
+    {
+        // What a build that split after writing left when killed in between: the shared record under
+        // both tags, stage 12 of English's 10, and no "migrateDone".
+        SaveFacility save(fs, "/data");
+        RegisterRecordLayouts(save);
+        for (CountryType ct : kContentLanguages) {
+            UserInfo u = ct == CountryType::English || ct == CountryType::Korean ? korean
+                         : ct == CountryType::Japanese                           ? japanese
+                                                                                 : UserInfo{};
+            save.StageValue(std::string("userInfo.txt?tag=") + CountryTypeName(ct), u);
+        }
+        ASSERT_TRUE(save.Commit("userInfo.txt"));
+    }
+    std::vector<StoreNotice> told;
+    PlayerPrefsEnv env = game.Env();
+    env.notice = [&](StoreNotice n, const std::string&) { told.push_back(n); };
+    auto store = std::make_unique<PlayerPrefsManager>(fs, "/data", TestSettings(), env);
+    UserInfo english = korean;
+    english.lastSL = StageLevel{game.stages[CountryType::English], 0};
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::English), english);
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::Korean), korean);
+    EXPECT_EQ(*OnDisk().at(CountryType::English), english);
+    // Japanese, past its 2 stages, reads as everything cleared, as a first migration gives it.
+    japanese.lastSL = StageLevel{game.stages[CountryType::Japanese], 0};
+    EXPECT_EQ(*store->GetUserInfoDic().at(CountryType::Japanese), japanese);
+    // Split, not damaged: nothing kept aside, nothing to tell.
+    EXPECT_TRUE(told.empty());
 }

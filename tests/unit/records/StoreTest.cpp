@@ -2,6 +2,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "StoreTestSupport.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
 #include "platform/storage/StorageError.h"
@@ -356,8 +358,9 @@ TEST_F(StoreTest, OnAReadOnlyViewADamagedFolderReadsAsTheGameWouldAndStaysAsItWa
     EXPECT_EQ(found, (std::vector<std::string>{
                          "userInfo.txt: cut short after " + std::to_string(records.size() / 2) + " bytes",
                          "prefs.json: check value mismatch",
-                         "userInfo.bin: not a legacy save (stream ends inside a record)",
                      }));
+    // The folder is migrated: the damaged legacy file is left over, read by no start.
+    EXPECT_EQ(store->UnreadLegacyFiles(), std::vector<std::string>{"userInfo.bin"});
 
     // Nothing reached the disk: no write, no rename, no file set aside.
     EXPECT_TRUE(fs.Log().empty());
@@ -415,4 +418,142 @@ TEST_F(StoreTest, AFileTheSystemWillNotReadStopsTheStartAndNothingIsWritten) {
         auto store = StartStore(disk, play);
         EXPECT_EQ(store->GetCoin(), c.migrated ? 555 : 200);
     }
+}
+
+namespace {
+// Rewrites one member of a save file's document with a valid check value, as an outside editor might.
+void Retag(MemoryFileSystem& fs, const std::string& file,
+           const std::function<void(nlohmann::ordered_json&)>& edit) {
+    auto doc = JsonFileStore::Decode(fs.Text("/data/" + file));
+    ASSERT_TRUE(doc) << file;
+    edit(*doc);
+    fs.Put("/data/" + file, JsonFileStore::Encode(*doc));
+}
+
+// The files set aside in the data folder and their texts.
+std::map<std::string, std::string> KeptAside(MemoryFileSystem& fs) {
+    std::map<std::string, std::string> out;
+    for (const auto& p : fs.Paths())
+        if (p.find(".corrupt-") != std::string::npos) out[p.substr(p.rfind('/') + 1)] = fs.Text(p);
+    return out;
+}
+} // namespace
+
+TEST_F(StoreTest, AnUnusableValueIsKeptAsideAndOnlyItGetsTheDefault) {
+    using J = nlohmann::ordered_json;
+    auto english = [](std::function<void(J&)> f) { return [f](J& doc) { f(doc["English"]); }; };
+    const struct {
+        const char* name;
+        std::string file;                               // the file whose text is changed
+        std::function<void(J&)> edit;                   // on its document, check value kept valid; or
+        std::function<std::string(std::string)> damage; // on its text
+        int englishCoin;                                // English coins afterwards (200: the default record)
+        size_t englishWords;                            // English words found afterwards
+    } cases[] = {
+        {"coin 2^40", "userInfo.txt", english([](J& r) { r["coin"] = int64_t(1) << 40; }), {}, 200, 1},
+        {"coin as text", "userInfo.txt", english([](J& r) { r["coin"] = "224"; }), {}, 200, 1},
+        {"coin with a fraction", "userInfo.txt", english([](J& r) { r["coin"] = 224.5; }), {}, 200, 1},
+        {"coin null", "userInfo.txt", english([](J& r) { r["coin"] = nullptr; }), {}, 200, 1},
+        {"coin below zero", "userInfo.txt", english([](J& r) { r["coin"] = -1; }), {}, 200, 1},
+        {"coin past the purse", "userInfo.txt", english([](J& r) { r["coin"] = 100'000'001; }), {}, 200, 1},
+        {"stage past the content",
+         "userInfo.txt",
+         english([](J& r) { r["lastSL"]["stageIdx"] = 11; }),
+         {},
+         200,
+         1},
+        {"level after the last stage",
+         "userInfo.txt",
+         english([](J& r) {
+             r["lastSL"] = J{{"stageIdx", 10}, {"levelIdx", 3}};
+         }),
+         {},
+         200,
+         1},
+        {"level past any stage",
+         "userInfo.txt",
+         english([](J& r) { r["lastSL"]["levelIdx"] = 10'001; }),
+         {},
+         200,
+         1},
+        {"record null", "userInfo.txt", [](J& doc) { doc["English"] = nullptr; }, {}, 200, 1},
+        {"collection list of numbers",
+         "collection.txt",
+         [](J& doc) {
+             doc["Englishcategory"] = J::array({1, 2});
+         },
+         {},
+         777,
+         0},
+        {"counters as text", "adInfoName.txt", [](J& doc) { doc["value"] = "3"; }, {}, 777, 1},
+        {"records cut short",
+         "userInfo.txt",
+         {},
+         [](std::string t) { return t.substr(0, t.size() / 2); },
+         888,
+         1},
+        {"records failing their check",
+         "userInfo.txt",
+         {},
+         [](std::string t) { return t.replace(t.find("\"coin\":777"), 10, "\"coin\":778"); },
+         888,
+         1},
+        {"preferences cut short", "prefs.json", {}, [](std::string t) { return t.substr(0, 5); }, 777, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs = MemoryFileSystem();
+        {
+            auto store = Start();
+            store->SetCollecting("CAT");
+            store->SetCoin(888); // the backup holds 777 once the next save lands
+            game.current = CountryType::Korean;
+            store->SetCoin(777);
+            game.current = CountryType::English;
+            store->SetCoin(777);
+        }
+        if (c.edit) Retag(fs, c.file, c.edit);
+        if (c.damage) fs.Put("/data/" + c.file, c.damage(fs.Text("/data/" + c.file)));
+        const std::string damaged = fs.Text("/data/" + c.file);
+        std::vector<StoreNotice> told;
+        PlayerPrefsEnv env = game.Env();
+        env.notice = [&](StoreNotice n, const std::string&) { told.push_back(n); };
+        auto store = std::make_unique<PlayerPrefsManager>(fs, "/data", TestSettings(), env);
+
+        // The file as it was, kept aside once; the player told once.
+        auto kept = KeptAside(fs);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.begin()->first.rfind(c.file + ".corrupt-", 0), 0u) << kept.begin()->first;
+        EXPECT_EQ(kept.begin()->second, damaged);
+        EXPECT_EQ(told, std::vector<StoreNotice>{StoreNotice::DamagedKept});
+        // Only the unusable value gave way; the other languages' records stay.
+        EXPECT_EQ(store->GetCoin(), c.englishCoin);
+        EXPECT_EQ(store->GetUserInfoDic().at(CountryType::Korean)->coin, 777);
+        size_t words = 0;
+        for (const auto& cat : store->GetCollecting())
+            words += cat.elementList.size();
+        EXPECT_EQ(words, c.englishWords);
+
+        // Written back whole: the next start reads it without a word.
+        store.reset();
+        told.clear();
+        store = std::make_unique<PlayerPrefsManager>(fs, "/data", TestSettings(), env);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(KeptAside(fs).size(), 1u);
+        EXPECT_EQ(store->GetUserInfoDic().at(CountryType::Korean)->coin, 777);
+    }
+}
+
+TEST_F(StoreTest, CoinsStayWithinThePurse) {
+    const struct {
+        int set, stored;
+    } cases[] = {
+        {0, 0}, {100'000'000, 100'000'000}, {2147483647, 100'000'000}, {-5, 0}, {-2147483647 - 1, 0}};
+    auto store = Start();
+    for (const auto& c : cases) {
+        store->SetCoin(c.set);
+        EXPECT_EQ(store->GetCoin(), c.stored) << c.set;
+    }
+    store.reset();
+    EXPECT_EQ(Start()->GetCoin(), 0);
 }
