@@ -8,7 +8,8 @@
 #include "puzzle/model/LetterText.h"
 
 LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGrid& problem,
-                         uint64_t maxPathSteps) {
+                         uint64_t maxPathSteps, uint64_t maxSearchNodes)
+    : maxNodes_(maxSearchNodes) {
     size_ = static_cast<int32_t>(problem.size());
     ways_.resize(answers.size());
     // Masks are 64 bits and the answer set is a 64-bit set too.
@@ -90,6 +91,10 @@ std::vector<GridCell> LevelSolver::ToCells(const std::vector<uint8_t>& cells) co
 bool LevelSolver::Search(uint64_t used, uint64_t remaining, std::vector<std::size_t>& chosen) {
     if (remaining == 0) return used == full_;
     if (failed_.count({used, remaining})) return false;
+    if (nodes_ >= maxNodes_) {
+        outOfNodes_ = true;
+        return false;
+    }
     ++nodes_;
     // Branch on the answer with the fewest ways left; fail early when an answer has none or a free cell
     // can no longer be reached by any answer left.
@@ -123,6 +128,8 @@ bool LevelSolver::Search(uint64_t used, uint64_t remaining, std::vector<std::siz
         if (mask & used) continue;
         chosen[best] = w;
         if (Search(used | mask, rest, chosen)) return true;
+        // An unfinished search proved nothing about this state.
+        if (outOfNodes_) return false;
     }
     failed_.insert({used, remaining});
     return false;
@@ -144,11 +151,13 @@ LevelSolution LevelSolver::Solve() {
     if (letters != static_cast<std::size_t>(std::popcount(full_))) return solution;
 
     nodes_ = 0;
+    outOfNodes_ = false;
     failed_.clear();
     std::vector<std::size_t> chosen(ways_.size(), 0);
     const uint64_t all = ways_.size() == 64 ? ~0ULL : (1ULL << ways_.size()) - 1;
     const bool found = Search(0, all, chosen);
     solution.nodes = nodes_;
+    if (outOfNodes_) solution.status = SolveStatus::Undecided;
     if (!found) return solution;
     solution.status = SolveStatus::Solved;
     for (std::size_t a = 0; a < ways_.size(); ++a)
