@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <iomanip>
 #include <sstream>
+#include <unicode/utf8.h>
+#include <unordered_set>
 
 #include "base/StageLevel.h"
 #include "platform/storage/JsonText.h"
@@ -44,25 +47,56 @@ bool IsPlayable(const LevelInfo& level, const LevelSolution& solution) {
     return true;
 }
 
+// The characters of checked text (well-formed UTF-8 of the BMP), appended as UTF-16 units.
+void AppendUnits(std::string_view text, std::vector<char16_t>& out) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        out.push_back(static_cast<char16_t>(c));
+    }
+}
+
+// A BMP character back as UTF-8, for messages.
+std::string Utf8Of(char16_t unit) {
+    uint8_t bytes[4];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(unit));
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
 // Every block is used by exactly one answer, so the answers' letters and the blocks must be the same
-// multiset; the first letter they disagree on, described, or nothing.
+// multiset; the first letter they disagree on, described, or nothing. Cells and answers are already known
+// to be BMP characters.
 std::optional<std::string> BlocksAndLettersDiffer(const LevelInfo& level) {
-    std::map<std::string, int32_t> balance;
+    std::vector<char16_t> blocks, letters;
     for (const auto& row : level.problem)
         for (const std::string& cell : row)
-            if (!GridGeometry::IsEmptyCell(cell)) ++balance[cell];
+            if (!GridGeometry::IsEmptyCell(cell)) AppendUnits(cell, blocks);
     for (const std::string& answer : level.answers)
-        for (std::string& letter : LetterText::SplitLetters(answer))
-            --balance[letter];
-    for (const auto& [letter, left] : balance) {
-        if (left > 0)
-            return "can't be cleared: " + std::to_string(left) + " \"" + letter +
-                   "\" block(s) left over that no answer uses";
-        if (left < 0)
-            return "can't be cleared: the answers need " + std::to_string(-left) + " more \"" + letter +
-                   "\" block(s) than the grid holds";
-    }
-    return std::nullopt;
+        AppendUnits(answer, letters);
+    std::sort(blocks.begin(), blocks.end());
+    std::sort(letters.begin(), letters.end());
+    // A letter with no block at all is the plainer fault; say it first.
+    for (char16_t letter : letters)
+        if (!std::binary_search(blocks.begin(), blocks.end(), letter))
+            return "an answer uses a letter the grid does not have (\"" + Utf8Of(letter) + "\")";
+    const auto count = [](const std::vector<char16_t>& in, char16_t unit) {
+        const auto range = std::equal_range(in.begin(), in.end(), unit);
+        return range.second - range.first;
+    };
+    const auto [b, l] = std::mismatch(blocks.begin(), blocks.end(), letters.begin(), letters.end());
+    if (b == blocks.end() && l == letters.end()) return std::nullopt;
+    // The smaller unit at the first difference is the one whose counts differ.
+    const char16_t unit = l == letters.end() || (b != blocks.end() && *b < *l) ? *b : *l;
+    const auto have = count(blocks, unit);
+    const auto need = count(letters, unit);
+    if (have > need)
+        return "can't be cleared: " + std::to_string(have - need) + " \"" + Utf8Of(unit) +
+               "\" block(s) left over that no answer uses";
+    return "can't be cleared: the answers need " + std::to_string(need - have) + " more \"" + Utf8Of(unit) +
+           "\" block(s) than the grid holds";
 }
 
 } // namespace
@@ -81,8 +115,17 @@ bool ContentChecker::Run() {
     } catch (const ContentError& e) {
         errors.push_back(e.Describe());
     }
+    // The languages share nothing but what was read above, so each is checked on its own thread: the
+    // game's start waits for the slowest language, not for all five in a row.
+    std::vector<std::future<Findings>> languages;
     for (CountryType ct : kContentLanguages)
-        CheckLanguage(ct);
+        languages.push_back(std::async(std::launch::async, [this, ct] { return CheckLanguage(ct); }));
+    for (auto& language : languages) {
+        Findings found = language.get();
+        errors.insert(errors.end(), found.errors.begin(), found.errors.end());
+        warnings.insert(warnings.end(), found.warnings.begin(), found.warnings.end());
+        reports.push_back(std::move(found.report));
+    }
     return errors.empty();
 }
 
@@ -125,124 +168,134 @@ void ContentChecker::CheckSettings() {
 }
 
 void ContentChecker::CheckLevel(const StageMapManager& manager, const LevelInfo& level,
-                                const std::string& where, StageStats& stats) {
-    const std::size_t before = errors.size();
+                                const std::string& where, StageStats& stats,
+                                std::vector<std::string>& problems) const {
+    const std::size_t before = problems.size();
     const int32_t size = static_cast<int32_t>(level.problem.size());
     ++stats.sizes[size];
     if (size < GridGeometry::kMinSize || size > GridGeometry::kMaxSize)
-        errors.push_back(where + "grid size " + std::to_string(size) + " outside " +
-                         std::to_string(GridGeometry::kMinSize) + ".." +
-                         std::to_string(GridGeometry::kMaxSize));
+        problems.push_back(where + "grid size " + std::to_string(size) + " outside " +
+                           std::to_string(GridGeometry::kMinSize) + ".." +
+                           std::to_string(GridGeometry::kMaxSize));
     bool holes = false;
     bool cellsOk = true;
-    std::vector<std::string> lines;
     for (const auto& row : level.problem) {
-        std::string line;
         for (const std::string& cell : row) {
             if (!IsCell(cell)) cellsOk = false;
             if (GridGeometry::IsEmptyCell(cell))
                 holes = true;
             else
                 ++stats.letters;
-            line += (line.empty() ? "" : "/") + cell;
         }
-        lines.push_back(line);
     }
-    if (!cellsOk) errors.push_back(where + "a cell is not one BMP character or \"0\"");
+    if (!cellsOk) problems.push_back(where + "a cell is not one BMP character or \"0\"");
     stats.holeLevels += holes;
     const int32_t count = static_cast<int32_t>(level.answers.size());
     stats.minAnswers = stats.levels == 0 ? count : std::min(stats.minAnswers, count);
     stats.maxAnswers = std::max(stats.maxAnswers, count);
     stats.answers += count;
     ++stats.levels;
-    std::set<std::string> distinct;
-    for (const std::string& answer : level.answers) {
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+        const std::string& answer = level.answers[a];
         const auto length = static_cast<int32_t>(LetterText::Utf16Length(answer));
         stats.minLength = stats.minLength == 0 ? length : std::min(stats.minLength, length);
         stats.maxLength = std::max(stats.maxLength, length);
         if (answer.empty() || !LetterText::IsBmpOnly(answer))
-            errors.push_back(where + "answer \"" + answer + "\" is empty or not BMP-only UTF-8");
-        if (!distinct.insert(answer).second)
-            errors.push_back(where + "answer \"" + answer + "\" is listed twice and could never be found");
+            problems.push_back(where + "answer \"" + answer + "\" is empty or not BMP-only UTF-8");
+        if (std::find(level.answers.begin(), level.answers.begin() + static_cast<std::ptrdiff_t>(a),
+                      answer) != level.answers.begin() + static_cast<std::ptrdiff_t>(a))
+            problems.push_back(where + "answer \"" + answer + "\" is listed twice and could never be found");
     }
-    if (!StageMapManager::IsAllIncludedAnswerInMap(level.answers, lines))
-        errors.push_back(where + "an answer uses a letter the grid does not have");
-    else if (const auto differ = BlocksAndLettersDiffer(level))
-        errors.push_back(where + *differ);
+    if (budget_.gameChecks) {
+        std::vector<std::string> lines;
+        for (const auto& row : level.problem) {
+            std::string line;
+            for (const std::string& cell : row)
+                line += (line.empty() ? "" : "/") + cell;
+            lines.push_back(line);
+        }
+        if (!StageMapManager::IsAllIncludedAnswerInMap(level.answers, lines))
+            problems.push_back(where + "an answer uses a letter the grid does not have");
+    }
+    // Exact and cheap, and says which letter is short or left over.
+    if (problems.size() == before)
+        if (const auto differ = BlocksAndLettersDiffer(level)) problems.push_back(where + *differ);
     // A level already broken needs no search, and a broken grid could make the search long.
-    if (errors.size() != before) return;
-    if (budget_.gameTraceCheck &&
+    if (problems.size() != before) return;
+    if (budget_.gameChecks &&
         !manager.IsValidStage(level.answers, level.problem, level.levelNum, stats.overlaps)) {
-        errors.push_back(where + "an answer can't be traced in the grid");
+        problems.push_back(where + "an answer can't be traced in the grid");
         return;
     }
     LevelSolver solver(level.answers, level.problem, budget_.pathSteps, budget_.searchNodes);
-    if (!budget_.gameTraceCheck && solver.PathsComplete()) {
+    if (!budget_.gameChecks && solver.PathsComplete()) {
         const std::vector<std::size_t> ways = solver.PathCounts();
         if (std::find(ways.begin(), ways.end(), 0u) != ways.end()) {
-            errors.push_back(where + "an answer can't be traced in the grid");
+            problems.push_back(where + "an answer can't be traced in the grid");
             return;
         }
     }
     const LevelSolution solution = solver.Solve();
     switch (solution.status) {
     case SolveStatus::Solved:
-        if (!IsPlayable(level, solution)) errors.push_back(where + "the solver's way breaks the trace rule");
+        // The solver's own answer checked again: the tool does it, the start trusts the solver.
+        if (budget_.gameChecks && !IsPlayable(level, solution))
+            problems.push_back(where + "the solver's way breaks the trace rule");
         break;
     case SolveStatus::NoSolution:
-        errors.push_back(where + "can't be cleared: no way to trace every answer on its own blocks "
-                                 "using every block");
+        problems.push_back(where + "can't be cleared: no way to trace every answer on its own blocks "
+                                   "using every block");
         break;
     case SolveStatus::Undecided:
         ++stats.undecided;
-        if (budget_.undecidedIsError) errors.push_back(where + "the solver could not decide it");
+        if (budget_.undecidedIsError) problems.push_back(where + "the solver could not decide it");
         break;
     }
 }
 
-void ContentChecker::CheckLanguage(CountryType ct) {
+ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
+    Findings out;
     const std::string lang = CountryTypeName(ct);
     const std::string stagesRel = "stages/" + lang + "/";
-    LanguageReport report;
-    report.ct = ct;
+    out.report.ct = ct;
 
     std::vector<std::string> logs;
     StageMapManager manager(dir_, culture_, [&](std::string_view line) { logs.emplace_back(line); });
     try {
         manager.ChangeStageMap(ct);
     } catch (const ContentError& e) {
-        errors.push_back(stagesRel + e.Describe());
+        out.errors.push_back(stagesRel + e.Describe());
     }
     const std::vector<StageFile>& files = *manager.FilesOf(ct);
-    if (files.empty()) errors.push_back(stagesRel + ": no stage files");
+    if (files.empty()) out.errors.push_back(stagesRel + ": no stage files");
     // Stages are numbered by their place in the folder: a gap would move every later stage down.
     for (std::size_t s = 0; s < files.size(); ++s) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "stage_%02zu.txt", s);
         if (files[s].name != expected) {
-            errors.push_back(stagesRel + expected + ": missing (the next stage file is " + files[s].name +
-                             ")");
+            out.errors.push_back(stagesRel + expected + ": missing (the next stage file is " + files[s].name +
+                                 ")");
             break;
         }
     }
 
-    std::set<std::string> allAnswers;
+    std::unordered_set<std::string> allAnswers;
     for (std::size_t s = 0; s < manager.stageList.size(); ++s) {
         StageStats stats;
         stats.file = files[s].name;
         const std::vector<LevelInfo>& levels = manager.stageList[s];
-        if (levels.empty()) errors.push_back(stagesRel + files[s].name + ": no levels");
+        if (levels.empty()) out.errors.push_back(stagesRel + files[s].name + ": no levels");
         for (std::size_t l = 0; l < levels.size(); ++l) {
             const LevelInfo& level = levels[l];
             CheckLevel(manager, level,
                        stagesRel + files[s].name + " line " + std::to_string(l + 1) + " (level " +
                            std::to_string(level.levelNum) + "): ",
-                       stats);
+                       stats, out.errors);
             allAnswers.insert(level.answers.begin(), level.answers.end());
         }
-        report.stages.push_back(stats);
+        out.report.stages.push_back(stats);
     }
-    report.distinctAnswers = static_cast<int32_t>(allAnswers.size());
+    out.report.distinctAnswers = static_cast<int32_t>(allAnswers.size());
     auto levelAt = [&](StageLevel sl) -> const LevelInfo* {
         if (sl.stageIdx < 0 || static_cast<std::size_t>(sl.stageIdx) >= manager.stageList.size())
             return nullptr;
@@ -253,14 +306,15 @@ void ContentChecker::CheckLanguage(CountryType ct) {
     if (!manager.stageList.empty()) {
         for (StageLevel sl : kReviewPoints)
             if (!levelAt(sl))
-                errors.push_back(stagesRel + ": the review point " + sl.ToString() + " does not exist");
+                out.errors.push_back(stagesRel + ": the review point " + sl.ToString() + " does not exist");
     }
 
     // Tutorial levels must fit their pages: one word, two words, and a level a wrong trace can jam.
     if (tutorials_ && !manager.stageList.empty()) {
         const auto found = tutorials_->byLanguage.find(ct);
         if (found == tutorials_->byLanguage.end())
-            errors.push_back(std::string(TutorialLevels::kContentPath) + ": no tutorial levels for " + lang);
+            out.errors.push_back(std::string(TutorialLevels::kContentPath) + ": no tutorial levels for " +
+                                 lang);
         else
             for (std::size_t t = 0; t < found->second.size(); ++t) {
                 const StageLevel sl = found->second[t];
@@ -268,17 +322,17 @@ void ContentChecker::CheckLanguage(CountryType ct) {
                 const std::string where =
                     stagesRel + "tutorial " + std::to_string(t + 1) + " at " + sl.ToString();
                 if (!level) {
-                    errors.push_back(where + ": no such level");
+                    out.errors.push_back(where + ": no such level");
                     continue;
                 }
                 if (t == 0 && level->answers.size() != 1)
-                    errors.push_back(where + ": should have one answer");
+                    out.errors.push_back(where + ": should have one answer");
                 if (t == 1 && level->answers.size() != 2)
-                    errors.push_back(where + ": should have two answers");
+                    out.errors.push_back(where + ": should have two answers");
                 if (t == 2) {
                     const LevelSolver solver(level->answers, level->problem, budget_.pathSteps);
                     if (solver.PathsComplete() ? !solver.FindDeadEndTrace() : budget_.undecidedIsError)
-                        errors.push_back(where + ": no wrong trace leaves the grid stuck");
+                        out.errors.push_back(where + ": no wrong trace leaves the grid stuck");
                 }
             }
     }
@@ -288,32 +342,32 @@ void ContentChecker::CheckLanguage(CountryType ct) {
         const std::optional<std::string> text = ContentFile::ReadIfPresent(
             dir_ / "collection" / (lang + ".txt"), collectionRel, ContentFile::kCatalogueBytes);
         if (!text) {
-            errors.push_back(collectionRel + ": missing");
+            out.errors.push_back(collectionRel + ": missing");
         } else {
             const auto categories = CollectingManager::InitCollectingSource(*text, collectionRel, culture_);
-            report.categories = static_cast<int32_t>(categories.size());
+            out.report.categories = static_cast<int32_t>(categories.size());
             for (const CatalogueCategory& category : categories) {
                 if (category.categoryName.empty() || !LetterText::IsBmpOnly(category.categoryName))
-                    errors.push_back(collectionRel + ": category name \"" + category.categoryName +
-                                     "\" is empty or not BMP-only UTF-8");
+                    out.errors.push_back(collectionRel + ": category name \"" + category.categoryName +
+                                         "\" is empty or not BMP-only UTF-8");
                 if (category.words.empty())
-                    warnings.push_back(collectionRel + ": category \"" + category.categoryName +
-                                       "\" has no words");
+                    out.warnings.push_back(collectionRel + ": category \"" + category.categoryName +
+                                           "\" has no words");
                 for (const std::string& word : category.words) {
-                    ++report.catalogueWords;
-                    report.catalogue.insert(word);
+                    ++out.report.catalogueWords;
+                    out.report.catalogue.insert(word);
                     if (!LetterText::IsBmpOnly(word))
-                        errors.push_back(collectionRel + ": \"" + word + "\" is not BMP-only UTF-8");
+                        out.errors.push_back(collectionRel + ": \"" + word + "\" is not BMP-only UTF-8");
                     if (!allAnswers.count(word))
-                        errors.push_back(collectionRel + ": \"" + word + "\" (" + category.categoryName +
-                                         ") is not an answer of any " + lang + " level");
+                        out.errors.push_back(collectionRel + ": \"" + word + "\" (" + category.categoryName +
+                                             ") is not an answer of any " + lang + " level");
                 }
             }
         }
     } catch (const ContentError& e) {
-        errors.push_back(e.Describe());
+        out.errors.push_back(e.Describe());
     }
-    reports.push_back(report);
+    return out;
 }
 
 void ContentChecker::Print(std::ostream& out) const {

@@ -20,9 +20,10 @@ struct ContentCheckBudget {
     uint64_t searchNodes = UINT64_MAX;
     // True when a level the solver could not decide is an error (the full proof).
     bool undecidedIsError = true;
-    // True to run the game's own traceability check (IsValidStage), unbounded on grids of equal letters;
-    // otherwise the solver's bounded listing of paths answers the same question.
-    bool gameTraceCheck = true;
+    // True to run the game's own content checks too (IsAllIncludedAnswerInMap, and IsValidStage, which is
+    // unbounded on grids of equal letters); otherwise the exact letter count and the solver's bounded
+    // listing of paths answer the same questions.
+    bool gameChecks = true;
 };
 
 // Checks a content folder the way the game reads it: settings.json, every stage file of every language,
@@ -85,11 +86,17 @@ public:
     std::vector<LanguageReport> reports;
 
 private:
+    // What one language's check found.
+    struct Findings {
+        std::vector<std::string> errors, warnings;
+        LanguageReport report;
+    };
+
     void CheckSettings();
-    void CheckLanguage(CountryType ct);
-    // Appends the problems of one level, each after where; counts into stats.
+    Findings CheckLanguage(CountryType ct) const;
+    // Appends the problems of one level to problems, each after where; counts into stats.
     void CheckLevel(const StageMapManager& manager, const LevelInfo& level, const std::string& where,
-                    StageStats& stats);
+                    StageStats& stats, std::vector<std::string>& problems) const;
 
     std::filesystem::path dir_;
     std::string culture_;

@@ -1,5 +1,6 @@
 #include "puzzle/model/LevelSolver.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <unordered_map>
@@ -24,31 +25,44 @@ LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGri
         }
     }
     const int32_t n = size_ * size_;
-    std::unordered_map<std::string, int32_t> letterIds;
+    // A grid has at most 64 distinct letters: a short list searched in order beats hashing each one.
+    std::vector<std::string_view> letterIds;
+    const auto idOf = [&letterIds](std::string_view letter) {
+        const auto found = std::find(letterIds.begin(), letterIds.end(), letter);
+        return found == letterIds.end() ? -1 : static_cast<int32_t>(found - letterIds.begin());
+    };
     std::vector<int32_t> letterOf(n, -1);
     for (int32_t i = 0; i < n; ++i) {
         const std::string& cell = problem[i / size_][i % size_];
         if (GridGeometry::IsEmptyCell(cell)) continue;
         full_ |= 1ULL << i;
-        letterOf[i] = letterIds.emplace(cell, static_cast<int32_t>(letterIds.size())).first->second;
+        letterOf[i] = idOf(cell);
+        if (letterOf[i] < 0) {
+            letterOf[i] = static_cast<int32_t>(letterIds.size());
+            letterIds.push_back(cell);
+        }
     }
     const std::vector<uint64_t> neighbours = GridGeometry::NeighbourMasks(size_);
 
     uint64_t steps = 0;
+    // Kept across answers so that each answer reuses their storage.
+    std::vector<int32_t> word;
+    std::unordered_map<uint64_t, std::size_t> seen;
+    std::vector<uint8_t> path;
     for (std::size_t a = 0; a < answers.size() && complete_; ++a) {
-        std::vector<int32_t> word;
+        word.clear();
         bool spellable = true;
-        for (const std::string& letter : LetterText::SplitLetters(answers[a])) {
-            const auto found = letterIds.find(letter);
-            if (found == letterIds.end()) {
+        for (std::string_view letter : LetterText::SplitLetterViews(answers[a])) {
+            const int32_t id = idOf(letter);
+            if (id < 0) {
                 spellable = false;
                 break;
             }
-            word.push_back(found->second);
+            word.push_back(id);
         }
         if (!spellable || word.empty()) continue;
-        std::unordered_map<uint64_t, std::size_t> seen;
-        std::vector<uint8_t> path;
+        seen.clear();
+        path.clear();
         // Depth-first listing of every path; paths over the same cells are one way for the cover.
         auto extend = [&](auto&& self, int32_t cell, uint64_t mask) -> void {
             if (++steps > maxPathSteps) {
