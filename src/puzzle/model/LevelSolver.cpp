@@ -26,10 +26,26 @@ LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGri
     }
     const int32_t n = size_ * size_;
     // A grid has at most 64 distinct letters: a short list searched in order beats hashing each one.
-    std::vector<std::string_view> letterIds;
-    const auto idOf = [&letterIds](std::string_view letter) {
-        const auto found = std::find(letterIds.begin(), letterIds.end(), letter);
-        return found == letterIds.end() ? -1 : static_cast<int32_t>(found - letterIds.begin());
+    // A letter of up to seven bytes (every real one) compares as one packed number.
+    struct Letter {
+        uint64_t key;
+        std::string_view text;
+    };
+    constexpr uint64_t kLong = ~0ULL;
+    const auto keyOf = [](std::string_view letter) {
+        if (letter.size() > 7) return kLong;
+        uint64_t key = letter.size();
+        for (char ch : letter)
+            key = key << 8 | static_cast<uint8_t>(ch);
+        return key;
+    };
+    std::vector<Letter> letterIds;
+    const auto idOf = [&](std::string_view letter) {
+        const uint64_t key = keyOf(letter);
+        for (std::size_t id = 0; id < letterIds.size(); ++id)
+            if (letterIds[id].key == key && (key != kLong || letterIds[id].text == letter))
+                return static_cast<int32_t>(id);
+        return -1;
     };
     std::vector<int32_t> letterOf(n, -1);
     for (int32_t i = 0; i < n; ++i) {
@@ -39,7 +55,7 @@ LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGri
         letterOf[i] = idOf(cell);
         if (letterOf[i] < 0) {
             letterOf[i] = static_cast<int32_t>(letterIds.size());
-            letterIds.push_back(cell);
+            letterIds.push_back({keyOf(cell), cell});
         }
     }
     const std::vector<uint64_t> neighbours = GridGeometry::NeighbourMasks(size_);
