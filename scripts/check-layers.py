@@ -13,7 +13,9 @@ LAYERS = {
     "base": (["src/base"], []),
     "log": (["src/platform/log"], []),
     "storage": (["src/platform/storage"], ["log"]),
-    "text": (["src/platform/text"], ["log"]),
+    # Text reads the translators' tables from outside, through storage's capped RegularFile; storage
+    # needs nothing of text, so the two stay a line, not a loop.
+    "text": (["src/platform/text"], ["storage", "log"]),
     "puzzle_model": (["src/puzzle/model"], ["base", "storage", "text", "log"]),
     "records": (["src/playerdata/records"], ["base", "storage", "log"]),
     "platform": (["src/platform"], ["storage", "log"]),

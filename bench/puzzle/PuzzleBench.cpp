@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/StageMapManager.h"
 
@@ -156,3 +157,19 @@ BENCHMARK(BM_GenerateLevels)->Args({1, 3})->Args({1, 6})->Args({2, 6})->Unit(ben
 } // namespace
 
 BENCHMARK_MAIN();
+
+// What the game's start spends checking the shipped content, and the full proof the content tool runs.
+void BM_ContentCheck(benchmark::State& state) {
+    const bool atStart = state.range(0) == 1;
+    std::size_t errors = 0;
+    for (auto _ : state) {
+        ContentChecker checker(BV_CONTENT_DIR, "en-US",
+                               atStart ? ContentChecker::kAtStart : ContentChecker::kFullProof);
+        checker.Run();
+        errors = checker.errors.size();
+        benchmark::DoNotOptimize(errors);
+    }
+    state.SetLabel(std::string(atStart ? "at start" : "full proof") + ", " + std::to_string(errors) +
+                   " errors");
+}
+BENCHMARK(BM_ContentCheck)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "playerdata/NotificationManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/StageMapManager.h"
 #include "puzzle/model/TutorialLevels.h"
 #include "rewards/ADManager.h"
@@ -35,6 +36,8 @@ void ToLog(std::string_view line) { Log::Info(line); }
 
 BrimvaleServices::BrimvaleServices(Runtime& rt) {
     const std::string content = rt.device.contentPath;
+    // Content that can't be played stops the start here, before the store writes a byte of the data folder.
+    ContentChecker::CheckAtStart(content, rt.device.languageTag);
     fs_ = std::make_unique<PosixFileSystem>();
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));

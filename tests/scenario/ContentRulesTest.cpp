@@ -7,11 +7,13 @@
 #include <sstream>
 #include <unicode/locid.h>
 
+#include "../unit/puzzle/TempContent.h"
 #include "Scenario.h"
 #include "base/StageLevel.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentError.h"
 #include "puzzle/model/StageMapManager.h"
 
 // Steps print by name in failures.
@@ -245,4 +247,66 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
     };
     for (const Case& c : cases)
         check(c);
+}
+
+namespace {
+
+// A shipped content file with its line `index` (from 0) replaced.
+std::string ShippedWithLine(const std::string& relative, std::size_t index, const std::string& line) {
+    std::istringstream in(ReadText(BV_SOURCE_DIR "/content/" + relative));
+    std::string text;
+    std::size_t at = 0;
+    for (std::string l; std::getline(in, l); ++at)
+        text += (at == index ? line : l) + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(ContentRules, ContentThatCannotBePlayedStopsTheStartAndWritesNothing) {
+    struct Case {
+        const char* why;
+        std::function<void(const TempContent&)> breakIt;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a letter the grid lacks",
+         [](const TempContent& c) {
+             c.Write("stages/English/stage_02.txt",
+                     ShippedWithLine("stages/English/stage_02.txt", 2, "3 1 AZ A/B 0/0"));
+         },
+         "stages/English/stage_02.txt line 3 (level 3): an answer uses a letter the grid does not have"},
+        {"a block no answer covers",
+         [](const TempContent& c) {
+             c.Write("stages/Korean/stage_00.txt",
+                     ShippedWithLine("stages/Korean/stage_00.txt", 0, "1 1 AB A/B C/0"));
+         },
+         "stages/Korean/stage_00.txt line 1 (level 1): can't be cleared"},
+        {"a missing catalogue", [](const TempContent& c) { c.Remove("collection/Japanese.txt"); },
+         "collection/Japanese.txt: missing"},
+        {"a stage file that is a FIFO", [](const TempContent& c) { c.Fifo("stages/English/stage_04.txt"); },
+         "stages/English/stage_04.txt: can't be read: not a regular file"},
+        {"a line over the cap",
+         [](const TempContent& c) {
+             c.Write("stages/English/stage_01.txt",
+                     ShippedWithLine("stages/English/stage_01.txt", 1,
+                                     "2 1 " + std::string(5000, 'A') + " A/A A/A"));
+         },
+         "stages/English/stage_01.txt line 2: the line is 5012 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        c.breakIt(content);
+        TempDir data;
+        HostOptions o = PhoneOptions("en-US", data.path, 1080, 1920, content.Root().string());
+        try {
+            HeadlessHost host(o, BootGame);
+            ADD_FAILURE() << "the game started";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(data.path)) << "the data folder was written";
+    }
 }

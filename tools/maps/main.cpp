@@ -2,19 +2,19 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AtomicFile.h"
-#include "ContentChecker.h"
 #include "StageGenerator.h"
 #include "StagePlan.h"
 #include "WordList.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 #include "puzzle/model/TutorialLevels.h"
 
 namespace {
@@ -33,12 +33,22 @@ int Usage() {
     return 2;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("can't read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The generator's word lists are the tool's own: the game never reads them, so only the tool looks at them.
+void CheckWordLists(ContentChecker& checker, const std::filesystem::path& dir, const std::string& culture) {
+    for (ContentChecker::LanguageReport& report : checker.reports) {
+        const std::string lang = CountryTypeName(report.ct);
+        const std::filesystem::path listPath = dir / "words" / (lang + ".txt");
+        if (!std::filesystem::exists(listPath)) continue;
+        const WordList list = WordList::Load(listPath, culture);
+        report.listWords = static_cast<int32_t>(list.words.size());
+        for (const std::string& problem : list.problems)
+            checker.warnings.push_back("words/" + problem);
+        const std::set<std::string> listed(list.words.begin(), list.words.end());
+        for (const std::string& word : report.catalogue)
+            if (!listed.count(word))
+                checker.warnings.push_back("collection/" + lang + ".txt: \"" + word +
+                                           "\" is not in the word list");
+    }
 }
 
 int Check(const std::vector<std::string>& args) {
@@ -54,9 +64,11 @@ int Check(const std::vector<std::string>& args) {
         }
     }
     if (rest.size() > 1) return Usage();
-    ContentChecker checker(
-        rest.empty() ? std::filesystem::path(BV_CONTENT_DIR) : std::filesystem::path(rest[0]), culture);
+    const std::filesystem::path dir =
+        rest.empty() ? std::filesystem::path(BV_CONTENT_DIR) : std::filesystem::path(rest[0]);
+    ContentChecker checker(dir, culture);
     const bool ok = checker.Run();
+    CheckWordLists(checker, dir, culture);
     checker.Print(std::cout);
     return ok ? 0 : 1;
 }
@@ -114,7 +126,8 @@ int Generate(const std::vector<std::string>& args) {
             for (const std::string& p : list.problems)
                 std::cerr << "warning: words/" << p << "\n";
             const auto catalogue = CollectingManager::InitCollectingSource(
-                ReadText(cataloguePath), "collection/" + lang + ".txt", culture);
+                ContentFile::Read(cataloguePath, "collection/" + lang + ".txt", ContentFile::kCatalogueBytes),
+                "collection/" + lang + ".txt", culture);
             const auto start = std::chrono::steady_clock::now();
             StageGenerator generator(plan, ct, list.words, catalogue, seed.value_or(plan.seed));
             const auto stages = generator.Generate();

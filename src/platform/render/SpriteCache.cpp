@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/RegularFile.h"
 
 unsigned SpriteCache::DefaultThreads() {
     // Enough to make a new screen's rasters side by side, leaving cores to the frame's drawing.
@@ -69,14 +69,17 @@ std::string SpriteCache::Svg(const std::string& id, int w, int h, bool& ok) {
     if (id.rfind("shape:", 0) == 0) return ShapeSvg(id, w, h);
     auto it = files_.find(id);
     if (it != files_.end()) return it->second;
-    std::ifstream in(contentDir_ + "/" + id, std::ios::binary);
-    if (!in) {
+    // A drawing is a regular file of at most a few megabytes: a FIFO would hang the frame, a device
+    // would fill memory.
+    constexpr size_t kMaxSvgBytes = 4u << 20;
+    std::string text;
+    const std::string path = contentDir_ + "/" + id;
+    if (const int rc = RegularFile::Read(path, text, kMaxSvgBytes); rc != 0) {
+        Log::Info("[sprites] " + path + ": " + RegularFile::Why(rc, kMaxSvgBytes));
         ok = false;
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return files_[id] = ss.str();
+    return files_[id] = std::move(text);
 }
 
 static RsvgHandle* OpenSvg(const std::string& data) {

@@ -1,10 +1,9 @@
 #include "platform/text/LocalizationTable.h"
 
+#include "platform/storage/RegularFile.h"
 #include "platform/text/LocalizationError.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unicode/utf8.h>
 
 namespace {
@@ -93,6 +92,11 @@ LocalizationTable LocalizationTable::Parse(std::string_view text, const std::str
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMaxLineBytes)
+            throw LocalizationError(fileName, lineNo,
+                                    "the line is " + std::to_string(line.size()) +
+                                        " bytes, longer than the " + std::to_string(kMaxLineBytes) +
+                                        " a line may hold");
 
         if (std::size_t bad = FirstBadUtf8(line); bad != std::string_view::npos)
             throw LocalizationError(fileName, lineNo, "bad UTF-8 at byte " + std::to_string(bad + 1));
@@ -140,12 +144,13 @@ LocalizationTable LocalizationTable::Parse(std::string_view text, const std::str
 }
 
 LocalizationTable LocalizationTable::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LocalizationError(path, 0, "cannot open the table file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw LocalizationError(path, 0, "cannot read the table file");
-    return Parse(buffer.str(), path);
+    // Regular files only: a FIFO would hang the start, a device would fill memory.
+    std::string text;
+    const int rc = RegularFile::Read(path, text, kMaxFileBytes);
+    if (rc != 0)
+        throw LocalizationError(path, 0,
+                                "cannot open the table file: " + RegularFile::Why(rc, kMaxFileBytes));
+    return Parse(text, path);
 }
 
 int LocalizationTable::CodeIndex(std::string_view code) const {

@@ -16,12 +16,19 @@
 // leading byte-order mark are accepted.
 class LocalizationTable {
 public:
+    // A table file may be no larger than this; the shipped ones are a few dozen kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+    // A line (a key and every language's text) may be no longer than this.
+    static constexpr std::size_t kMaxLineBytes = 64u << 10;
+
     // The fifteen interface-language codes a table may name, English first.
     static const std::vector<std::string>& KnownCodes();
 
-    // Parses the text of a table; throws LocalizationError naming `fileName` and the line on any fault.
+    // Parses the text of a table; throws LocalizationError naming `fileName` and the line on any fault,
+    // a line longer than kMaxLineBytes among them.
     static LocalizationTable Parse(std::string_view text, const std::string& fileName);
-    // Reads and parses a table file; throws LocalizationError when it is unreadable or malformed.
+    // Reads and parses a table file; throws LocalizationError when it is not a regular file, is larger
+    // than kMaxFileBytes, is unreadable or malformed.
     static LocalizationTable LoadFile(const std::string& path);
 
     // The codes of the columns, in file order.

@@ -1,11 +1,10 @@
 #include "puzzle/model/CollectingManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text/CultureCase.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 #include "puzzle/model/StageMapParser.h"
 
 CollectingManager::CollectingManager(const std::filesystem::path& contentDir, std::string culture,
@@ -23,15 +22,14 @@ CollectingManager::CollectingManager(const std::filesystem::path& contentDir, st
     for (const Source& source : sources) {
         const std::string fileName = std::string(CountryTypeName(source.ct)) + ".txt";
         const std::filesystem::path path = contentDir / "collection" / fileName;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> text =
+            ContentFile::ReadIfPresent(path, fileName, ContentFile::kCatalogueBytes);
+        if (!text) {
             Log("Collection can't load: " + path.string());
             collectDic[source.ct] = {};
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        *source.text = text.str();
+        *source.text = std::move(*text);
         collectDic[source.ct] = InitCollectingSource(*source.text, fileName, culture_);
     }
 }
@@ -48,6 +46,7 @@ std::vector<CatalogueCategory> CollectingManager::InitCollectingSource(std::stri
     int32_t lineNumber = 0;
     for (std::string_view line : lines) {
         ++lineNumber;
+        ContentFile::CheckLineLength(line.size(), ContentFile::kCatalogueLineBytes, sourceName, lineNumber);
         if (line.empty()) throw ContentError::AtLine("empty line in the catalogue", sourceName, lineNumber);
         if (line.front() == '*') {
             result.push_back({std::string(line.substr(1)), {}});

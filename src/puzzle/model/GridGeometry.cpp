@@ -1,6 +1,7 @@
 #include "puzzle/model/GridGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace GridGeometry {
@@ -28,11 +29,18 @@ std::vector<GridCell> Neighbours(GridCell cell, int32_t size) {
 
 std::vector<uint64_t> NeighbourMasks(int32_t size) {
     if (size < 1 || size > 8) return {};
-    std::vector<uint64_t> masks(static_cast<std::size_t>(size * size), 0);
-    for (int32_t i = 0; i < size * size; ++i)
-        for (GridCell next : Neighbours({i / size, i % size}, size))
-            masks[i] |= 1ULL << (next.row * size + next.col);
-    return masks;
+    // Worked out once per size: every solver of every level asks.
+    static const std::array<std::vector<uint64_t>, 9> bySize = [] {
+        std::array<std::vector<uint64_t>, 9> all;
+        for (int32_t n = 1; n <= 8; ++n) {
+            all[n].assign(static_cast<std::size_t>(n * n), 0);
+            for (int32_t i = 0; i < n * n; ++i)
+                for (GridCell next : Neighbours({i / n, i % n}, n))
+                    all[n][i] |= 1ULL << (next.row * n + next.col);
+        }
+        return all;
+    }();
+    return bySize[size];
 }
 
 bool IsValidTrace(const LevelGrid& grid, std::span<const GridCell> trace) {

@@ -44,4 +44,11 @@ std::vector<std::string> SplitLetters(std::string_view text) {
     return letters;
 }
 
+std::vector<std::string_view> SplitLetterViews(std::string_view text) {
+    std::vector<std::string_view> letters;
+    letters.reserve(text.size());
+    ForEachChar(text, [&](UChar32, std::string_view piece) { letters.push_back(piece); });
+    return letters;
+}
+
 } // namespace LetterText

@@ -19,4 +19,7 @@ std::size_t Utf16Length(std::string_view text);
 // The text cut into its characters, each as its own UTF-8 string; an ill-formed byte is a piece of its own.
 std::vector<std::string> SplitLetters(std::string_view text);
 
+// The same cut, as views into text (no copies).
+std::vector<std::string_view> SplitLetterViews(std::string_view text);
+
 } // namespace LetterText

@@ -10,7 +10,7 @@ enum class SolveStatus {
     Solved,
     // No way exists.
     NoSolution,
-    // The search hit its work limit before deciding (only for grids of many equal letters).
+    // The search hit its work limit before deciding.
     Undecided,
 };
 

@@ -1,5 +1,6 @@
 #include "puzzle/model/LevelSolver.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <unordered_map>
@@ -8,7 +9,8 @@
 #include "puzzle/model/LetterText.h"
 
 LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGrid& problem,
-                         uint64_t maxPathSteps) {
+                         uint64_t maxPathSteps, uint64_t maxSearchNodes)
+    : maxNodes_(maxSearchNodes) {
     size_ = static_cast<int32_t>(problem.size());
     ways_.resize(answers.size());
     // Masks are 64 bits and the answer set is a 64-bit set too.
@@ -23,31 +25,60 @@ LevelSolver::LevelSolver(const std::vector<std::string>& answers, const LevelGri
         }
     }
     const int32_t n = size_ * size_;
-    std::unordered_map<std::string, int32_t> letterIds;
+    // A grid has at most 64 distinct letters: a short list searched in order beats hashing each one.
+    // A letter of up to seven bytes (every real one) compares as one packed number.
+    struct Letter {
+        uint64_t key;
+        std::string_view text;
+    };
+    constexpr uint64_t kLong = ~0ULL;
+    const auto keyOf = [](std::string_view letter) {
+        if (letter.size() > 7) return kLong;
+        uint64_t key = letter.size();
+        for (char ch : letter)
+            key = key << 8 | static_cast<uint8_t>(ch);
+        return key;
+    };
+    std::vector<Letter> letterIds;
+    const auto idOf = [&](std::string_view letter) {
+        const uint64_t key = keyOf(letter);
+        for (std::size_t id = 0; id < letterIds.size(); ++id)
+            if (letterIds[id].key == key && (key != kLong || letterIds[id].text == letter))
+                return static_cast<int32_t>(id);
+        return -1;
+    };
     std::vector<int32_t> letterOf(n, -1);
     for (int32_t i = 0; i < n; ++i) {
         const std::string& cell = problem[i / size_][i % size_];
         if (GridGeometry::IsEmptyCell(cell)) continue;
         full_ |= 1ULL << i;
-        letterOf[i] = letterIds.emplace(cell, static_cast<int32_t>(letterIds.size())).first->second;
+        letterOf[i] = idOf(cell);
+        if (letterOf[i] < 0) {
+            letterOf[i] = static_cast<int32_t>(letterIds.size());
+            letterIds.push_back({keyOf(cell), cell});
+        }
     }
     const std::vector<uint64_t> neighbours = GridGeometry::NeighbourMasks(size_);
 
     uint64_t steps = 0;
+    // Kept across answers so that each answer reuses their storage.
+    std::vector<int32_t> word;
+    std::unordered_map<uint64_t, std::size_t> seen;
+    std::vector<uint8_t> path;
     for (std::size_t a = 0; a < answers.size() && complete_; ++a) {
-        std::vector<int32_t> word;
+        word.clear();
         bool spellable = true;
-        for (const std::string& letter : LetterText::SplitLetters(answers[a])) {
-            const auto found = letterIds.find(letter);
-            if (found == letterIds.end()) {
+        for (std::string_view letter : LetterText::SplitLetterViews(answers[a])) {
+            const int32_t id = idOf(letter);
+            if (id < 0) {
                 spellable = false;
                 break;
             }
-            word.push_back(found->second);
+            word.push_back(id);
         }
         if (!spellable || word.empty()) continue;
-        std::unordered_map<uint64_t, std::size_t> seen;
-        std::vector<uint8_t> path;
+        seen.clear();
+        path.clear();
         // Depth-first listing of every path; paths over the same cells are one way for the cover.
         auto extend = [&](auto&& self, int32_t cell, uint64_t mask) -> void {
             if (++steps > maxPathSteps) {
@@ -90,6 +121,10 @@ std::vector<GridCell> LevelSolver::ToCells(const std::vector<uint8_t>& cells) co
 bool LevelSolver::Search(uint64_t used, uint64_t remaining, std::vector<std::size_t>& chosen) {
     if (remaining == 0) return used == full_;
     if (failed_.count({used, remaining})) return false;
+    if (nodes_ >= maxNodes_) {
+        outOfNodes_ = true;
+        return false;
+    }
     ++nodes_;
     // Branch on the answer with the fewest ways left; fail early when an answer has none or a free cell
     // can no longer be reached by any answer left.
@@ -123,6 +158,8 @@ bool LevelSolver::Search(uint64_t used, uint64_t remaining, std::vector<std::siz
         if (mask & used) continue;
         chosen[best] = w;
         if (Search(used | mask, rest, chosen)) return true;
+        // An unfinished search proved nothing about this state.
+        if (outOfNodes_) return false;
     }
     failed_.insert({used, remaining});
     return false;
@@ -144,11 +181,13 @@ LevelSolution LevelSolver::Solve() {
     if (letters != static_cast<std::size_t>(std::popcount(full_))) return solution;
 
     nodes_ = 0;
+    outOfNodes_ = false;
     failed_.clear();
     std::vector<std::size_t> chosen(ways_.size(), 0);
     const uint64_t all = ways_.size() == 64 ? ~0ULL : (1ULL << ways_.size()) - 1;
     const bool found = Search(0, all, chosen);
     solution.nodes = nodes_;
+    if (outOfNodes_) solution.status = SolveStatus::Undecided;
     if (!found) return solution;
     solution.status = SolveStatus::Solved;
     for (std::size_t a = 0; a < ways_.size(); ++a)

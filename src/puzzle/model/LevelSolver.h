@@ -23,9 +23,10 @@ public:
     };
 
     // Prepares the search: lists every way each answer can be traced (cell sets, one path per set). Stops
-    // listing after maxPathSteps search steps, which leaves the level Undecided.
+    // listing after maxPathSteps search steps, and Solve stops after maxSearchNodes nodes; either leaves
+    // the level Undecided.
     LevelSolver(const std::vector<std::string>& answers, const LevelGrid& problem,
-                uint64_t maxPathSteps = 20'000'000);
+                uint64_t maxPathSteps = 20'000'000, uint64_t maxSearchNodes = UINT64_MAX);
 
     // Finds one solution, or proves there is none.
     LevelSolution Solve();
@@ -55,6 +56,8 @@ private:
     bool shapeOk_ = true;
     std::vector<std::vector<Way>> ways_;
     uint64_t nodes_ = 0;
+    uint64_t maxNodes_ = UINT64_MAX;
+    bool outOfNodes_ = false;
     struct StateHash {
         std::size_t operator()(const std::pair<uint64_t, uint64_t>& s) const {
             return std::hash<uint64_t>()(s.first * 0x9E3779B97F4A7C15ULL ^ s.second);

@@ -1,12 +1,11 @@
 #include "puzzle/model/StageMapManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "base/StageLevel.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 #include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapParser.h"
@@ -19,8 +18,9 @@ std::vector<StageFile> ListStageFiles(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder, ec)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.starts_with("stage_") && name.ends_with(".txt"))
-            files.push_back({name, entry.path()});
+        // Listed whatever their type: a stage file that is a FIFO or a folder is refused when read, not
+        // silently skipped (which would renumber the stages after it).
+        if (name.starts_with("stage_") && name.ends_with(".txt")) files.push_back({name, entry.path()});
     }
     std::sort(files.begin(), files.end(),
               [](const StageFile& a, const StageFile& b) { return a.name < b.name; });
@@ -28,11 +28,7 @@ std::vector<StageFile> ListStageFiles(const std::filesystem::path& folder) {
 }
 
 std::string ReadWholeFile(const StageFile& file) {
-    std::ifstream in(file.path, std::ios::binary);
-    if (!in) throw ContentError("Stage file can't be read: " + file.path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ContentFile::Read(file.path, file.name, ContentFile::kStageFileBytes);
 }
 
 } // namespace

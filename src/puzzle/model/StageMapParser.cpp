@@ -4,6 +4,7 @@
 
 #include "platform/text/CultureCase.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ std::vector<std::string_view> StageMapParser::SplitAt(std::string_view text, cha
 
 LevelInfo StageMapParser::ParseLine(std::string_view line, const std::string& fileName, int32_t lineNumber,
                                     std::string_view culture) {
+    // Before anything is built from it: a 50 MB answer would otherwise be split, cased and searched.
+    ContentFile::CheckLineLength(line.size(), ContentFile::kStageLineBytes, fileName, lineNumber);
     const std::vector<std::string_view> tokens = SplitAt(line, ' ');
     LevelInfo level;
     level.levelNum = ParseNumber(tokens[0], "the level number", fileName, lineNumber);

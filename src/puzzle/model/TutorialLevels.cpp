@@ -1,12 +1,11 @@
 #include "puzzle/model/TutorialLevels.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/storage/JsonText.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 
 namespace {
 
@@ -72,11 +71,9 @@ TutorialLevels TutorialLevels::Parse(std::string_view json, const std::string& f
 
 TutorialLevels TutorialLevels::Load(const std::filesystem::path& contentDir) {
     const std::filesystem::path path = contentDir / kContentPath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError("Tutorial levels can't be read: " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), kContentPath);
+    std::optional<std::string> text = ContentFile::ReadIfPresent(path, kContentPath, ContentFile::kJsonBytes);
+    if (!text) throw ContentError("Tutorial levels can't be read: " + path.string());
+    return Parse(*text, kContentPath);
 }
 
 int32_t TutorialLevels::TutorialAt(CountryType ct, StageLevel sl) const {

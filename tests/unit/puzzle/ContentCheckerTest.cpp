@@ -1,8 +1,9 @@
-#include "ContentChecker.h"
+#include "puzzle/model/ContentChecker.h"
 
 #include <gtest/gtest.h>
 
 #include "TempContent.h"
+#include "puzzle/model/ContentError.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ TutorialsFile(const std::string& english = R"({"tuto1": [0, 0], "tuto2": [0, 1],
 // The smallest content that passes: every language with the stages the review points need, and tutorial
 // levels that suit their pages (one word; two words; a level where tracing AB on the left jams the grid).
 void WriteMinimalContent(const TempContent& content) {
+    content.Write("settings.json", R"({"storage": {"secureKeys": ["ZCftQNuz", "sla9LNIO", "aNFS0WCU", )"
+                                   R"("CdpbD0bH", "bBzwUbIn"], "securePrivateKey": "mPieSMthKCLrBpxh"}})");
     content.Write("stages/tutorials.json", TutorialsFile());
     for (CountryType ct : kContentLanguages) {
         const std::string lang = CountryTypeName(ct);
@@ -157,5 +160,91 @@ TEST(ContentChecker, ReadsContentInTheCultureItIsGiven) {
         if (!c.passes) {
             EXPECT_TRUE(HasError(checker, "\"PIG\" (Letters) is not an answer"));
         }
+    }
+}
+
+// The game's start runs the same checker on a small solver budget and stops at the first problem, naming
+// the language folder, the file and the line.
+TEST(ContentChecker, StartStopsOnContentThatCannotBePlayed) {
+    struct Case {
+        const char* why;
+        const char* file;
+        const char* text; // nullptr: the file is taken away
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a letter the grid lacks", "stages/English/stage_03.txt", "1 2 AB CZ A/B C/D\n",
+         "stages/English/stage_03.txt line 1 (level 1): an answer uses a letter the grid does not have"},
+        {"a cell no answer covers", "stages/English/stage_03.txt", "1 2 AB CD A/B C/D\n2 1 AB A/B C/0\n",
+         "stages/English/stage_03.txt line 2 (level 2): can't be cleared: 1 \"C\" block(s) left over"},
+        {"a 7 x 7 grid", "stages/Korean/stage_05.txt",
+         "1 1 AB A/B/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 0/0/0/0/0/0/0 "
+         "0/0/0/0/0/0/0\n",
+         "stages/Korean/stage_05.txt line 1 (level 1): grid size 7 outside 2..6"},
+        {"a duplicate answer", "stages/English/stage_03.txt", "1 2 AB AB A/B A/B\n",
+         "stages/English/stage_03.txt line 1 (level 1): answer \"AB\" is listed twice"},
+        {"bytes that are not UTF-8", "stages/Japanese/stage_01.txt", "1 1 A\xFF A/\xFF 0/0\n",
+         "stages/Japanese/stage_01.txt line 1 (level 1): a cell is not one BMP character"},
+        {"an answer that can't be traced", "stages/English/stage_03.txt", "1 1 AC A/0/0 0/0/0 0/0/C\n",
+         "stages/English/stage_03.txt line 1 (level 1): an answer can't be traced"},
+        {"blocks no exact cover uses", "stages/English/stage_03.txt", "1 2 AB AC B/A/C 0/0/0 0/0/A\n",
+         "stages/English/stage_03.txt line 1 (level 1): can't be cleared: no way to trace every answer"},
+        {"an empty stage file", "stages/English/stage_03.txt", "", "stages/English/stage_03.txt: no levels"},
+        {"a missing stage file", "stages/English/stage_03.txt", nullptr,
+         "stages/English/stage_03.txt: missing (the next stage file is stage_04.txt)"},
+        {"a missing language folder", "stages/SimpleChniese", nullptr,
+         "stages/SimpleChniese/: no stage files"},
+        {"a missing catalogue", "collection/English.txt", nullptr, "collection/English.txt: missing"},
+        {"a malformed line", "stages/English/stage_03.txt", "1 2 AB CD A/B C/D\n2 3 AB CD A/B C/D\n",
+         "stages/English/stage_03.txt line 2: AnsCnt is Wrong!1, 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        WriteMinimalContent(content);
+        if (c.text)
+            content.Write(c.file, c.text);
+        else
+            content.Remove(c.file);
+        try {
+            ContentChecker::CheckAtStart(content.Root(), "en-US");
+            ADD_FAILURE() << "the start went on";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(content.Root().string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.error), std::string::npos) << what;
+        }
+    }
+    TempContent good;
+    WriteMinimalContent(good);
+    EXPECT_NO_THROW(ContentChecker::CheckAtStart(good.Root(), "en-US"));
+}
+
+// brimvale-maps check fails on a settings.json the game could not use.
+TEST(ContentChecker, SettingsFileMustBeUsable) {
+    struct Case {
+        const char* why;
+        const char* text; // nullptr: no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "settings.json: missing"},
+        {"not JSON", "{\"storage\": ", "settings.json: "},
+        {"not an object", "[1, 2]", "settings.json: should be one JSON object"},
+        {"nested past the limit",
+         "{\"a\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "settings.json: nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        WriteMinimalContent(content);
+        if (c.text)
+            content.Write("settings.json", c.text);
+        else
+            content.Remove("settings.json");
+        ContentChecker checker(content.Root(), "en-US");
+        EXPECT_FALSE(checker.Run());
+        EXPECT_TRUE(HasError(checker, c.error)) << (checker.errors.empty() ? "" : checker.errors.front());
     }
 }

@@ -1,8 +1,13 @@
 #include "platform/text/LocalizationTable.h"
 #include "platform/text/LocalizationError.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +87,47 @@ TEST(LocalizationTableTest, RefusesOverlongAndSurrogateUtf8) {
     // An overlong "/" and an encoded surrogate are both ill-formed, though they pass a lazy check.
     EXPECT_THROW(LocalizationTable::Parse("key\ten\nslash\t\xC0\xAF\n", "x.tsv"), LocalizationError);
     EXPECT_THROW(LocalizationTable::Parse("key\ten\nhalf\t\xED\xA0\x80\n", "x.tsv"), LocalizationError);
+}
+
+// A table that is a FIFO never hangs the start, a device never fills memory, and a file or a line past
+// its cap is refused, each naming the file (and the line).
+TEST(LocalizationTableTest, ReadsOnlyRegularFilesAndLinesUnderTheirCaps) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bv-text-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "texts.tsv").string();
+    const auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    struct Case {
+        const char* why;
+        std::function<void()> make;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ::mkfifo(path.c_str(), 0600); }, 0,
+         "cannot open the table file: not a regular file"},
+        {"/dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, 0, "not a regular file"},
+        {"a folder", [&] { fs::create_directory(path); }, 0, "not a regular file"},
+        {"past the cap", [&] { write("key\ten\n" + std::string(LocalizationTable::kMaxFileBytes, '#')); }, 0,
+         "larger than 4194304 bytes"},
+        {"a line past the cap", [&] { write("key\ten\nhello\t" + std::string(70'000, 'x') + "\n"); }, 2,
+         "the line is 70006 bytes, longer than the 65536 a line may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(path);
+        c.make();
+        try {
+            LocalizationTable::LoadFile(path);
+            ADD_FAILURE() << "read";
+        } catch (const LocalizationError& e) {
+            EXPECT_EQ(e.File(), path);
+            EXPECT_EQ(e.Line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
