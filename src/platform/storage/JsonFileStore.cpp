@@ -127,6 +127,7 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
     const std::string bytes = Encode(doc);
     auto fail = [&](const char* step, int err) {
         Log::Info("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
+        lastWriteError = err ? err : EIO;
         return false;
     };
     int handle = -1;
@@ -158,6 +159,7 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
     }
     if (int rc = fs.Rename(tmp, path)) return fail("rename", rc);
     if (int rc = fs.FsyncDir(dir)) return fail("sync folder", rc);
+    lastWriteError = 0;
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     std::optional<nlohmann::ordered_json> Read(const std::string& name);
     // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
     bool Write(const std::string& name, const nlohmann::ordered_json& doc);
+    // The error code of the last Write that failed (ENOSPC, EROFS, ...); 0 after one that went through.
+    int LastWriteError() const { return lastWriteError; }
     // Checks `name` and its backup as Read reads them, but moves nothing aside: one entry for each of the two
     // that exists and is unreadable or does not verify, none when both are good or absent.
     std::vector<Problem> Verify(const std::string& name);
@@ -54,4 +56,5 @@ private:
 
     FileSystem& fs;
     std::string dir;
+    int lastWriteError = 0;
 };

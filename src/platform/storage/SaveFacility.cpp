@@ -1,5 +1,7 @@
 #include "platform/storage/SaveFacility.h"
 
+#include <algorithm>
+
 SaveFacility::SaveFacility(FileSystem& fs, std::string dir) : store(fs, std::move(dir)) {}
 
 nlohmann::ordered_json& SaveFacility::Document(const std::string& file) {
@@ -15,9 +17,24 @@ void SaveFacility::Stage(const SaveIdentifier& sid, nlohmann::ordered_json value
 }
 
 bool SaveFacility::Commit(const std::string& file) {
-    bool ok = store.Write(file, Document(file));
-    if (ok) present[file] = true;
-    return ok;
+    if (!store.Write(file, Document(file))) {
+        if (std::find(unsaved.begin(), unsaved.end(), file) == unsaved.end()) unsaved.push_back(file);
+        return false;
+    }
+    present[file] = true;
+    unsaved.erase(std::remove(unsaved.begin(), unsaved.end(), file), unsaved.end());
+    // The disk takes writes again: what it refused before goes now, whichever file this save was of.
+    RetryUnsaved();
+    return true;
+}
+
+bool SaveFacility::RetryUnsaved() {
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        if (!store.Write(*it, Document(*it))) return false;
+        present[*it] = true;
+        it = unsaved.erase(it);
+    }
+    return true;
 }
 
 bool SaveFacility::Exists(std::string_view id) {
