@@ -53,8 +53,7 @@ void ResultScene::StoreClear() {
                                                           : StageLevel{gv.currStageIdx + 1, 0};
     if (clearState == ClearState::StageAllClear) record->isAllClear = true;
     record->hintInfo = std::vector<int32_t>{};
-    CoinArea* coins = CoinArea::Instance();
-    record->coin = coins ? coins->TakeGrant(Reward()) : CoinArea::SaturatingAdd(record->coin, Reward());
+    record->coin = CoinArea::TakeGrant(record->coin, Reward());
     willGetClearCoin = true;
     if (!store->SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
 }

@@ -76,11 +76,15 @@ void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {
 
 void CoinArea::AddCoinAndApplyNoCoinMove(int add) { CountAndStore(SaturatingAdd(currCoin_, add)); }
 
-int32_t CoinArea::TakeGrant(int add) {
-    if (!grantUnshown_) shownBefore_ = currCoin_;
-    grantUnshown_ = true;
-    currCoin_ = SaturatingAdd(currCoin_, add);
-    return currCoin_;
+int32_t CoinArea::TakeGrant(int32_t stored, int add) {
+    const int32_t to = SaturatingAdd(stored, add);
+    // Only a coin area that is up (and so holds a count); never one made by asking for it.
+    CoinArea* area = Runtime::Current().FindComponent<CoinArea>();
+    if (!area || !area->coinPool) return to;
+    if (!area->grantUnshown_) area->shownBefore_ = area->currCoin_;
+    area->grantUnshown_ = true;
+    area->currCoin_ = to;
+    return to;
 }
 
 void CoinArea::ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib) {

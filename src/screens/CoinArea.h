@@ -44,9 +44,9 @@ public:
     void AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib);
     void AddCoinAndApplyNoCoinMove(int add);
     // A grant its caller stores together with what earned it, in one save (a level clear, a completed
-    // category): the count the game works with grows at once and is returned for that save; the
-    // number on screen waits for ShowStoredGrant.
-    int32_t TakeGrant(int add);
+    // category): returns the new count for that save, from `stored`, the count the record holds. The
+    // coin area on screen, if any, works with it at once; its number waits for ShowStoredGrant.
+    static int32_t TakeGrant(int32_t stored, int add);
     // Shows the grants taken since the last showing: the number counts up to the count and, with
     // `fly`, coins fly from `fromPos`. Writes nothing.
     void ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib = false);
