@@ -34,7 +34,11 @@ void ToLog(std::string_view line) { Log::Info(line); }
 
 BrimvaleServices::BrimvaleServices(Runtime& rt) {
     const std::string content = rt.device.contentPath;
-    fs_ = std::make_unique<PosixFileSystem>();
+    files_ = rt.services.Find<FileSystem>();
+    if (!files_) {
+        fs_ = std::make_unique<PosixFileSystem>();
+        files_ = fs_.get();
+    }
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
     localization_ =
@@ -74,7 +78,9 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     env.cloudSave = [this](std::string_view key, std::string_view json) {
         if (cloud_) cloud_->SaveToCloudStore(std::string(key), std::string(json));
     };
-    store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
+    // Kept until a screen can show them: the store may speak while it starts, before any screen.
+    env.notice = [this](StoreNotice kind, const std::string& detail) { notices_.emplace_back(kind, detail); };
+    store_ = std::make_unique<PlayerPrefsManager>(*files_, rt.device.persistentDataPath, *settings_, env);
 
     ServiceRegistry& s = rt.services;
     CloudKeyValueStore* cloudStore = s.Find<CloudKeyValueStore>();
