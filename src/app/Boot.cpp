@@ -32,8 +32,8 @@ struct StoreAppEvents : Component {
     }
     void Update() override {
         const std::string& screen = runtime().screens.currentScreen();
-        if (screen != SceneTypeName(SceneType::SelectStage) && screen != SceneTypeName(SceneType::SelectLevel) &&
-            screen != SceneTypeName(SceneType::InGame))
+        if (screen != SceneTypeName(SceneType::SelectStage) &&
+            screen != SceneTypeName(SceneType::SelectLevel) && screen != SceneTypeName(SceneType::InGame))
             return;
         for (const auto& [kind, detail] : runtime().services.Get<BrimvaleServices>().TakeNotices())
             ToastManager::Instance()->PushNotice(NoticeKey(kind, detail));

@@ -248,7 +248,8 @@ bool SolvingArea::UseHint() {
             if (!cell || cell->isOpened || cell->isOnExampleBlock) continue;
             cell->UsedHint();
             // Only the challenging level keeps its hints across a restart.
-            if (GameUtil::IsLastStage() && !PlayerPrefsManager::Instance()->SetHint(int(answers.size()), int(i), 1))
+            if (GameUtil::IsLastStage() &&
+                !PlayerPrefsManager::Instance()->SetHint(int(answers.size()), int(i), 1))
                 Log::Info("[QZ] a revealed letter is held until a save goes through");
             return true;
         }
@@ -344,7 +345,8 @@ void SolvingArea::CheckCollecting() {
         return;
     // The list of paid categories exists before this word can complete one.
     CollectReward::PayOutstanding();
-    if (!store->SetCollecting(currAnswer)) Log::Info("[QZ] the word " + currAnswer + " is held until a save goes through");
+    if (!store->SetCollecting(currAnswer))
+        Log::Info("[QZ] the word " + currAnswer + " is held until a save goes through");
     const int doneIdx = store->GetCollectingDoneIdx(currAnswer);
     if (doneIdx != kNone) {
         // Stored now with its mark; the popup 2 s later only shows the coins.

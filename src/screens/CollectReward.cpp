@@ -37,7 +37,8 @@ std::vector<std::string> PaidList() {
     for (const CatalogueCategory& c : CollectingManager::Instance()->currCollectList)
         if (Complete(c, stored)) paid.push_back(c.categoryName);
     store->Save().StageValue(CollectReward::PaidId(), paid);
-    if (!store->SaveUserInfoToCloud()) Log::Info("[QZ] the paid categories are held until a save goes through");
+    if (!store->SaveUserInfoToCloud())
+        Log::Info("[QZ] the paid categories are held until a save goes through");
     return paid;
 }
 } // namespace

@@ -168,7 +168,8 @@ struct Checker {
             h.hints = store.GetHint();
             for (const Category& c : store.GetCollecting())
                 h.words.insert(c.elementList.begin(), c.elementList.end());
-            if (auto paid = store.Save().Load<std::vector<std::string>>("userInfo.txt?tag=EnglishcollectingPaid"))
+            if (auto paid =
+                    store.Save().Load<std::vector<std::string>>("userInfo.txt?tag=EnglishcollectingPaid"))
                 h.paid.insert(paid->begin(), paid->end());
             for (const auto& c : catalogue.currCollectList) {
                 bool all = !c.words.empty();
@@ -182,7 +183,8 @@ struct Checker {
     // The coins the clears from `from` up to `to` pay, one challenging level after another.
     int ClearRewards(StageLevel from, StageLevel to) {
         int coins = 0;
-        for (StageLevel at = from; at.stageIdx < to.stageIdx || (at.stageIdx == to.stageIdx && at.levelIdx < to.levelIdx);) {
+        for (StageLevel at = from;
+             at.stageIdx < to.stageIdx || (at.stageIdx == to.stageIdx && at.levelIdx < to.levelIdx);) {
             const int count = maps.GetStageLevelCount(at.stageIdx);
             if (count <= 0) break;
             const bool last = at.levelIdx + 1 >= count;
@@ -200,7 +202,8 @@ bool Before(StageLevel a, StageLevel b) {
 // The faults between two starts, one line each; none when nothing was lost.
 std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding& prev, const Holding& now) {
     std::vector<std::string> out;
-    if (Before(now.at, prev.at)) out.push_back("progress went back from " + prev.at.ToString() + " to " + now.at.ToString());
+    if (Before(now.at, prev.at))
+        out.push_back("progress went back from " + prev.at.ToString() + " to " + now.at.ToString());
     for (const std::string& w : prev.words)
         if (!now.words.count(w)) out.push_back("the found word " + w + " is gone");
     int newlyPaid = 0;
@@ -208,9 +211,10 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
         newlyPaid += base.complete.count(p) ? 0 : 1;
     const int want = base.coins + ck.ClearRewards(base.at, now.at) + 40 * newlyPaid;
     if (now.coins != want)
-        out.push_back("coins " + std::to_string(now.coins) + ", the clears up to " + now.at.ToString() + " and " +
-                      std::to_string(newlyPaid) + " categories paid " + std::to_string(want));
-    if (now.at == base.at && now.hints != base.hints) out.push_back("the hints paid for at " + now.at.ToString() + " are gone");
+        out.push_back("coins " + std::to_string(now.coins) + ", the clears up to " + now.at.ToString() +
+                      " and " + std::to_string(newlyPaid) + " categories paid " + std::to_string(want));
+    if (now.at == base.at && now.hints != base.hints)
+        out.push_back("the hints paid for at " + now.at.ToString() + " are gone");
     return out;
 }
 
@@ -243,21 +247,22 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, 1);
                 dup2(null, 2);
-                execl(BV_GAME_BINARY, BV_GAME_BINARY, "--headless", "--autoplay", "2000", "--data-dir", dir.c_str(),
-                      static_cast<char*>(nullptr));
+                execl(BV_GAME_BINARY, BV_GAME_BINARY, "--headless", "--autoplay", "2000", "--data-dir",
+                      dir.c_str(), static_cast<char*>(nullptr));
                 _exit(127);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
-            if (!WIFSIGNALED(status)) report("loss the game ended on its own, status " + std::to_string(status));
+            if (!WIFSIGNALED(status))
+                report("loss the game ended on its own, status " + std::to_string(status));
             ++done;
             inStart += early;
             const Holding now = ck.Read(dir, scratch);
             for (const std::string& loss : Losses(ck, base, prev, now))
-                report("loss " + std::string(legacy ? "legacy" : "fresh") + " folder, kill " + std::to_string(k) +
-                       " after " + std::to_string(ms) + " ms: " + loss);
+                report("loss " + std::string(legacy ? "legacy" : "fresh") + " folder, kill " +
+                       std::to_string(k) + " after " + std::to_string(ms) + " ms: " + loss);
             prev = now;
         }
         // A last start that is not killed: a reward the kills left unpaid is paid by now.
@@ -276,7 +281,8 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
         for (const std::string& loss : Losses(ck, base, prev, last))
             report("loss after the last start: " + loss);
         for (const std::string& c : last.complete)
-            if (!last.paid.count(c) && !base.complete.count(c)) report("loss the category " + c + " was never paid");
+            if (!last.paid.count(c) && !base.complete.count(c))
+                report("loss the category " + c + " was never paid");
         fsys::remove_all(dir);
     }
     report("kills " + std::to_string(done) + " " + std::to_string(inStart));
@@ -285,7 +291,8 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
 } // namespace
 
 TEST(KillSoakTest, KilledDuringFirstStartsAndPlayTheGameLosesNothingEarned) {
-    const std::string root = (fsys::temp_directory_path() / ("bv-game-soak-" + std::to_string(::getpid()))).string();
+    const std::string root =
+        (fsys::temp_directory_path() / ("bv-game-soak-" + std::to_string(::getpid()))).string();
     fsys::remove_all(root);
     fsys::create_directories(root + "/config");
     // The players' own settings file stays out of it.
@@ -304,7 +311,8 @@ TEST(KillSoakTest, KilledDuringFirstStartsAndPlayTheGameLosesNothingEarned) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            Lane(lane, seed + 0x9e3779b9u * uint32_t(lane), share, root + "/lane" + std::to_string(lane), fds[1]);
+            Lane(lane, seed + 0x9e3779b9u * uint32_t(lane), share, root + "/lane" + std::to_string(lane),
+                 fds[1]);
         }
         close(fds[1]);
         lanes.emplace_back(pid, fds[0]);
@@ -331,7 +339,8 @@ TEST(KillSoakTest, KilledDuringFirstStartsAndPlayTheGameLosesNothingEarned) {
             }
         }
     }
-    std::printf("game kill soak: %d kills (%d aimed at a start), %zu losses\n", kills, inStart, losses.size());
+    std::printf("game kill soak: %d kills (%d aimed at a start), %zu losses\n", kills, inStart,
+                losses.size());
     for (const std::string& l : losses)
         ADD_FAILURE() << l;
     EXPECT_EQ(kills, kKills);

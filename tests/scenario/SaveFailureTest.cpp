@@ -113,7 +113,8 @@ TEST(SaveFailure, ANoticeFromTheStartShowsOnceTheFirstScreenIsUp) {
         const char* text;
     } cases[] = {
         {"en-US", "Your progress could not be saved: the save folder cannot be reached"},
-        {"de-DE", "Dein Fortschritt konnte nicht gespeichert werden: Der Speicherordner ist nicht erreichbar"},
+        {"de-DE",
+         "Dein Fortschritt konnte nicht gespeichert werden: Der Speicherordner ist nicht erreichbar"},
         {"ja-JP", "進行状況を保存できませんでした：保存フォルダーにアクセスできません"},
         {"ar-SA", nullptr},
     };
