@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -218,6 +220,31 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
     return out;
 }
 
+// The game binary playing `levels` levels on `dir`, its error output in `errFile`.
+pid_t StartGame(const std::string& dir, int levels, const std::string& errFile) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 1);
+        dup2(err, 2);
+        const std::string n = std::to_string(levels);
+        execl(BV_GAME_BINARY, BV_GAME_BINARY, "--headless", "--autoplay", n.c_str(), "--data-dir",
+              dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// What a child wrote to its error output, on one line.
+std::string Said(const std::string& errFile) {
+    std::ifstream in(errFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 // One lane: episodes of kills on fresh and legacy folders; reports "kills <n>" or "loss <text>" lines.
 [[noreturn]] void Lane(int lane, uint32_t seed, int kills, const std::string& root, int reportFd) {
     Log::SetEnabled(false);
@@ -232,6 +259,7 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
     for (int episode = 0; done < kills; ++episode) {
         const bool legacy = (episode + lane) % 2 == 1;
         const std::string dir = root + "/ep" + std::to_string(episode), scratch = root + "/check";
+        const std::string errFile = root + "/stderr.txt";
         fsys::create_directories(dir);
         if (legacy)
             for (const char* f : {"userInfo.bin", "collecting.bin", "adInfo.bin"})
@@ -242,21 +270,14 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
             // The first child of a folder is its first start; later ones start again and play on.
             const bool early = k == 0 || rng() % 4 == 0;
             const int ms = early ? startMs(rng) : playMs(rng);
-            pid_t child = fork();
-            if (child == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execl(BV_GAME_BINARY, BV_GAME_BINARY, "--headless", "--autoplay", "2000", "--data-dir",
-                      dir.c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
+            pid_t child = StartGame(dir, 2000, errFile);
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
             if (!WIFSIGNALED(status))
-                report("loss the game ended on its own, status " + std::to_string(status));
+                report("loss the game ended on its own, status " + std::to_string(status) + ": " +
+                       Said(errFile));
             ++done;
             inStart += early;
             const Holding now = ck.Read(dir, scratch);
@@ -266,17 +287,11 @@ std::vector<std::string> Losses(Checker& ck, const Holding& base, const Holding&
             prev = now;
         }
         // A last start that is not killed: a reward the kills left unpaid is paid by now.
-        pid_t child = fork();
-        if (child == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execl(BV_GAME_BINARY, BV_GAME_BINARY, "--headless", "--autoplay", "1", "--data-dir", dir.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_t child = StartGame(dir, 1, errFile);
         int status = 0;
         waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            report("loss the last start ended with status " + std::to_string(status) + ": " + Said(errFile));
         const Holding last = ck.Read(dir, scratch);
         for (const std::string& loss : Losses(ck, base, prev, last))
             report("loss after the last start: " + loss);
