@@ -9,6 +9,7 @@
 #include "frame/SceneType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Alert.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
@@ -33,6 +34,14 @@ private:
     float WordPause() const { return paced ? 0.6f : 0.1f; }
 
     const std::string& Screen() const { return runtime().screens.currentScreen(); }
+
+    // Something over the screen that the back key closes first: a popup, or the device's alert
+    // (the store-review question at a review point).
+    bool Covered() const {
+        if (!PopupManager::Instance()->popupStack().empty()) return true;
+        Object* alert = runtime().FindObject(Alert::kRootName);
+        return alert && alert->activeInHierarchy();
+    }
 
     static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
 
@@ -97,7 +106,7 @@ private:
                     // Popups a screen opens on its own (the setting tutorial of a first start, the
                     // free-coin offer of the level select) close with the back key first.
                     co_await WaitForSeconds{paced ? 0.5f : 0.1f};
-                    while (!PopupManager::Instance()->popupStack().empty()) {
+                    while (Covered()) {
                         rt.QueueScriptedFrame({{}, true});
                         co_await StartRoutine(WaitScript());
                         co_await WaitForSeconds{paced ? 0.4f : 0.1f};
@@ -121,7 +130,7 @@ private:
             const StageLevel level{gv.currStageIdx, gv.currLevelIdx};
             co_await WaitForSeconds{paced ? 0.8f : 0.3f};
             // Popups over the grid (tutorials, notices) close with the back key, as a player would.
-            while (!PopupManager::Instance()->popupStack().empty()) {
+            while (Covered()) {
                 rt.QueueScriptedFrame({{}, true});
                 co_await StartRoutine(WaitScript());
                 co_await WaitForSeconds{paced ? 0.4f : 0.1f};
@@ -134,18 +143,23 @@ private:
                 co_await StartRoutine(WaitScript());
                 co_await WaitForSeconds{WordPause()};
             }
-            ResultScene* result = nullptr;
-            co_await StartRoutine(WaitFor(
-                [&] {
-                    result = rt.FindComponent<ResultScene>();
-                    return result != nullptr;
-                },
-                20, &ok));
-            if (!ok) co_return Fail("level " + level.ToString() + " was not cleared");
+            // A category the last words completed holds the result until its popup is closed.
+            const double until = rt.time.time + 20;
+            while (!rt.FindComponent<ResultScene>() && rt.time.time < until) {
+                if (Covered() && rt.FindComponent<InGameController>() &&
+                    !rt.FindComponent<InGameController>()->isPlaying()) {
+                    co_await WaitForSeconds{paced ? 1.5f : 1.0f};
+                    rt.QueueScriptedFrame({{}, true});
+                    co_await StartRoutine(WaitScript());
+                }
+                co_await NextFrame{};
+            }
+            if (!rt.FindComponent<ResultScene>())
+                co_return Fail("level " + level.ToString() + " was not cleared");
             ++played;
             // The next button is live once the result's clip has brought it in.
             co_await WaitForSeconds{paced ? 2.0f : 1.2f};
-            while (!PopupManager::Instance()->popupStack().empty()) {
+            while (Covered()) {
                 rt.QueueScriptedFrame({{}, true});
                 co_await StartRoutine(WaitScript());
                 co_await WaitForSeconds{0.2f};

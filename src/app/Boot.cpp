@@ -1,5 +1,7 @@
 #include "app/Boot.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "app/BrimvaleServices.h"
@@ -18,14 +20,43 @@
 #include "screens/SelectStageScreen.h"
 
 namespace {
-// Hands the app's focus and end to the player store, which schedules and withdraws the reminders.
+// Hands the app's focus and end to the player store, which schedules and withdraws the reminders,
+// and shows what the store has to tell the player as soon as a play screen is up.
 struct StoreAppEvents : Component {
     void OnApplicationFocus(bool hasFocus) override {
         PlayerPrefsManager::Instance()->OnApplicationFocus(hasFocus);
     }
-    void OnApplicationQuit() override { PlayerPrefsManager::Instance()->OnApplicationQuit(); }
+    void OnApplicationQuit() override {
+        PlayerPrefsManager::Instance()->OnApplicationQuit();
+        FinishRun(runtime());
+    }
+    void Update() override {
+        const std::string& screen = runtime().screens.currentScreen();
+        if (screen != SceneTypeName(SceneType::SelectStage) &&
+            screen != SceneTypeName(SceneType::SelectLevel) && screen != SceneTypeName(SceneType::InGame))
+            return;
+        for (const auto& [kind, detail] : runtime().services.Get<BrimvaleServices>().TakeNotices())
+            ToastManager::Instance()->PushNotice(NoticeKey(kind, detail));
+    }
+    // The text key of a notice in the interface tables.
+    static std::string NoticeKey(StoreNotice kind, const std::string& detail) {
+        if (kind == StoreNotice::DamagedKept) return "damagedKept";
+        if (detail == PlayerPrefsManager::SaveFailReason(ENOSPC)) return "saveFailedDiskFull";
+        if (detail == PlayerPrefsManager::SaveFailReason(EROFS)) return "saveFailedReadOnly";
+        return "saveFailedUnreachable";
+    }
 };
 } // namespace
+
+int FinishRun(Runtime& rt) {
+    PlayerPrefsManager* store = rt.services.Find<PlayerPrefsManager>();
+    if (!store || store->RetryUnsaved()) return rt.exitCode;
+    const int err = store->Save().HasUnsaved() ? store->Save().LastError() : store->Prefs().LastError();
+    std::fprintf(stderr, "brimvale: progress made in this run was not saved: %s\n",
+                 PlayerPrefsManager::SaveFailReason(err).c_str());
+    if (rt.exitCode == 0) rt.exitCode = 3;
+    return rt.exitCode;
+}
 
 void BootGame(Runtime& rt) {
     // The store starts here, before the splash's once-per-run step switches the logger off, so

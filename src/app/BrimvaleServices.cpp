@@ -38,7 +38,11 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     const std::string content = rt.device.contentPath;
     // Content that can't be played stops the start here, before the store writes a byte of the data folder.
     ContentChecker::CheckAtStart(content, rt.device.languageTag);
-    fs_ = std::make_unique<PosixFileSystem>();
+    files_ = rt.services.Find<FileSystem>();
+    if (!files_) {
+        fs_ = std::make_unique<PosixFileSystem>();
+        files_ = fs_.get();
+    }
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
     localization_ =
@@ -78,10 +82,12 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     env.cloudSave = [this](std::string_view key, std::string_view json) {
         if (cloud_) cloud_->SaveToCloudStore(std::string(key), std::string(json));
     };
+    // Kept until a screen can show them: the store may speak while it starts, before any screen.
+    env.notice = [this](StoreNotice kind, const std::string& detail) { notices_.emplace_back(kind, detail); };
     // Settings and content are known good; the folder is ours before the store reads or writes it, and
     // a second game on the same folder stops here having written nothing.
-    folderLock_ = std::make_unique<DataFolderLock>(*fs_, rt.device.persistentDataPath);
-    store_ = std::make_unique<PlayerPrefsManager>(*fs_, rt.device.persistentDataPath, *settings_, env);
+    folderLock_ = std::make_unique<DataFolderLock>(*files_, rt.device.persistentDataPath);
+    store_ = std::make_unique<PlayerPrefsManager>(*files_, rt.device.persistentDataPath, *settings_, env);
 
     ServiceRegistry& s = rt.services;
     CloudKeyValueStore* cloudStore = s.Find<CloudKeyValueStore>();

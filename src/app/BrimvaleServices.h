@@ -1,11 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/ChallengingLevel.h"
 #include "frame/LanguageContent.h"
 #include "frame/PlayerSettingsStore.h"
 #include "frame/StartupParticipant.h"
+#include "playerdata/records/StoreNotice.h"
 
 class Runtime;
 class FileSystem;
@@ -41,7 +44,13 @@ public:
     // The splash and the loading screen start with no free-coin buttons (this makes the video manager).
     void OnStartScreen() override;
 
+    // What the store told the player since the last call, in order (start-up's notices included).
+    std::vector<std::pair<StoreNotice, std::string>> TakeNotices() { return std::exchange(notices_, {}); }
+
 private:
+    std::vector<std::pair<StoreNotice, std::string>> notices_;
+    // The host's file system when it brings one (a test's failing disk), else our own.
+    FileSystem* files_ = nullptr;
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Localization> localization_;

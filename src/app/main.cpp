@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brimvale: could not write %s\n", options->screenshot.c_str());
             return 1;
         }
-        return host.runtime().exitCode;
+        return FinishRun(host.runtime());
     } catch (const std::exception& e) {
         // Broken content stops the start with the file and line named.
         std::fprintf(stderr, "brimvale: %s\n", e.what());

@@ -19,7 +19,7 @@ void Toast::InitToast() {
 Routine Toast::ShowToastByKey(std::string key) {
     if (messageText) messageText->text = GameUtil::GetTextValue(key, messageText.get());
     Vec2 start = rectTrs->anchoredPosition;
-    const Vec2 end{0, -180};
+    const Vec2 end = shownAt;
     float elapsed = 0;
     while (elapsed < showTime) {
         elapsed += runtime().time.deltaTime;
@@ -84,6 +84,46 @@ void ToastManager::ResetMessageQueue() {
     currKey.clear();
     if (Toast* t = currToast.get()) t->HideToast();
     messagekeyQueue = {};
+}
+
+void ToastManager::PushNotice(const std::string& key) {
+    for (const std::string& k : noticeQueue_)
+        if (k == key) return;
+    noticeQueue_.push_back(key);
+    if (noticeRoutine_.IsDone()) noticeRoutine_ = StartRoutine(ShowNotices());
+}
+
+Routine ToastManager::ShowNotices() {
+    if (!noticeToast_) {
+        // A layer of its own above the popups and the first-start page, kept across screens, so a
+        // notice is read whatever is open and a screen change does not cut it short.
+        Object* layer = UiBuild::CanvasRoot("NoticeLayer", kNoticeOrder);
+        layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch();
+        runtime().KeepAcrossScreens(layer);
+        Object* banner = runtime().resources.Instantiate(toastTemplate, layer);
+        if (banner) {
+            banner->name = "Notice";
+            noticeToast_ = banner->GetComponent<Toast>();
+        }
+        if (!noticeToast_) {
+            Log::Error("[QZ] no banner for the notices");
+            noticeQueue_.clear();
+            noticeRoutine_ = {};
+            co_return;
+        }
+        noticeToast_->shownAt = {0, -330};
+        noticeToast_->InitToast();
+    }
+    while (!noticeQueue_.empty() && noticeToast_) {
+        Toast* t = noticeToast_.get();
+        t->HideToast();
+        t->StartRoutine(t->ShowToastByKey(noticeQueue_.front()));
+        co_await WaitForSeconds{noticeViewTime};
+        noticeQueue_.pop_front();
+        if (Toast* banner = noticeToast_.get()) banner->HideToast();
+        co_await WaitForSeconds{toastWaitInterval};
+    }
+    noticeRoutine_ = {};
 }
 
 void RegisterToastTemplate(Resources& resources) {

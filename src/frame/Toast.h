@@ -1,8 +1,11 @@
 #pragma once
+#include <deque>
+
 #include <queue>
 #include <string>
 
 #include "frame/Singleton.h"
+#include "platform/core/Math.h"
 
 class Text;
 
@@ -12,6 +15,8 @@ public:
     Ref<RectTransform> rectTrs;
     Ref<Text> messageText;
     float showTime = 0.35f;
+    // Where the banner rests once it has slid in.
+    Vec2 shownAt{0, -180};
 
     // Puts the banner on top of its siblings at its hidden place.
     void InitToast();
@@ -42,9 +47,26 @@ public:
     void ResetMessageQueue();
     bool isShowing() const { return !toastRoutine.IsDone(); }
 
+    // How long a store notice stays in view.
+    float noticeViewTime = 4.0f;
+    // Draw order of the notices' layer: above the popups and the first-start page, below alerts.
+    static constexpr int kNoticeOrder = 200000;
+    // Notices the player must read (a save that failed, a damaged save kept aside): shown one after
+    // another on a layer of their own that outlives screen changes, never taking a touch; a level's
+    // reset or clear does not drop them.
+    void PushNotice(const std::string& key);
+    // The notices not yet shown, the one showing first.
+    const std::deque<std::string>& pendingNotices() const { return noticeQueue_; }
+    // The banner of the notices, absent until the first one shows.
+    Toast* noticeBanner() const { return noticeToast_.get(); }
+
 private:
     Routine ShowAll();
+    Routine ShowNotices();
     RoutineHandle slide_;
+    std::deque<std::string> noticeQueue_;
+    RoutineHandle noticeRoutine_;
+    Ref<Toast> noticeToast_;
 };
 
 // Registers the banner template "Toast".

@@ -98,11 +98,13 @@ void InGameController::SetTutorial() {
 
 void InGameController::ClearGame(bool isCollectEffect) {
     isPlaying_ = false;
+    // Stored before any pause: back pressed during the clear routine, or a kill, keeps the clear,
+    // its reward and the hints it paid for.
+    if (ResultScene* result = resultScene.get()) result->StoreClear();
     StartRoutine(ClearInGameScene(isCollectEffect));
 }
 
 Routine InGameController::ClearInGameScene(bool isCollectEffect) {
-    if (GameUtil::IsLastStage()) PlayerPrefsManager::Instance()->ClearHint();
     ToastManager::Instance()->ResetMessageQueue();
     co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
     solvingArea->ShowCollectingDonePoup();

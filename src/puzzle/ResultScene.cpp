@@ -12,6 +12,7 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -38,6 +39,25 @@ int ResultScene::Reward() const {
     return clearState == ClearState::LevelClear ? GlobalValue::levelClearCost : GlobalValue::stageClearCost;
 }
 
+void ResultScene::StoreClear() {
+    GlobalValue& gv = GlobalValue::Run();
+    isLastStage = GameUtil::IsLastStage();
+    clearState = ClearStateOf(gv.currStageIdx, gv.currLevelIdx);
+    willGetClearCoin = false;
+    clearStored_ = true;
+    if (!isLastStage) return;
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    std::shared_ptr<UserInfo> record = store->GetUserInfoByCurrCountry();
+    if (!record) return;
+    record->lastSL = clearState == ClearState::LevelClear ? StageLevel{gv.currStageIdx, gv.currLevelIdx + 1}
+                                                          : StageLevel{gv.currStageIdx + 1, 0};
+    if (clearState == ClearState::StageAllClear) record->isAllClear = true;
+    record->hintInfo = std::vector<int32_t>{};
+    record->coin = CoinArea::TakeGrant(record->coin, Reward());
+    willGetClearCoin = true;
+    if (!store->SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
+}
+
 void ResultScene::InitResultScene() {
     GlobalValue& gv = GlobalValue::Run();
     object()->SetActive(true);
@@ -54,16 +74,8 @@ void ResultScene::InitResultScene() {
         p->startColor =
             Lerp((*theme.resultParticle)[0], (*theme.resultParticle)[1], runtime().random.Value());
 
-    isLastStage = GameUtil::IsLastStage();
-    clearState = ClearStateOf(gv.currStageIdx, gv.currLevelIdx);
-    if (isLastStage) {
-        willGetClearCoin = true;
-        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-        if (clearState == ClearState::LevelClear)
-            store->SetLastStageLevel(gv.currStageIdx, gv.currLevelIdx + 1);
-        else
-            store->SetLastStageLevel(gv.currStageIdx + 1, 0);
-    }
+    // Stored when the last answer was found; the view only shows it.
+    if (!clearStored_) StoreClear();
     if (Text* t = congratuelateText.get(); t && !congratuelateWords.empty())
         t->text = congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))];
     if (Text* t = rewardText.get()) t->text = GameUtil::GetTextValue("reward", t);
@@ -86,7 +98,7 @@ void ResultScene::InitResultScene() {
 
 void ResultScene::OnStartCoinAnimation() {
     if (!isLastStage || !willGetClearCoin) return;
-    CoinArea::Instance()->AddCoinAndApply(Reward(), {-0.38f, 0.89f}, false);
+    CoinArea::Instance()->ShowStoredGrant({-0.38f, 0.89f}, true);
     willGetClearCoin = false;
 }
 
@@ -131,8 +143,9 @@ void ResultScene::ReleaseResultScene() {
     if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->HideAndPauseVideo();
     object()->SetActive(false);
     SoundManager::Instance()->SetMusicVolume(1);
+    clearStored_ = false;
     if (willGetClearCoin) {
-        CoinArea::Instance()->AddCoinAndApplyNoCoinMove(Reward());
+        if (CoinArea* coins = CoinArea::Instance()) coins->ShowStoredGrant({}, false);
         willGetClearCoin = false;
     }
 }

@@ -39,10 +39,15 @@ public:
 
     bool isLastStage = false;
     ClearState clearState = ClearState::LevelClear;
+    // The clear's reward is stored and the coin area has not shown it yet.
     bool willGetClearCoin = false;
 
     // Once per in-game screen.
     void PreInitResultScene();
+    // The moment the last answer is found: what was cleared, and for the challenging level the new
+    // progress, the all-clear mark, the emptied hints and the reward, stored in one save. The view
+    // then shows what is stored and never pays or advances again.
+    void StoreClear();
     // Shows the view for the level just cleared.
     void InitResultScene();
     // Hides the view and pays a reward the coin animation has not paid yet.
@@ -59,4 +64,6 @@ public:
 
 private:
     int Reward() const;
+    // StoreClear ran for the level on show.
+    bool clearStored_ = false;
 };

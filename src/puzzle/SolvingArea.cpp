@@ -23,6 +23,7 @@
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
+#include "screens/CollectReward.h"
 #include "screens/PopupManager.h"
 
 namespace {
@@ -103,6 +104,8 @@ void SolvingArea::InitSolvingArea(const LevelGrid& map, std::vector<std::string>
     LayOutBlocks(map);
     if (GameUtil::IsLastStage()) RestoreHints();
     isInit_ = true;
+    // A reward its category earned but a closed screen or a kill kept from being stored.
+    CollectReward::PayOutstanding();
 }
 
 void SolvingArea::LayOutAnswers(std::vector<std::string>& levelAnswers) {
@@ -245,8 +248,9 @@ bool SolvingArea::UseHint() {
             if (!cell || cell->isOpened || cell->isOnExampleBlock) continue;
             cell->UsedHint();
             // Only the challenging level keeps its hints across a restart.
-            if (GameUtil::IsLastStage())
-                PlayerPrefsManager::Instance()->SetHint(int(answers.size()), int(i), 1);
+            if (GameUtil::IsLastStage() &&
+                !PlayerPrefsManager::Instance()->SetHint(int(answers.size()), int(i), 1))
+                Log::Info("[QZ] a revealed letter is held until a save goes through");
             return true;
         }
     return false;
@@ -339,9 +343,14 @@ void SolvingArea::CheckCollecting() {
     PlayerPrefsManager* store = PlayerPrefsManager::Instance();
     if (!CollectingManager::Instance()->IsCollectingWord(currAnswer) || store->IsAlreadyWord(currAnswer))
         return;
-    store->SetCollecting(currAnswer);
+    // The list of paid categories exists before this word can complete one.
+    CollectReward::PayOutstanding();
+    if (!store->SetCollecting(currAnswer))
+        Log::Info("[QZ] the word " + currAnswer + " is held until a save goes through");
     const int doneIdx = store->GetCollectingDoneIdx(currAnswer);
     if (doneIdx != kNone) {
+        // Stored now with its mark; the popup 2 s later only shows the coins.
+        CollectReward::Pay(doneIdx);
         showCollectingDoneIdx = doneIdx;
         isWaitingResult = true;
         Invoke([this] { ShowCollectingDonePoup(); }, 2);

@@ -118,7 +118,8 @@ void ADManager::RewardedVideoAdRewardedEvent(const std::string&) {
     Log::Info(std::string("[QZ] Rewarded Video Reward!!!") + RewardVideoTypeName(kind));
     if (kind == RewardVideoType::GetCoinRewardVideo) {
         SetCoinAdButtons(CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
-        PlayerPrefsManager::Instance()->SetAdVideoInfo(adVideoCache);
+        if (!PlayerPrefsManager::Instance()->SetAdVideoInfo(adVideoCache))
+            Log::Info("[QZ] the video counters are held until a save goes through");
     }
     isRewardVideoPlaying = false;
     PopupManager::Instance()->PopHidePopup();
@@ -127,7 +128,8 @@ void ADManager::RewardedVideoAdRewardedEvent(const std::string&) {
         // Every screen that offers a video shows the coins; should the screen be gone, the
         // player still gets what they watched for.
         PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-        store->SetCoin(store->GetCoin() + RewardOf(kind));
+        if (!store->SetCoin(CoinArea::SaturatingAdd(store->GetCoin(), RewardOf(kind))))
+            Log::Info("[QZ] the video's coins are held until a save goes through");
         return;
     }
     coins->SetAsLastSibling(false);

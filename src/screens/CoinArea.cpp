@@ -1,11 +1,15 @@
 #include "screens/CoinArea.h"
 
+#include <algorithm>
+
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
 #include "frame/SoundManager.h"
 #include "platform/anim/TweenManager.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "playerdata/records/CloudJsonReader.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "screens/PopupManager.h"
 
@@ -41,28 +45,54 @@ void CoinArea::ShowCount(int value) {
     if (coinText) coinText->text = std::to_string(value);
 }
 
+int32_t CoinArea::SaturatingAdd(int64_t coins, int64_t add) {
+    return int32_t(std::clamp<int64_t>(coins + add, 0, CloudJsonReader::kMaxCount));
+}
+
+void CoinArea::CountText(int from, int to) {
+    countTween_.Kill();
+    countTween_ = runtime().tweens->Float(this, float(from), float(to), kCountSeconds,
+                                          [this](float v) { ShowCount(int(v)); });
+    // A float cannot hold every count up to the limit: the end shows the count itself.
+    countTween_.OnComplete([this, to] { ShowCount(to); });
+}
+
 void CoinArea::CountAndStore(int to) {
     // From what the store holds, so a grant during another one's count starts from its total.
-    float from = float(PlayerPrefsManager::Instance()->GetCoin());
-    countTween_.Kill();
-    countTween_ =
-        runtime().tweens->Float(this, from, float(to), kCountSeconds, [this](float v) { ShowCount(int(v)); });
+    CountText(PlayerPrefsManager::Instance()->GetCoin(), to);
+    grantUnshown_ = false; // the count now shows the grants taken before too
+    currCoin_ = to;
+    if (!PlayerPrefsManager::Instance()->SetCoin(currCoin_))
+        Log::Info("[QZ] coins " + std::to_string(currCoin_) + " held until a save goes through");
 }
 
 void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {
-    CountAndStore(currCoin_ + add);
+    CountAndStore(SaturatingAdd(currCoin_, add));
     if (add > 0) {
         SoundManager::Instance()->PlayEffect(EffectSound::Coin, kCoinSoundDelay);
         StartRoutine(MoveCoins(fromPos, isResetSib));
     }
-    currCoin_ += add;
-    PlayerPrefsManager::Instance()->SetCoin(currCoin_);
 }
 
-void CoinArea::AddCoinAndApplyNoCoinMove(int add) {
-    CountAndStore(currCoin_ + add);
-    currCoin_ += add;
-    PlayerPrefsManager::Instance()->SetCoin(currCoin_);
+void CoinArea::AddCoinAndApplyNoCoinMove(int add) { CountAndStore(SaturatingAdd(currCoin_, add)); }
+
+int32_t CoinArea::TakeGrant(int32_t stored, int add) {
+    const int32_t to = SaturatingAdd(stored, add);
+    // Only a coin area that is up (and so holds a count); never one made by asking for it.
+    CoinArea* area = Runtime::Current().FindComponent<CoinArea>();
+    if (!area || !area->coinPool) return to;
+    if (!area->grantUnshown_) area->shownBefore_ = area->currCoin_;
+    area->grantUnshown_ = true;
+    area->currCoin_ = to;
+    return to;
+}
+
+void CoinArea::ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib) {
+    if (grantUnshown_) CountText(shownBefore_, currCoin_);
+    grantUnshown_ = false;
+    if (!fly) return;
+    SoundManager::Instance()->PlayEffect(EffectSound::Coin, kCoinSoundDelay);
+    StartRoutine(MoveCoins(fromPos, isResetSib));
 }
 
 Routine CoinArea::MoveCoins(Vec2 fromPos, bool isResetSib) {

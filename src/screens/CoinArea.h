@@ -43,6 +43,15 @@ public:
     // Grants (add > 0, coins fly from `fromPos`, world units) or charges (add < 0) coins.
     void AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib);
     void AddCoinAndApplyNoCoinMove(int add);
+    // A grant its caller stores together with what earned it, in one save (a level clear, a completed
+    // category): returns the new count for that save, from `stored`, the count the record holds. The
+    // coin area on screen, if any, works with it at once; its number waits for ShowStoredGrant.
+    static int32_t TakeGrant(int32_t stored, int add);
+    // Shows the grants taken since the last showing: the number counts up to the count and, with
+    // `fly`, coins fly from `fromPos`. Writes nothing.
+    void ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib = false);
+    // Coins after adding `add`, held within what a player can have (0 … 100,000,000).
+    static int32_t SaturatingAdd(int64_t coins, int64_t add);
     // Lifts the coin area above the popups; `showShopPopup` disables its shop button meanwhile.
     void SetAsLastSibling(bool showShopPopup);
     // Puts it back into the screen layout.
@@ -51,6 +60,8 @@ public:
 private:
     // Counts the text from the stored count to `to`, then stores `to`.
     void CountAndStore(int to);
+    // Counts the text from `from` to `to`.
+    void CountText(int from, int to);
     Routine MoveCoins(Vec2 fromPos, bool isResetSib);
     // A coin landed: back into the pool, and the coin area back into the layout when asked.
     void MovedCoin(Image* coin, bool isResetSib);
@@ -59,6 +70,9 @@ private:
     void ShowCount(int value);
 
     int32_t currCoin_ = 0;
+    // Taken grants wait to be shown; the number showed `shownBefore_` when the first was taken.
+    bool grantUnshown_ = false;
+    int32_t shownBefore_ = 0;
     // The count running now: a new count replaces it, so an older one never writes over it.
     Tween countTween_;
 };

@@ -176,8 +176,8 @@ Routine CollectDetailPopup::PayLater() {
 void CollectDetailPopup::CoinEffect() {
     if (!isReward_ || paid_) return;
     paid_ = true;
-    if (CoinArea* coins = CoinArea::Instance())
-        coins->AddCoinAndApply(GlobalValue::collectingCost, kCoinFrom, false);
+    // The reward was stored with the word that completed the category: this only shows it.
+    if (CoinArea* coins = CoinArea::Instance()) coins->ShowStoredGrant(kCoinFrom, true);
 }
 
 void CollectDetailPopup::OnPressedCloseButton() {

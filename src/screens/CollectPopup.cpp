@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "puzzle/model/CollectingManager.h"
 #include "screens/CollectDetailPopup.h"
+#include "screens/CollectReward.h"
 #include "screens/Dimming.h"
 
 namespace {
@@ -118,6 +119,8 @@ void CollectPopup::SetTexts() {
 
 void CollectPopup::ShowPopup() {
     ThemedPopup::ShowPopup();
+    // A reward its category earned but a closed screen or a kill kept from being stored.
+    CollectReward::PayOutstanding();
     // Back to the top of the list at every opening.
     if (Object* content = collectCellParent.get())
         if (auto* scroll = content->GetComponentInParent<ScrollRect>()) scroll->SetNormalizedPosition({0, 1});

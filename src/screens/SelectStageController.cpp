@@ -34,7 +34,8 @@ void SelectStageController::Awake() {
     const int stageCnt = StageMapManager::Instance()->GetStageCnt(country->currCountryType());
     if (last.stageIdx > stageCnt) {
         last.stageIdx = stageCnt;
-        store->SetLastStageLevel(last.stageIdx, last.levelIdx);
+        if (!store->SetLastStageLevel(last.stageIdx, last.levelIdx))
+            Log::Info("[QZ] the challenging level within the stages is held until a save goes through");
     }
     gv.currStageIdx = last.stageIdx;
     gv.currLevelIdx = last.levelIdx;

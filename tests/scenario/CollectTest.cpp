@@ -52,6 +52,8 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
         if (w != pick.word) g.Store().SetCollecting(w);
     g.Open({0, pick.level});
     const int before = Coins(g);
+    // The level's own clear is stored with its last answer, before the popup.
+    const int clear = GameUtil::IsLastStage() ? GlobalValue::levelClearCost : 0;
 
     auto strokes = SolutionStrokes(g.Grid());
     ASSERT_TRUE(strokes);
@@ -82,10 +84,10 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
     EXPECT_NE(coins->object()->parent(), coins->localParent.get()) << "the coins are lifted over the popup";
 
     g.host->StepSeconds(1.2f);
-    EXPECT_EQ(Coins(g), before + 40);
+    EXPECT_EQ(Coins(g), before + 40 + clear);
     g.Picture("collect_reward_en");
     g.host->StepSeconds(3);
-    EXPECT_EQ(Coins(g), before + 40) << "paid once";
+    EXPECT_EQ(Coins(g), before + 40 + clear) << "paid once";
     EXPECT_EQ(g.Result(), nullptr) << "the clear waits for the popup";
 
     g.host->Tap(detail->closeTrs.get());
@@ -192,5 +194,78 @@ TEST(Collection, TheListShowsTheCatalogueOfTheContentLanguage) {
         g.host->StepSeconds(0.3f);
         EXPECT_TRUE(list->detailPopup->isShown());
         g.Picture(std::string("collect_list_detail_") + lang);
+    }
+}
+
+// A completed category pays its 40 coins exactly once, however the game was left: the reward is stored
+// with the word, a reward the game never got to store is paid when the grid or the collection opens
+// next, and a category completed under an older version (paid then) is not paid again.
+TEST(Collection, ACompletedCategoryIsPaidOnceWhateverEndedTheGame) {
+    enum class Then { LeftBeforeThePopup, KilledBeforeTheReward, CompletedByAnOlderVersion };
+    const struct {
+        const char* name;
+        Then then;
+        bool openCollection; // where the next start looks first: the collection, else the grid
+        int paid;
+    } cases[] = {
+        {"left within 2 s", Then::LeftBeforeThePopup, false, 40},
+        {"killed, the grid opens", Then::KilledBeforeTheReward, false, 40},
+        {"killed, the collection opens", Then::KilledBeforeTheReward, true, 40},
+        {"older version", Then::CompletedByAnOlderVersion, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        const Pick pick = [&] {
+            InGame g("en-US", data.path);
+            return FirstLevelWithACollectionWord();
+        }();
+        ASSERT_GE(pick.level, 0);
+        int before = 0;
+        {
+            InGame g("en-US", data.path);
+            g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+            g.Store().SetLastStageLevel(0, pick.level + 1); // a replay: no clear reward in the count
+            std::vector<std::string> words = CollectingManager::Instance()->GetAllWordByIdx(pick.category);
+            if (c.then == Then::CompletedByAnOlderVersion) {
+                for (const std::string& w : words)
+                    g.Store().SetCollecting(w); // complete before the paid list exists
+                before = Coins(g);
+            } else {
+                for (const std::string& w : words)
+                    if (w != pick.word) g.Store().SetCollecting(w);
+                g.Open({0, pick.level}); // the paid list exists from here on
+                before = Coins(g);
+                if (c.then == Then::KilledBeforeTheReward) {
+                    g.Store().SetCollecting(pick.word); // the word was stored, then the game died
+                } else {
+                    auto strokes = SolutionStrokes(g.Grid());
+                    ASSERT_TRUE(strokes);
+                    for (const auto& s : *strokes) {
+                        g.host->Stroke(InGame::Between(s));
+                        g.host->StepSeconds(0.05f);
+                        if (g.Store().IsAlreadyWord(pick.word)) break;
+                    }
+                    ASSERT_TRUE(g.Store().IsAlreadyWord(pick.word));
+                    g.host->PressBack();
+                    g.host->StepSeconds(3);
+                    ASSERT_EQ(g.Screen(), "SelectLevel");
+                }
+            }
+        }
+        InGame again("en-US", data.path);
+        for (int look = 0; look < 2; ++look) {
+            if (c.openCollection) {
+                PopupManager::Instance()->ShowPopup(PopupType::CollectPopup);
+                again.host->StepSeconds(1);
+                again.host->PressBack();
+                again.host->StepSeconds(0.5f);
+            } else {
+                again.Open({0, pick.level});
+                again.host->PressBack();
+                again.host->StepSeconds(0.5f);
+            }
+            EXPECT_EQ(Coins(again), before + c.paid) << "look " << look;
+        }
     }
 }

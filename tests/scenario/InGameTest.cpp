@@ -339,3 +339,73 @@ TEST(InGame, APlayedLevelAsAPlayerSeesIt) {
         g.Picture("stage_clear_" + tag);
     }
 }
+
+namespace {
+// Traces every answer of the level on screen; the last one starts the clear routine.
+bool TraceAll(InGame& g) {
+    auto strokes = SolutionStrokes(g.Grid());
+    if (!strokes) return false;
+    for (const auto& s : *strokes) {
+        g.host->Stroke(InGame::Between(s));
+        g.host->StepSeconds(0.05f);
+    }
+    return !g.Controller()->isPlaying();
+}
+} // namespace
+
+// The clear is stored the moment the last answer is found: leaving during the clear routine, or the
+// game being killed before the result view and its coin animation, keeps the progress, the all-clear
+// mark and the reward, and the hints paid for are not charged for a level still to play.
+TEST(InGame, TheClearIsStoredWhenTheLastAnswerIsFound) {
+    enum class Leave { BackDuringTheRoutine, KilledBeforeTheResult, BackOnTheResult };
+    struct Case {
+        const char* name;
+        Leave leave;
+        bool lastOfStage, allStages, replay;
+    };
+    const Case cases[] = {
+        {"level, back in the routine", Leave::BackDuringTheRoutine, false, false, false},
+        {"level, killed", Leave::KilledBeforeTheResult, false, false, false},
+        {"stage, back in the routine", Leave::BackDuringTheRoutine, true, false, false},
+        {"last stage, killed", Leave::KilledBeforeTheResult, true, true, false},
+        {"last stage, back on the result", Leave::BackOnTheResult, true, true, false},
+        {"replay, back in the routine", Leave::BackDuringTheRoutine, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        int before = 0;
+        StageLevel at{0, 4}, next{0, 5};
+        {
+            InGame g("en-US", data.path);
+            g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+            StageMapManager* maps = StageMapManager::Instance();
+            if (c.lastOfStage) {
+                int stage = c.allStages ? maps->GetStageCnt(CountryType::English) - 1 : 0;
+                at = {stage, maps->GetStageLevelCount(stage) - 1};
+                next = {stage + 1, 0};
+            }
+            g.Store().SetLastStageLevel(c.replay ? 0 : at.stageIdx, c.replay ? 6 : at.levelIdx);
+            if (c.replay) next = {0, 6};
+            g.Open(at);
+            before = g.Store().GetCoin();
+            ASSERT_TRUE(g.Grid().UseHint());
+            ASSERT_TRUE(TraceAll(g));
+            if (c.leave == Leave::BackDuringTheRoutine) {
+                g.host->PressBack();
+                g.host->StepSeconds(0.5f);
+                EXPECT_EQ(g.Screen(), "SelectLevel");
+            } else if (c.leave == Leave::BackOnTheResult) {
+                ASSERT_TRUE(g.host->StepUntil([&] { return g.Result() != nullptr; }, 5));
+                g.host->PressBack();
+                g.host->StepSeconds(2);
+            }
+        } // the game ends here; a kill would leave the same files
+        InGame again("en-US", data.path);
+        const int reward = c.replay ? 0 : c.lastOfStage ? 20 : 3;
+        EXPECT_EQ(again.Store().GetLastStageLevel(), next);
+        EXPECT_EQ(again.Store().GetCoin(), before + reward) << "paid once, with the clear";
+        EXPECT_EQ(again.Store().GetAllClear(), c.allStages);
+        EXPECT_TRUE(c.replay || again.Store().GetHint().empty()) << "the cleared level's hints are done with";
+    }
+}

@@ -36,11 +36,12 @@ DataFolderLock::DataFolderLock(FileSystem& fs, const std::string& folder) {
         throw DataFolderError("cannot lock data folder " + folder + ": " + Reason(err));
     }
     // A save needs a new file in the folder: find out now, not at the first save. Only the holder of
-    // the lock tries, so a second process leaves the folder untouched.
+    // the lock tries, so a second process leaves the folder untouched. A full disk is no reason to stop:
+    // it may free up, and a save that fails is told to the player.
     TempFile probe(fs, path);
     int probed = probe.Open();
     if (probed == 0) probed = probe.Finish();
-    if (probed) {
+    if (probed && probed != ENOSPC && probed != EDQUOT) {
         ::close(fd_);
         fd_ = -1;
         throw DataFolderError("cannot write to data folder " + folder + ": " + Reason(probed));

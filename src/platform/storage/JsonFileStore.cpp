@@ -143,6 +143,7 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
     const std::string bytes = Encode(doc);
     auto fail = [&](const char* step, int err) {
         Log::Info("[storage] SAVE FAIL " + path + " (" + step + "): " + ErrorText(err));
+        lastWriteError = err ? err : EIO;
         return false;
     };
     // The temp file removes itself on every way out below unless it was moved into place.
@@ -168,6 +169,7 @@ bool JsonFileStore::Write(const std::string& name, const nlohmann::ordered_json&
         swept.push_back(name);
         TempFile::RemoveStale(fs, path);
     }
+    lastWriteError = 0;
     return true;
 }
 

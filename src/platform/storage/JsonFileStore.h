@@ -41,6 +41,8 @@ public:
     }
     // Writes `doc` (an object) as the new content of `name`; false, with a log line, when it failed.
     bool Write(const std::string& name, const nlohmann::ordered_json& doc);
+    // The error code of the last Write that failed (ENOSPC, EROFS, ...); 0 after one that went through.
+    int LastWriteError() const { return lastWriteError; }
     // Checks `name` and its backup as Read reads them, but moves nothing aside: one entry for each of the two
     // that exists and is unreadable or does not verify, none when both are good or absent.
     std::vector<Problem> Verify(const std::string& name);
@@ -74,4 +76,5 @@ private:
     Unreadable unreadable;
     std::vector<std::string> swept; // names whose stale temp files this run has removed
     std::function<void(const std::string&, const std::string&)> onKeptAside;
+    int lastWriteError = 0;
 };

@@ -71,7 +71,8 @@ bool PlainPrefs::Flush() {
         else
             doc[k] = std::get<std::string>(v);
     }
-    if (!store.Write(fileName, doc)) return false;
+    failed = !store.Write(fileName, doc);
+    if (failed) return false;
     dirty = false;
     return true;
 }

@@ -31,8 +31,13 @@ public:
     void SetString(const std::string& key, const std::string& value);
     // Removes `key` (in memory until Flush).
     void DeleteKey(const std::string& key);
-    // Writes the keys to disk when anything changed since the last good write; false when that failed.
+    // Writes the keys to disk when anything changed since the last good write; false when that failed
+    // (the keys stay in memory and the next Flush writes them).
     bool Flush();
+    // True while changes are held that a write failed to put on disk.
+    bool HasUnsaved() const { return failed; }
+    // The error code of the last write that failed; 0 once one went through.
+    int LastError() const { return store.LastWriteError(); }
     // The copies of the preference file on disk (the file and its backup) that are unreadable or fail
     // their check; reads only.
     std::vector<JsonFileStore::Problem> Verify() { return store.Verify(fileName); }
@@ -44,4 +49,5 @@ private:
     std::string fileName;
     std::map<std::string, std::variant<int, std::string>> values;
     bool dirty = false;
+    bool failed = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/storage/SaveFacility.h"
 
+#include <algorithm>
+
 SaveFacility::SaveFacility(FileSystem& fs, std::string dir)
     : store(fs, std::move(dir), JsonFileStore::Unreadable::Stop) {}
 
@@ -18,12 +20,26 @@ void SaveFacility::Stage(const SaveIdentifier& sid, nlohmann::ordered_json value
 }
 
 bool SaveFacility::Commit(const std::string& file) {
-    bool ok = store.Write(file, Document(file));
-    if (ok) {
-        present[file] = true;
-        source[file] = file;
+    if (!store.Write(file, Document(file))) {
+        if (std::find(unsaved.begin(), unsaved.end(), file) == unsaved.end()) unsaved.push_back(file);
+        return false;
     }
-    return ok;
+    present[file] = true;
+    source[file] = file;
+    unsaved.erase(std::remove(unsaved.begin(), unsaved.end(), file), unsaved.end());
+    // The disk takes writes again: what it refused before goes now, whichever file this save was of.
+    RetryUnsaved();
+    return true;
+}
+
+bool SaveFacility::RetryUnsaved() {
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        if (!store.Write(*it, Document(*it))) return false;
+        present[*it] = true;
+        source[*it] = *it;
+        it = unsaved.erase(it);
+    }
+    return true;
 }
 
 bool SaveFacility::Exists(std::string_view id) {

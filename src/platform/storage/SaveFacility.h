@@ -42,8 +42,15 @@ public:
     template <class T> void StageValue(std::string_view id, const T& value) {
         Stage(SaveIdentifier::Parse(id), Encode(value));
     }
-    // Writes the file as it stands in memory; false when it could not be written.
+    // Writes the file as it stands in memory; false when it could not be written. A file whose write
+    // failed stays in memory as unsaved, and every later write that goes through retries it.
     bool Commit(const std::string& file);
+    // Writes the unsaved files again; true when none is left unsaved.
+    bool RetryUnsaved();
+    // True while a file holds changes that never reached the disk.
+    bool HasUnsaved() const { return !unsaved.empty(); }
+    // The error code of the last write that failed; 0 once one went through.
+    int LastError() const { return store.LastWriteError(); }
 
     // The value under `id`; nothing when the file or tag is missing or does not hold a T.
     template <class T> std::optional<T> Load(std::string_view id) {
@@ -96,6 +103,8 @@ private:
     std::map<std::string, nlohmann::ordered_json> cache;
     std::map<std::string, bool> present;
     std::map<std::string, std::string> source; // the copy on disk each cached file was read from
+    // In the order they first failed, so a marker written last ("migrateDone") is retried last.
+    std::vector<std::string> unsaved;
 };
 
 template <class T>

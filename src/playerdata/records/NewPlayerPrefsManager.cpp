@@ -221,6 +221,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
     if (!save.Save(migrateDoneName, true))
         Log::Info("[QZ] migrateDone not written; migrating again next start");
     prefs.Flush();
+    owner.CheckSaved();
 }
 
 bool NewPlayerPrefsManager::SplitSharedRecords(UserInfoDic& dic) const {
@@ -276,6 +277,7 @@ bool NewPlayerPrefsManager::SaveUserInfoDic(const UserInfoDic& dic) {
     bool ok = save.Commit(userInfoName);
     CloudSave("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
     prefs.Flush();
+    owner.CheckSaved();
     return ok;
 }
 
@@ -291,7 +293,12 @@ bool NewPlayerPrefsManager::SaveCollectionDic(const CollectionDic& dic) {
     bool ok = save.Commit(collectionName);
     CloudSave("Collection", RecordJson::CollectionToJson(collectDicCache));
     prefs.Flush();
+    owner.CheckSaved();
     return ok;
 }
 
-bool NewPlayerPrefsManager::SaveAdVideoInfo(const AdVideoInfo& info) { return save.Save(adinfoName, info); }
+bool NewPlayerPrefsManager::SaveAdVideoInfo(const AdVideoInfo& info) {
+    bool ok = save.Save(adinfoName, info);
+    owner.CheckSaved();
+    return ok;
+}

@@ -372,6 +372,47 @@ AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(No
 
 void PlayerPrefsManager::FlushPrefs() {
     if (!plainPrefs->Flush()) Log::Info("[QZ] preferences not written");
+    CheckSaved();
+}
+
+// ---- saving ----
+
+std::string PlayerPrefsManager::SaveFailReason(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return "the save folder cannot be written";
+    default:
+        return "the save folder cannot be reached";
+    }
+}
+
+bool PlayerPrefsManager::HasUnsaved() const { return saveFacility->HasUnsaved() || plainPrefs->HasUnsaved(); }
+
+bool PlayerPrefsManager::RetryUnsaved() {
+    bool files = saveFacility->RetryUnsaved();
+    bool prefs = plainPrefs->Flush();
+    CheckSaved();
+    return files && prefs;
+}
+
+void PlayerPrefsManager::CheckSaved() {
+    // A preference write that went through means the disk may take the files it refused.
+    if (saveFacility->HasUnsaved() && !plainPrefs->HasUnsaved()) saveFacility->RetryUnsaved();
+    if (!HasUnsaved()) {
+        saveFailTold = false;
+        return;
+    }
+    if (saveFailTold) return;
+    saveFailTold = true;
+    const int err = saveFacility->HasUnsaved() ? saveFacility->LastError() : plainPrefs->LastError();
+    const std::string reason = SaveFailReason(err);
+    Log::Info("[QZ] progress kept in memory, not on disk: " + reason);
+    if (env.notice) env.notice(StoreNotice::SaveFailed, reason);
 }
 
 void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {

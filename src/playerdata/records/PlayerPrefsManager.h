@@ -116,6 +116,17 @@ public:
     // Applies a settings record (cloud recovery) through the setters.
     void SetUserMiscInfo(const UserMiscInfo& newUserMiscInfo);
 
+    // ---- saving ----
+    // After every write: retries what the disk refused before, and tells the player once (SaveFailed)
+    // when data is held only in memory; told again only after all of it reached the disk meanwhile.
+    void CheckSaved();
+    // True while data that never reached the disk is held in memory.
+    bool HasUnsaved() const;
+    // Writes everything still unsaved; true when nothing is left (the last chance when quitting).
+    bool RetryUnsaved();
+    // The plain words for why a write failed, from its error code.
+    static std::string SaveFailReason(int err);
+
     // ---- maintenance and lifecycle ----
     // Deletes the legacy files and every preference key; the save files stay.
     void DeleteAllData();
@@ -178,6 +189,7 @@ private:
     UserMiscInfo _userMiscInfo;
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
+    bool saveFailTold = false;
     std::vector<Category> noCollection;
     bool damagedTold = false;
 };

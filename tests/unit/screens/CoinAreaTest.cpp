@@ -223,3 +223,26 @@ TEST_F(CoinAreaTest, TheTintFollowsTheStageTheme) {
     EXPECT_EQ(Shown(), "777");
     EXPECT_EQ(coinArea()->currCoin(), 777);
 }
+
+TEST_F(CoinAreaTest, CoinArithmeticStaysWithinWhatAPlayerCanHold) {
+    struct Case {
+        int start, add, want;
+    };
+    const Case cases[] = {
+        {2147483647, 20, 100'000'000}, // a count past the limit (an old or edited file) comes back to it
+        {99'999'990, 40, 100'000'000},
+        {30, -60, 0},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        store()->SetCoin(c.start);
+        coinArea()->InitCoinArea(0);
+        CoinWatch w(coinArea()->object());
+        coinArea()->AddCoinAndApply(c.add, kFrom, false);
+        EXPECT_EQ(store()->GetCoin(), c.want);
+        EXPECT_EQ(coinArea()->currCoin(), c.want);
+        Run(w, 30);
+        EXPECT_EQ(Shown(), std::to_string(c.want));
+    }
+}

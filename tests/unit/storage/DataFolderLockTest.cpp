@@ -53,13 +53,15 @@ TEST(DataFolderLockTest, AFolderThatCannotTakeAFileIsNamedWithTheReason) {
     const Case cases[] = {
         {"a read-only disk", EROFS, "Read-only file system"},
         {"no permission", EACCES, "Permission denied"},
-        {"a full disk", ENOSPC, "No space left on device"},
+        // A full disk may free up: the game plays on and tells the player when a save fails.
+        {"a full disk", ENOSPC, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryFileSystem fs;
         fs.FailAt(0, c.err, true);
-        EXPECT_EQ(Failure(fs, f.dir), "cannot write to data folder " + f.dir + ": " + c.reason);
+        EXPECT_EQ(Failure(fs, f.dir),
+                  c.reason ? "cannot write to data folder " + f.dir + ": " + c.reason : "");
     }
     PosixFileSystem real;
     const std::string file = (f.root / "a-file").string();

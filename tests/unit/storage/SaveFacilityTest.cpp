@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "MemoryFileSystem.h"
+#include "platform/storage/PlainPrefs.h"
 #include "platform/storage/SaveFacility.h"
 
 namespace {
@@ -106,4 +107,39 @@ TEST_F(SaveFacilityTest, EditedValueFailsItsCheckAndTheBackupIsRead) {
     fs.Put("/data/n.txt", text);
     SaveFacility fresh(fs, "/data");
     EXPECT_EQ(fresh.Load<int32_t>("n.txt?tag=v"), 1);
+}
+
+TEST_F(SaveFacilityTest, AFileTheDiskRefusedIsWrittenByTheNextSaveThatGoesThrough) {
+    // The next save may be of the same file or of another one; either brings the refused one out.
+    for (const char* next : {"a.txt?tag=w", "b.txt?tag=w"}) {
+        SCOPED_TRACE(next);
+        MemoryFileSystem disk;
+        disk.MakeDirs("/data");
+        SaveFacility f(disk, "/data");
+        ASSERT_TRUE(f.Save("a.txt?tag=v", 1));
+        disk.FailAt(0, ENOSPC, true);
+        EXPECT_FALSE(f.Save("a.txt?tag=v", 2));
+        EXPECT_TRUE(f.HasUnsaved());
+        EXPECT_EQ(f.LastError(), ENOSPC);
+        EXPECT_EQ(f.Load<int32_t>("a.txt?tag=v"), 2) << "kept in memory";
+        disk.ClearFaults();
+        EXPECT_TRUE(f.Save(next, 3));
+        EXPECT_FALSE(f.HasUnsaved());
+        SaveFacility fresh(disk, "/data");
+        EXPECT_EQ(fresh.Load<int32_t>("a.txt?tag=v"), 2) << "on disk once the disk took a write again";
+    }
+}
+
+TEST(PlainPrefsFailureTest, KeysARefusedWriteHeldAreWrittenByTheNextFlush) {
+    MemoryFileSystem disk;
+    PlainPrefs p(disk, "/d");
+    p.SetInt("n", 1);
+    disk.FailAt(0, EROFS, true);
+    EXPECT_FALSE(p.Flush());
+    EXPECT_TRUE(p.HasUnsaved());
+    EXPECT_EQ(p.LastError(), EROFS);
+    disk.ClearFaults();
+    EXPECT_TRUE(p.Flush());
+    EXPECT_FALSE(p.HasUnsaved());
+    EXPECT_EQ(PlainPrefs(disk, "/d").GetInt("n"), 1);
 }

@@ -19,7 +19,11 @@ const Localization& Shipped() {
 }
 
 // Every key the screens, popups, toasts, notifications and dialogs look up.
-const std::vector<std::string> kTextKeys = {"gameRule1",
+const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
+                                            "saveFailedReadOnly",
+                                            "saveFailedUnreachable",
+                                            "damagedKept",
+                                            "gameRule1",
                                             "gameRule2",
                                             "watch",
                                             "hint",
