@@ -51,7 +51,6 @@ void ResultScene::StoreClear() {
     if (!record) return;
     record->lastSL = clearState == ClearState::LevelClear ? StageLevel{gv.currStageIdx, gv.currLevelIdx + 1}
                                                           : StageLevel{gv.currStageIdx + 1, 0};
-    if (clearState == ClearState::StageAllClear) record->isAllClear = true;
     record->hintInfo = std::vector<int32_t>{};
     record->coin = CoinArea::TakeGrant(record->coin, Reward());
     willGetClearCoin = true;

@@ -45,7 +45,7 @@ public:
     // Once per in-game screen.
     void PreInitResultScene();
     // The moment the last answer is found: what was cleared, and for the challenging level the new
-    // progress, the all-clear mark, the emptied hints and the reward, stored in one save. The view
+    // progress, the emptied hints and the reward, stored in one save. The view
     // then shows what is stored and never pays or advances again.
     void StoreClear();
     // Shows the view for the level just cleared.

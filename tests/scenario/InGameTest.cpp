@@ -354,8 +354,8 @@ bool TraceAll(InGame& g) {
 } // namespace
 
 // The clear is stored the moment the last answer is found: leaving during the clear routine, or the
-// game being killed before the result view and its coin animation, keeps the progress, the all-clear
-// mark and the reward, and the hints paid for are not charged for a level still to play.
+// game being killed before the result view and its coin animation, keeps the progress and the reward,
+// and the hints paid for are not charged for a level still to play.
 TEST(InGame, TheClearIsStoredWhenTheLastAnswerIsFound) {
     enum class Leave { BackDuringTheRoutine, KilledBeforeTheResult, BackOnTheResult };
     struct Case {
@@ -405,7 +405,6 @@ TEST(InGame, TheClearIsStoredWhenTheLastAnswerIsFound) {
         const int reward = c.replay ? 0 : c.lastOfStage ? 20 : 3;
         EXPECT_EQ(again.Store().GetLastStageLevel(), next);
         EXPECT_EQ(again.Store().GetCoin(), before + reward) << "paid once, with the clear";
-        EXPECT_EQ(again.Store().GetAllClear(), c.allStages);
         EXPECT_TRUE(c.replay || again.Store().GetHint().empty()) << "the cleared level's hints are done with";
     }
 }
