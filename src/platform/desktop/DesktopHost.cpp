@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/Runtime.h"
@@ -233,6 +234,10 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
                 booted = true;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "brimvale: %s\n", e.what());
+                // Started from a launcher nobody reads stderr: say it in a dialog too, on a real desktop.
+                const char* driver = SDL_GetCurrentVideoDriver();
+                if (driver && (std::string_view(driver) == "x11" || std::string_view(driver) == "wayland"))
+                    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brimvale", e.what(), window);
             }
             bool running = booted;
             // The size the window manager settled on; only a change from it was the player's.
