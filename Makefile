@@ -42,8 +42,7 @@ fuzz-smoke: deps
 		$(CURDIR)/tests/fixtures/legacy/shared $(CURDIR)/tests/fixtures/legacy/damaged)
 	$(call fuzz_run,fuzz_savefile,corpus/savefile $(CURDIR)/tests/fuzz/seeds/savefile)
 	$(call fuzz_run,fuzz_cloudjson,corpus/cloudjson $(CURDIR)/tests/fuzz/seeds/cloudjson)
-	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/content/stages/English \
-		$(CURDIR)/content/collection $(CURDIR)/content/localization)
+	$(call fuzz_run,fuzz_content,corpus/content $(CURDIR)/tests/fuzz/seeds/content)
 	$(call fuzz_run,fuzz_crosspromo,corpus/crosspromo $(CURDIR)/tests/fuzz/seeds/crosspromo)
 
 format:
