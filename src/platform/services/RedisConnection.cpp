@@ -94,6 +94,12 @@ void RedisConnection::Close() {
     }
 }
 
+void RedisConnection::Adopt(int fd) {
+    Close();
+    fd_ = fd;
+    reader_ = redisReaderCreate();
+}
+
 bool RedisConnection::Connect(const RedisEndpoint& endpoint, std::string& error) {
     Close();
     endpoint_ = endpoint;
