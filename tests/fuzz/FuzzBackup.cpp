@@ -27,8 +27,9 @@ void Restore(const std::string& bytes) {
     PlayerPrefsEnv env;
     env.stageCount = [](CountryType) { return 12; };
     env.catalogue = [](CountryType ct) {
-        return ct == CountryType::English ? std::vector<Category>{{"Animals", {"CAT", "DOG"}}, {"Fruits", {"PEAR"}}}
-                                          : std::vector<Category>{};
+        return ct == CountryType::English
+                   ? std::vector<Category>{{"Animals", {"CAT", "DOG"}}, {"Fruits", {"PEAR"}}}
+                   : std::vector<Category>{};
     };
     PlayerPrefsManager store(fs, kData, settings, env);
     fs.Put(kData + "/" + kName, bytes);

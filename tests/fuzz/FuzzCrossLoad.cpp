@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Game g;
-    const auto files = fuzz::Files(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
+    const auto files =
+        fuzz::Files(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
     g.server.bodies.clear();
     for (size_t i = 0; i < std::size(kFiles); ++i)
         if (files[i]) g.server.bodies[kFiles[i]] = std::string(*files[i]);

@@ -28,7 +28,8 @@ void Window(const std::string& bytes) {
     for (WindowSize usable : {WindowSize{1920, 1080}, WindowSize{800, 600}, WindowSize{100, 100}}) {
         const WindowSize first = FirstWindowSize(usable, remembered);
         if (first.w <= 0 || first.h <= 0) __builtin_trap();
-        if (remembered && first == *remembered && (first.w > usable.w || first.h > usable.h)) __builtin_trap();
+        if (remembered && first == *remembered && (first.w > usable.w || first.h > usable.h))
+            __builtin_trap();
     }
     if (remembered) WriteWindowSize(store, *remembered);
 }

@@ -36,7 +36,8 @@ inline std::vector<std::optional<std::string_view>> Files(std::string_view input
 // limits is sealed with its correct check value (a mutated file almost never verifies, and the readers
 // behind the check would only see the seeds); anything else stays as it is, for the verifier to refuse.
 inline std::string Sealed(std::string_view text) {
-    auto body = JsonText::ParseOrdered(text, nullptr, {JsonFileStore::kMaxFileBytes, JsonFileStore::kMaxDepth});
+    auto body =
+        JsonText::ParseOrdered(text, nullptr, {JsonFileStore::kMaxFileBytes, JsonFileStore::kMaxDepth});
     if (!body || !body->is_object()) return std::string(text);
     return JsonFileStore::Encode(*body);
 }
@@ -48,7 +49,9 @@ class Scratch {
 public:
     explicit Scratch(const std::string& name) {
         const char* tmp = std::getenv("TMPDIR");
-        const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+        const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                 : tmp && *tmp                             ? tmp
+                                                                           : "/tmp";
         dir_ = base + "/brimvale-" + name + "-" + std::to_string(getpid());
         std::filesystem::create_directories(dir_);
     }

@@ -56,10 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Settings settings = Keys();
-    const auto files = fuzz::Files(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
+    const auto files =
+        fuzz::Files(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
     MemoryFileSystem fs;
     for (size_t i = 0; i < std::size(kFiles); ++i)
-        if (files[i]) fs.Put(kData + "/" + kFiles[i], i < kSealed ? fuzz::Sealed(*files[i]) : std::string(*files[i]));
+        if (files[i])
+            fs.Put(kData + "/" + kFiles[i], i < kSealed ? fuzz::Sealed(*files[i]) : std::string(*files[i]));
 
     bool coinSaved = false;
     {

@@ -18,12 +18,19 @@
 namespace {
 // Every string the game reads by pointer (CloudBackends, ADManager, NativeReviewManager, ResultScene,
 // NotificationManager; the cross-promotion endpoints below).
-constexpr const char* kStrings[] = {
-    "/cloud/redis/address",      "/cloud/redis/playerId",      "/cloud/redis/caFile",
-    "/cloud/redis/passwordFile", "/cloud/folder",              "/ads/appKey",
-    "/feedbackAddress",          "/storeLinks/ios",            "/storeLinks/android",
-    "/storeLinks/androidPackage", "/storeLinks/quizlarkAndroid", "/storeLinks/quizlarkIos",
-    "/notifications/pushServiceId"};
+constexpr const char* kStrings[] = {"/cloud/redis/address",
+                                    "/cloud/redis/playerId",
+                                    "/cloud/redis/caFile",
+                                    "/cloud/redis/passwordFile",
+                                    "/cloud/folder",
+                                    "/ads/appKey",
+                                    "/feedbackAddress",
+                                    "/storeLinks/ios",
+                                    "/storeLinks/android",
+                                    "/storeLinks/androidPackage",
+                                    "/storeLinks/quizlarkAndroid",
+                                    "/storeLinks/quizlarkIos",
+                                    "/notifications/pushServiceId"};
 
 void UseAsTheGameDoes(const Settings& s) {
     for (const char* p : kStrings)
@@ -38,7 +45,8 @@ void UseAsTheGameDoes(const Settings& s) {
     if (root.contains(tls)) (void)root[tls].is_boolean();
 
     const HouseAdsConfig ads = HouseAdsConfig::FromSettings(s);
-    if (!(ads.videoSeconds >= 1) || ads.dailyCapPerPlacement < 0 || ads.pacingSeconds < 0 || !(ads.loadSeconds >= 0))
+    if (!(ads.videoSeconds >= 1) || ads.dailyCapPerPlacement < 0 || ads.pacingSeconds < 0 ||
+        !(ads.loadSeconds >= 0))
         __builtin_trap();
     FfmpegVideoPlayers::SoundOn(s);
     for (auto lang : {SystemLanguage::English, SystemLanguage::Korean, SystemLanguage::Japanese,
