@@ -81,6 +81,9 @@ template <class M> void CheckLinks(const M& m) {
 }
 } // namespace
 
+// SDL keeps the last error of each thread (the picture workers') in memory it never gives back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
     return 0;
@@ -103,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
     m->downBanner = m->downBannerIcon = true;
     RoutineHandle h = m->StartRoutine(m->InitNewCrossPromotionManager(false, false, false));
-    for (int i = 0; i < 200 && !h.IsDone(); ++i) {
+    // A few requests per app of the list, each answered in the next frame.
+    const size_t frames = 200 + 20 * (files[0] ? files[0]->size() : 0);
+    for (size_t i = 0; i < frames && !h.IsDone(); ++i) {
         g.rt.work.WaitIdle();
         g.rt.Frame(1.f / 60.f);
     }

@@ -13,6 +13,9 @@ namespace {
 constexpr int kMaxSide = 2048;
 } // namespace
 
+// SDL keeps the last error of each thread (the picture workers') in memory it never gives back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     try {
