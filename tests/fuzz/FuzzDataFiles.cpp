@@ -39,6 +39,7 @@ void HouseVideos(Runtime& rt, const std::string& bytes) {
     fs.Put(kData + "/" + HouseAds::kFileName, bytes);
     HouseAdsConfig config;
     config.loadSeconds = 0; // the loading call lands in the frame below, not after the provider is gone
+    config.pacingSeconds = 60;
     {
         HouseAds ads(rt, fs, kData, config, [] { return int64_t(1'766'750'400); });
         ads.Init("fuzz", AdUnit::RewardedVideo);
