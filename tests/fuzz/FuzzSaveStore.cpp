@@ -3,8 +3,9 @@
 // shared between languages; then a change, and a second start that must find it. The input is the
 // folder's files in this order, separated by lines "===" (files past the last separator are absent):
 // userInfo.txt, collection.txt, adInfoName.txt, prefs.json, migrateDone, then the legacy userInfo.bin,
-// collecting.bin and adInfo.bin. A JSON object in a save file is sealed with its correct check value
-// (see fuzz::Sealed); anything else is written as it is.
+// collecting.bin and adInfo.bin; an empty one is absent too (as before the first start of a version
+// with save files). A JSON object in a save file is sealed with its correct check value (see
+// fuzz::Sealed); anything else is written as it is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Files(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
     MemoryFileSystem fs;
     for (size_t i = 0; i < std::size(kFiles); ++i)
-        if (files[i])
+        if (files[i] && !files[i]->empty())
             fs.Put(kData + "/" + kFiles[i], i < kSealed ? fuzz::Sealed(*files[i]) : std::string(*files[i]));
 
     bool coinSaved = false;
