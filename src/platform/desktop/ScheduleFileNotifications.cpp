@@ -13,14 +13,21 @@ ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir)
         doc && doc->contains("reminders") && (*doc)["reminders"].is_array()) {
         for (const auto& r : (*doc)["reminders"]) {
             if (!r.is_object()) continue;
+            // A member of the wrong kind counts as absent: json's value() would throw at every start.
+            auto text = [&](const char* key) {
+                auto it = r.find(key);
+                return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            auto badge = r.find("badge");
+            auto repeats = r.find("repeats");
             Pending p;
-            p.notification.id = r.value("id", "");
-            p.notification.title = r.value("title", "");
-            p.notification.body = r.value("body", "");
-            p.notification.badge = r.value("badge", 1);
-            p.notification.largeIcon = r.value("largeIcon", "");
-            p.notification.repeats = r.value("repeats", false);
-            p.due = r.value("due", "");
+            p.notification.id = text("id");
+            p.notification.title = text("title");
+            p.notification.body = text("body");
+            p.notification.badge = badge != r.end() && badge->is_number_integer() ? badge->get<int>() : 1;
+            p.notification.largeIcon = text("largeIcon");
+            p.notification.repeats = repeats != r.end() && repeats->is_boolean() && repeats->get<bool>();
+            p.due = text("due");
             if (!p.notification.id.empty()) pending_.push_back(std::move(p));
         }
     }

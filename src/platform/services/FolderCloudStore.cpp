@@ -28,7 +28,9 @@ bool IsKey(std::string_view name) {
 std::string FolderCloudStore::DeviceIdIn(const std::string& dataDir) {
     PosixFileSystem fs;
     JsonFileStore store(fs, dataDir);
-    if (auto doc = store.Read("cloudDevice"); doc && doc->contains("id") && (*doc)["id"].is_string())
+    // An empty id would take every peer file without a writer for one of ours: make a new one.
+    if (auto doc = store.Read("cloudDevice");
+        doc && doc->contains("id") && (*doc)["id"].is_string() && !(*doc)["id"].get<std::string>().empty())
         return (*doc)["id"].get<std::string>();
     std::random_device rd;
     static const char hex[] = "0123456789abcdef";

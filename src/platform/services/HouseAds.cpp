@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -105,9 +106,11 @@ public:
 HouseAdsConfig HouseAdsConfig::FromSettings(const Settings& settings) {
     HouseAdsConfig c;
     const nlohmann::json& ads = settings.Root().value("ads", nlohmann::json::object());
+    // Within what the fields hold: 1e300 would not fit an int (undefined behaviour, not a cap).
     auto number = [&](const char* key, double def) {
         auto it = ads.find(key);
-        return it != ads.end() && it->is_number() ? it->get<double>() : def;
+        const double v = it != ads.end() && it->is_number() ? it->get<double>() : def;
+        return std::min(v, double(std::numeric_limits<int>::max()));
     };
     c.videoSeconds = float(std::max(1.0, number("houseVideoSeconds", c.videoSeconds)));
     c.dailyCapPerPlacement = int(std::max(0.0, number("dailyCapPerPlacement", c.dailyCapPerPlacement)));
@@ -191,7 +194,8 @@ bool HouseAds::IsPlacementCapped(const std::string& placement) {
     if (it == placements_.end()) return config_.dailyCapPerPlacement <= 0;
     const Placement& p = it->second;
     if (p.count >= config_.dailyCapPerPlacement) return true;
-    return config_.pacingSeconds > 0 && Now() - p.lastShown < config_.pacingSeconds;
+    // Compared this way round, a last show from a file far in the past or future cannot overflow.
+    return config_.pacingSeconds > 0 && p.lastShown > Now() - config_.pacingSeconds;
 }
 
 void HouseAds::StartLoading() {

@@ -33,6 +33,33 @@ std::string SslError() {
     return buf;
 }
 
+// hiredis makes room for every element a reply announces before any arrives: "*2147483647" from a
+// hostile server would have us allocate 16 GB. The cloud's replies hold a handful of elements.
+constexpr int kMaxReplyElements = 1024;
+
+void* (*gCreateArray)(const redisReadTask*, int) = nullptr;
+
+void* CappedArray(const redisReadTask* task, int elements) {
+    // Nothing made: hiredis stops the reply with a protocol error ("Out of memory").
+    if (elements > kMaxReplyElements) return nullptr;
+    return gCreateArray(task, elements);
+}
+
+// hiredis' own reader and reply objects, with the element cap in front of its array maker.
+redisReader* MakeReader() {
+    static redisReplyObjectFunctions capped = [] {
+        redisReader* model = redisReaderCreate();
+        redisReplyObjectFunctions f = *model->fn;
+        redisReaderFree(model);
+        gCreateArray = f.createArray;
+        f.createArray = CappedArray;
+        return f;
+    }();
+    redisReader* r = redisReaderCreate();
+    r->fn = &capped;
+    return r;
+}
+
 RedisReply Convert(const redisReply* r) {
     RedisReply out;
     switch (r->type) {
@@ -94,6 +121,12 @@ void RedisConnection::Close() {
     }
 }
 
+void RedisConnection::Adopt(int fd) {
+    Close();
+    fd_ = fd;
+    reader_ = MakeReader();
+}
+
 bool RedisConnection::Connect(const RedisEndpoint& endpoint, std::string& error) {
     Close();
     endpoint_ = endpoint;
@@ -130,7 +163,7 @@ bool RedisConnection::Connect(const RedisEndpoint& endpoint, std::string& error)
     }
     freeaddrinfo(found);
     if (fd_ < 0) return false;
-    reader_ = redisReaderCreate();
+    reader_ = MakeReader();
     if (!endpoint.tls) return true;
 
     SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());

@@ -41,6 +41,9 @@ public:
     std::optional<RedisReply> Command(const std::vector<std::string>& argv, std::string& error);
     // Closes the connection.
     void Close();
+    // Takes over `fd`, a plain socket already connected to a server (the fuzzer's way to hand the reply
+    // parser any bytes); the connection owns and closes it.
+    void Adopt(int fd);
     bool connected() const { return fd_ >= 0; }
 
     // True for 127.0.0.0/8, ::1 and "localhost".

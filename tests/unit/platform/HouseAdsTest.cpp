@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/services/HouseAds.h"
 #include "platform/storage/PosixFileSystem.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/LayerStack.h"
 
 namespace {
@@ -197,5 +199,27 @@ TEST_F(HouseAdsTest, CountsThatCannotBeReadStartAfresh) {
         EXPECT_EQ(run.ads->ShownToday(kDoubled), 1);
         run.Start();
         EXPECT_EQ(run.ads->ShownToday(kDoubled), 1) << "counting again, into a good file";
+    }
+}
+
+// Values that fit the file but not the arithmetic (found by fuzz_settings and fuzz_datafiles): the
+// settings' numbers past an int, and a last show at the far end of the 64-bit range.
+TEST_F(HouseAdsTest, NumbersPastTheirRangeNeitherOverflowNorCapForever) {
+    const HouseAdsConfig huge = HouseAdsConfig::FromSettings(
+        Settings::FromJson({{"ads", {{"dailyCapPerPlacement", 1e300}, {"pacingSeconds", 3e9}}}}));
+    EXPECT_EQ(huge.dailyCapPerPlacement, std::numeric_limits<int>::max());
+    EXPECT_EQ(huge.pacingSeconds, std::numeric_limits<int>::max());
+
+    HouseAdsConfig paced = HouseAdsRun::Config();
+    paced.pacingSeconds = 60;
+    for (int64_t last : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(last);
+        const std::string folder = dir + "/" + std::to_string(last);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/house_ads.json", std::ios::trunc) << JsonFileStore::Encode(
+            {{"day", "2025-12-24"}, {"placements", {{kFree, {{"count", 0}, {"lastShown", last}}}}}});
+        HouseAdsRun run(folder, paced);
+        // Long ago is not within the pacing; a show in the future is (the clock went back).
+        EXPECT_EQ(run.ads->IsPlacementCapped(kFree), last > 0);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/desktop/ScheduleFileNotifications.h"
 #include "platform/storage/DateTime.h"
+#include "platform/storage/JsonFileStore.h"
 
 namespace {
 struct Folder {
@@ -64,4 +65,26 @@ TEST(ScheduleFileNotifications, AFolderThatCannotBeWrittenFailsTheSchedule) {
     n.Schedule(Reminder("a", 10), [&](bool scheduled, const std::string& e) { ok = scheduled, error = e; });
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("reminders.json"), std::string::npos) << error;
+}
+
+// A kept schedule whose members are of the wrong kind (found by fuzz_datafiles: a number as the id threw
+// out of the constructor, at every start): those members count as absent, the rest is kept.
+TEST(ScheduleFileNotifications, MembersOfTheWrongKindCountAsAbsent) {
+    Folder f;
+    std::ofstream(f.path + "/" + ScheduleFileNotifications::kFileName) << JsonFileStore::Encode(
+        {{"reminders",
+          {{{"id", 5}, {"title", "lost"}},
+           {{"id", "kept"}, {"title", 7}, {"badge", "x"}, {"repeats", "yes"}, {"due", 1}},
+           "not an object"}}});
+    {
+        ScheduleFileNotifications n(f.path);
+        n.Schedule(Reminder("new", 60), {});
+    }
+    const auto list = f.Reminders();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["id"], "kept");
+    EXPECT_EQ(list[0]["title"], "");
+    EXPECT_EQ(list[0]["badge"], 1);
+    EXPECT_EQ(list[0]["repeats"], false);
+    EXPECT_EQ(list[1]["id"], "new");
 }
