@@ -44,8 +44,9 @@ std::vector<std::string> PaidList() {
 } // namespace
 
 std::string CollectReward::PaidId() {
-    return "userInfo.txt?tag=" + std::string(CountryTypeName(CountryManager::Instance()->currCountryType())) +
-           "collectingPaid";
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    return store->NewPrefs().userInfoName +
+           "?tag=" + NewPlayerPrefsManager::CollectingPaidTag(CountryManager::Instance()->currCountryType());
 }
 
 std::vector<int> CollectReward::Unpaid() {

@@ -338,3 +338,24 @@ TEST(CloudSync, LeavingTheQuestionKeepsTheCloudsValuesBeforeTheDevicePushesOverT
         EXPECT_EQ(ko->second->coin, 432);
     }
 }
+
+TEST(CloudSync, ACategoryTheCloudCompletedIsNotPaidAgainHere) {
+    // The cloud's coins hold the reward of the categories it has complete; this device never paid them.
+    Phone p;
+    p.Popups().ShowPopup(PopupType::CollectPopup); // this device's paid list exists before the cloud comes
+    p.host->StepSeconds(0.5f);
+    p.host->PressBack();
+    p.host->StepSeconds(0.5f);
+    p.host->cloud().values["Collection"] =
+        R"({"English":[{"name":"Fruits","elementList":["APPLE","BANANA","ORANGE","GRAPE","LEMON","CHERRY",)"
+        R"("PEACH","PEAR","MANGO","MELON","KIWI","PLUM"]}]})";
+    p.Arrives(CloudRecords({{CountryType::English, At(3, 5, 640)}}));
+    ASSERT_TRUE(p.Asked());
+    p.Tap("YesButton");
+    ASSERT_TRUE(p.host->StepUntil([&] { return p.Screen() == "SelectStage"; }, 10));
+    p.host->StepSeconds(0.5f);
+    ASSERT_EQ(p.Store().GetCoin(), 640);
+    p.Popups().ShowPopup(PopupType::CollectPopup);
+    p.host->StepSeconds(1);
+    EXPECT_EQ(p.Store().GetCoin(), 640);
+}

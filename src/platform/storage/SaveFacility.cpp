@@ -19,6 +19,11 @@ void SaveFacility::Stage(const SaveIdentifier& sid, nlohmann::ordered_json value
     Document(sid.file)[sid.Member()] = std::move(value);
 }
 
+void SaveFacility::StageRemoval(std::string_view id) {
+    SaveIdentifier sid = SaveIdentifier::Parse(id);
+    Document(sid.file).erase(sid.Member());
+}
+
 bool SaveFacility::Commit(const std::string& file) {
     if (!store.Write(file, Document(file))) {
         if (std::find(unsaved.begin(), unsaved.end(), file) == unsaved.end()) unsaved.push_back(file);

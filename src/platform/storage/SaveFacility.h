@@ -42,6 +42,8 @@ public:
     template <class T> void StageValue(std::string_view id, const T& value) {
         Stage(SaveIdentifier::Parse(id), Encode(value));
     }
+    // Removes `id` in memory only; Commit writes its file.
+    void StageRemoval(std::string_view id);
     // Writes the file as it stands in memory; false when it could not be written. A file whose write
     // failed stays in memory as unsaved, and every later write that goes through retries it.
     bool Commit(const std::string& file);

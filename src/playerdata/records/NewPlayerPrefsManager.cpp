@@ -14,6 +14,10 @@ NewPlayerPrefsManager::NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFaci
 
 std::string NewPlayerPrefsManager::UserInfoTag(CountryType ct) { return CountryTypeName(ct); }
 
+std::string NewPlayerPrefsManager::CollectingPaidTag(CountryType ct) {
+    return std::string(CountryTypeName(ct)) + "collectingPaid";
+}
+
 std::string NewPlayerPrefsManager::CollectionTag(CountryType ct) {
     return std::string(CountryTypeName(ct)) + "category";
 }

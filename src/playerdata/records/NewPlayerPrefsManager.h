@@ -63,6 +63,8 @@ public:
     static std::string UserInfoTag(CountryType ct);
     // The save tag of a language's collection list.
     static std::string CollectionTag(CountryType ct);
+    // The save tag, in the records' file, of the categories of a language whose reward is stored.
+    static std::string CollectingPaidTag(CountryType ct);
 
 private:
     // True when a default was used or a record changed. `repairSharing` (a migration running again) first

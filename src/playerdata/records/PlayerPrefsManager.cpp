@@ -347,7 +347,13 @@ int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
 }
 
 bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {
-    return newPrefsMgr->SaveCollectionDic(newColl);
+    // A collection from elsewhere (the cloud, a backup) comes with coins that already hold its rewards:
+    // its paid lists are made anew from what it has complete, so nothing is paid twice.
+    const std::string& records = newPrefsMgr->userInfoName;
+    for (CountryType ct : kContentLanguages)
+        saveFacility->StageRemoval(records + "?tag=" + NewPlayerPrefsManager::CollectingPaidTag(ct));
+    bool ok = saveFacility->Commit(records);
+    return newPrefsMgr->SaveCollectionDic(newColl) && ok;
 }
 
 // ---- counters ----
