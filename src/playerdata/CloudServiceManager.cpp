@@ -121,22 +121,26 @@ void CloudServiceManager::SaveToCloudStore(const std::string& key, const std::st
         Log::Info("[QZ] PAUSE SAVING!");
         return;
     }
-    KeepCloudValuesBefore(key, json);
+    if (!KeepCloudValuesBefore(key, json)) {
+        // The device's data stays here and goes out with a later save, once the copy can be kept.
+        Log::Info("[QZ] CLOUD VALUES NOT KEPT, NOT SAVING: " + key);
+        return;
+    }
     Log::Info("[QZ] SAVE TO CLOUD! KEy: " + key + ", Json: " + json);
     cloud_.SetString(key, json);
     written_[key] = json;
 }
 
-void CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const std::string& json) {
+bool CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const std::string& json) {
     // Only a cloud that is ahead (the question was asked and not taken) holds what the device lacks; while
     // it is being taken, the device's data is what the backup before it keeps.
     if (recovering_ ||
         std::find(changingKeyList.begin(), changingKeyList.end(), UserInfoKey) == changingKeyList.end())
-        return;
+        return true;
     auto current = cloud_.GetString(key);
     // Our own earlier write is nothing to keep.
     auto mine = written_.find(key);
-    if (!current || *current == json || (mine != written_.end() && mine->second == *current)) return;
+    if (!current || *current == json || (mine != written_.end() && mine->second == *current)) return true;
     // The values others wrote; nothing new when every one of them is kept already.
     std::map<std::string, std::string> texts;
     bool fresh = false;
@@ -148,10 +152,12 @@ void CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const st
         fresh = fresh || kept == lastCloudKept_.end() || kept->second != *t;
         texts[k] = *t;
     }
-    if (!fresh) return;
+    if (!fresh) return true;
     lastCloudBackup_ = CloudBackup::WriteCloud(store_, texts);
     Log::Info("[QZ] CLOUD DATA BACKED UP: " + (lastCloudBackup_.empty() ? "FAILED" : lastCloudBackup_));
-    if (!lastCloudBackup_.empty()) lastCloudKept_ = std::move(texts);
+    if (lastCloudBackup_.empty()) return false;
+    lastCloudKept_ = std::move(texts);
+    return true;
 }
 
 bool CloudServiceManager::IsHaveCloudData() const {

@@ -80,8 +80,9 @@ public:
 private:
     void SetFailFlag(int flag);
     // Keeps the cloud's values aside before `json` replaces a different value of `key` while the cloud
-    // is ahead (the player said No, or left the question with back); once per set of values.
-    void KeepCloudValuesBefore(const std::string& key, const std::string& json);
+    // is ahead (the player said No, or left the question with back); once per set of values. False when
+    // they had to be kept and could not be: then nothing may go over them.
+    bool KeepCloudValuesBefore(const std::string& key, const std::string& json);
 
     CloudKeyValueStore& cloud_;
     PlayerPrefsManager& store_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Scenario.h"
 #include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
+#include "platform/storage/PosixFileSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/CloudServiceManager.h"
@@ -358,4 +360,44 @@ TEST(CloudSync, ACategoryTheCloudCompletedIsNotPaidAgainHere) {
     p.Popups().ShowPopup(PopupType::CollectPopup);
     p.host->StepSeconds(1);
     EXPECT_EQ(p.Store().GetCoin(), 640);
+}
+
+TEST(CloudSync, CloudValuesThatCannotBeKeptAreNotSavedOver) {
+    // Real files, but a backup cannot be written: the disk is full for it.
+    struct NoRoomForBackups : PosixFileSystem {
+        bool full = true;
+        int CreateNew(const std::string& path, int& handle) override {
+            if (full && path.find("cloudBackup") != std::string::npos) return ENOSPC;
+            return PosixFileSystem::CreateNew(path, handle);
+        }
+    } disk;
+    TempDir dir;
+    auto host = StartPhone("en-US", dir.path, 1080, 1920, 0, [&](Runtime& rt) {
+        rt.services.Provide<FileSystem>(disk);
+        BootGame(rt);
+    });
+    host->Step(2);
+    host->cloud().RaiseUserChanged(true);
+    ASSERT_TRUE(host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 5));
+    host->StepSeconds(0.5f);
+    while (!PopupManager::Instance()->popupStack().empty()) {
+        host->PressBack();
+        host->StepSeconds(0.3f);
+    }
+    PlayerPrefsManager& store = *PlayerPrefsManager::Instance();
+    store.SetLastStageLevel(3, 4);
+    const std::string ahead = CloudRecords({{CountryType::English, At(3, 5)}});
+    host->cloud().values["UserInfo"] = ahead;
+    host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, {"UserInfo"});
+    host->StepSeconds(0.3f);
+    host->Tap(host->runtime().FindObject("NoButton"));
+    host->StepSeconds(0.3f);
+    store.SetCoin(5);
+    EXPECT_EQ(host->cloud().values["UserInfo"], ahead) << "nothing goes over values no copy holds";
+    EXPECT_TRUE(CloudBackup::List(store).empty());
+    // Once the copy can be written, the device's data goes out.
+    disk.full = false;
+    store.SetCoin(6);
+    EXPECT_EQ(CloudBackup::List(store).size(), 1u);
+    EXPECT_NE(host->cloud().values["UserInfo"], ahead);
 }
