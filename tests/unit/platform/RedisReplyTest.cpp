@@ -26,9 +26,10 @@ std::vector<RedisReply> Replies(const std::string& bytes, std::string& error) {
 }
 
 std::string Many(int n) {
-    std::string s = "*" + std::to_string(n) + "\r\n";
+    std::string s = "*";
+    s.append(std::to_string(n)).append("\r\n");
     for (int i = 0; i < n; ++i)
-        s += ":1\r\n";
+        s.append(":1\r\n");
     return s;
 }
 } // namespace
@@ -55,7 +56,9 @@ TEST(RedisReply, RepliesAndTheElementCap) {
         std::string error;
         const auto got = Replies(c.bytes, error);
         ASSERT_EQ(got.size(), c.replies);
-        if (!got.empty()) EXPECT_EQ(got.back().elements.size(), c.elements);
+        if (!got.empty()) {
+            EXPECT_EQ(got.back().elements.size(), c.elements);
+        }
         EXPECT_EQ(error.rfind("protocol error", 0) == 0, c.refused) << error;
     }
 }
