@@ -51,9 +51,8 @@ struct StoreAppEvents : Component {
 int FinishRun(Runtime& rt) {
     PlayerPrefsManager* store = rt.services.Find<PlayerPrefsManager>();
     if (!store || store->RetryUnsaved()) return rt.exitCode;
-    const int err = store->Save().HasUnsaved() ? store->Save().LastError() : store->Prefs().LastError();
     std::fprintf(stderr, "brimvale: progress made in this run was not saved: %s\n",
-                 PlayerPrefsManager::SaveFailReason(err).c_str());
+                 store->UnsavedReason().c_str());
     if (rt.exitCode == 0) rt.exitCode = 3;
     return rt.exitCode;
 }

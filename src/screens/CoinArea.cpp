@@ -1,7 +1,5 @@
 #include "screens/CoinArea.h"
 
-#include <algorithm>
-
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
 #include "frame/SoundManager.h"
@@ -9,8 +7,8 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playerdata/records/CloudJsonReader.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "playerdata/records/RecordChecks.h"
 #include "screens/PopupManager.h"
 
 void CoinArea::InitCoinArea(int stageIdx) {
@@ -45,9 +43,7 @@ void CoinArea::ShowCount(int value) {
     if (coinText) coinText->text = std::to_string(value);
 }
 
-int32_t CoinArea::SaturatingAdd(int64_t coins, int64_t add) {
-    return int32_t(std::clamp<int64_t>(coins + add, 0, CloudJsonReader::kMaxCount));
-}
+int32_t CoinArea::SaturatingAdd(int64_t coins, int64_t add) { return RecordChecks::ClampCoin(coins + add); }
 
 void CoinArea::CountText(int from, int to) {
     countTween_.Kill();

@@ -397,6 +397,10 @@ std::string PlayerPrefsManager::SaveFailReason(int err) {
     }
 }
 
+std::string PlayerPrefsManager::UnsavedReason() const {
+    return SaveFailReason(saveFacility->HasUnsaved() ? saveFacility->LastError() : plainPrefs->LastError());
+}
+
 bool PlayerPrefsManager::HasUnsaved() const { return saveFacility->HasUnsaved() || plainPrefs->HasUnsaved(); }
 
 bool PlayerPrefsManager::RetryUnsaved() {
@@ -415,8 +419,7 @@ void PlayerPrefsManager::CheckSaved() {
     }
     if (saveFailTold) return;
     saveFailTold = true;
-    const int err = saveFacility->HasUnsaved() ? saveFacility->LastError() : plainPrefs->LastError();
-    const std::string reason = SaveFailReason(err);
+    const std::string reason = UnsavedReason();
     Log::Info("[QZ] progress kept in memory, not on disk: " + reason);
     if (env.notice) env.notice(StoreNotice::SaveFailed, reason);
 }

@@ -126,6 +126,8 @@ public:
     bool RetryUnsaved();
     // The plain words for why a write failed, from its error code.
     static std::string SaveFailReason(int err);
+    // The plain words for why the data held in memory is not on disk (the last failed write's reason).
+    std::string UnsavedReason() const;
 
     // ---- maintenance and lifecycle ----
     // Deletes the legacy files and every preference key; the save files stay.
