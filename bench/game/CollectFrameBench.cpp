@@ -5,16 +5,16 @@
 #include "Scenario.h"
 
 #include "app/Boot.h"
+#include "collection/CollectDetailPopup.h"
+#include "collection/CollectPopup.h"
 #include "frame/GlobalValue.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
-#include "playerdata/CollectEffect.h"
+#include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/SolvingArea.h"
-#include "screens/CollectDetailPopup.h"
-#include "screens/CollectPopup.h"
-#include "screens/PopupManager.h"
 
 namespace {
 // 0: the list, 1: the list with its first category open, 2: the effect over a word.

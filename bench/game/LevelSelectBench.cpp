@@ -9,11 +9,11 @@
 #include "TallStageContent.h"
 #include "app/Boot.h"
 #include "frame/GlobalValue.h"
+#include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/HeadlessHost.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "screens/Brimvale.h"
 
 namespace {
 // A phone at the stage select whose English stage 12 has 100 levels, the challenging level half way up.

@@ -11,7 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/headless/HeadlessHost.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "screens/StageScrollView.h"
+#include "stageselect/StageScrollView.h"
 
 namespace {
 HostOptions Phone(const std::string& dir, int w = 1080, int h = 1920) {

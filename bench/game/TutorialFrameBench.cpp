@@ -6,9 +6,9 @@
 
 #include "app/Boot.h"
 #include "frame/SceneType.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
-#include "screens/PopupManager.h"
 
 namespace {
 void BM_FrameTutorialPopup(benchmark::State& state) {

@@ -7,17 +7,17 @@
 
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "gameui/PopupManager.h"
+#include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Alert.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
-#include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/LevelSolver.h"
-#include "screens/Brimvale.h"
-#include "screens/PopupManager.h"
+#include "result/ResultScene.h"
 
 namespace {
 // The player's hand: gestures become pointer reports, one batch per frame, as a device gives them.

@@ -5,19 +5,25 @@
 #include <memory>
 
 #include "app/BrimvaleServices.h"
+#include "blocks/BlockTemplates.h"
+#include "cloud/CloudTemplates.h"
+#include "collection/CollectTemplates.h"
 #include "crosspromotion/CrossPromotionStartup.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
 #include "frame/Toast.h"
+#include "gameui/GameUiTemplates.h"
+#include "levelselect/SelectLevelScreen.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameScreen.h"
 #include "puzzle/PuzzleTemplates.h"
-#include "screens/ScreenTemplates.h"
-#include "screens/SelectLevelScreen.h"
-#include "screens/SelectStageScreen.h"
+#include "rewards/RewardTemplates.h"
+#include "stageselect/CreditTemplates.h"
+#include "stageselect/SelectStageScreen.h"
+#include "tutorials/TutorialTemplates.h"
 
 namespace {
 // Hands the app's focus and end to the player store, which schedules and withdraws the reminders,
@@ -69,7 +75,13 @@ void BootGame(Runtime& rt) {
     events->AddComponent<StoreAppEvents>();
     RegisterStartScreens(rt.resources);
     RegisterToastTemplate(rt.resources);
-    RegisterScreenTemplates(rt.resources);
+    RegisterGameUiTemplates(rt.resources);
+    RegisterBlockTemplates(rt.resources);
+    RegisterRewardTemplates(rt.resources);
+    RegisterCloudTemplates(rt.resources);
+    RegisterTutorialTemplates(rt.resources);
+    RegisterCollectTemplates(rt.resources);
+    RegisterCreditTemplates(rt.resources);
     RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
     RegisterSelectStageScreen(rt.resources);

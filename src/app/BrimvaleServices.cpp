@@ -1,5 +1,6 @@
 #include "app/BrimvaleServices.h"
 
+#include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
@@ -10,13 +11,12 @@
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Localization.h"
-#include "playerdata/CloudServiceManager.h"
-#include "playerdata/NotificationManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/StageMapManager.h"
 #include "puzzle/model/TutorialLevels.h"
+#include "reminders/NotificationManager.h"
 #include "rewards/ADManager.h"
 
 // The localisation tables as the run's interface texts.

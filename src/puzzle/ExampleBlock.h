@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
+#include "blocks/TextBlock.h"
 #include "frame/Pos2.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "puzzle/TextBlock.h"
 
 class Animator;
 class ParticleSystem;

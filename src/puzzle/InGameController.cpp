@@ -1,5 +1,8 @@
 #include "puzzle/InGameController.h"
 
+#include "rewards/ShopPopup.h"
+#include "tutorials/TutorialPopup.h"
+
 #include <cstdio>
 
 #include "base/CountryType.h"
@@ -10,6 +13,8 @@
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
+#include "gameui/CoinArea.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/text/CultureCase.h"
@@ -17,12 +22,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/StageMapManager.h"
+#include "result/ResultScene.h"
 #include "rewards/ADManager.h"
-#include "screens/CoinArea.h"
-#include "screens/PopupManager.h"
 
 void InGameController::Awake() {
     GlobalValue& gv = GlobalValue::Run();
@@ -92,7 +95,7 @@ void InGameController::SetTutorial() {
     PlayerPrefsManager* store = PlayerPrefsManager::Instance();
     if (static_cast<int>(step) != store->GetTutorialStep()) return;
     if (step == TutorialStep::AllClear) return;
-    PopupManager::Instance()->ShowTutorialPopup(static_cast<int>(step));
+    ShowTutorialPopup(*PopupManager::Instance(), static_cast<int>(step));
     store->SetTutorialStep(static_cast<int>(step) + 1, true);
 }
 
@@ -107,7 +110,7 @@ void InGameController::ClearGame(bool isCollectEffect) {
 Routine InGameController::ClearInGameScene(bool isCollectEffect) {
     ToastManager::Instance()->ResetMessageQueue();
     co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
-    solvingArea->ShowCollectingDonePoup();
+    solvingArea->ShowCollectingDonePopup();
     while (solvingArea && solvingArea->isWaitingResult)
         co_await NextFrame{};
     ReleaseGame();
@@ -129,7 +132,7 @@ void InGameController::OnResetButton() {
 void InGameController::OnPressedHintButton() {
     if (!isPlaying_) return;
     if (CoinArea::Instance()->currCoin() < GlobalValue::hintCost) {
-        PopupManager::Instance()->ShowLackCoinPopup();
+        ShowLackCoinPopup(*PopupManager::Instance());
         return;
     }
     SoundManager::Instance()->PlayEffect(EffectSound::Touch);

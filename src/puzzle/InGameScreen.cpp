@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "base/CountryType.h"
+#include "blocks/BlockTemplates.h"
 #include "frame/SceneType.h"
 #include "frame/TouchParticle.h"
 #include "frame/UiBuild.h"
+#include "gameui/GameUiTemplates.h"
+#include "gameui/StagePicture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/Object.h"
@@ -17,14 +20,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playerdata/CollectEffect.h"
+#include "puzzle/CollectEffect.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/PuzzleTemplates.h"
-#include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/StageClearPopup.h"
-#include "screens/ScreenTemplates.h"
-#include "screens/SelectStageScreen.h"
+#include "result/ResultScene.h"
 
 using namespace UiBuild;
 
@@ -55,7 +56,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     grid->ansCellParent = answers;
     grid->ansCellParentTrs = answers;
     grid->letterBlockTemplates = PuzzleTemplates::LetterBlockNames();
-    grid->answerRowTemplate = PuzzleTemplates::kAnswerRow;
+    grid->answerRowTemplate = BlockTemplates::kAnswerRow;
     ctl->solvingArea = grid;
 
     if (Object* effect = Runtime::Current().resources.Instantiate("CollectEffect", view))
@@ -118,6 +119,9 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
     view->rect().Stretch();
     auto* result = view->AddComponent<ResultScene>();
     ctl->resultScene = result;
+    result->startNextLevel = [ctl = Ref<InGameController>(ctl)] {
+        if (ctl) ctl->StartGame();
+    };
 
     result->congratuelateWords = {"Great!", "Awesome!", "Brilliant!", "Wonderful!", "Excellent!", "Superb!"};
     result->congratuelateText = TextAt(view, "Congratulate", "", 76, kWhite, {640, 110}, {0, 470});
@@ -236,7 +240,7 @@ Object* BuildStageClearPopup(Object* parent) {
     stage->raycastTarget = false;
     popup->stageImg = stage;
     for (int s = 1; s <= 12; ++s)
-        popup->stageSprite.push_back(SelectStageScreen::StageCircleSprite(s - 1));
+        popup->stageSprite.push_back(StageCircleSprite(s - 1));
     Image* ribbon = ImageAt(card, "Ribbon", "art/ribbon_0.svg", kWhite, {560, 140}, {0, 300});
     ribbon->raycastTarget = false;
     popup->ribbonImg = ribbon;

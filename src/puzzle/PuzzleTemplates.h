@@ -7,16 +7,13 @@
 class Animator;
 class Resources;
 
-// The templates of the letter grid: one letter block per content language, the answer row and its
-// cell. The in-game screen hands their names to its SolvingArea.
+// The templates of the letter grid: one letter block per content language. The in-game screen hands their
+// names to its SolvingArea.
 namespace PuzzleTemplates {
 // "ExampleBlock_English", "ExampleBlock_Korean", … : the letter block of a content language.
 std::string LetterBlockName(CountryType ct);
 // The five letter blocks in CountryType order (index = value - 1), as SolvingArea wants them.
 std::vector<std::string> LetterBlockNames();
-// The answer row; it makes its cells from "AnswerCell".
-inline constexpr const char* kAnswerRow = "AnswerCellRoot";
-inline constexpr const char* kAnswerCell = "AnswerCell";
 
 // Gives the hint button's animator its "Rotate10" nudge.
 void AddHintButtonClips(Animator& animator);
@@ -25,5 +22,6 @@ void AddHintButtonClips(Animator& animator);
 void AddResetButtonClips(Animator& animator, const std::string& part);
 } // namespace PuzzleTemplates
 
-// Registers the letter blocks, the answer row and the answer cell.
+// Registers the letter blocks, the hint popup "HintPopup" and the in-game collection effect
+// "CollectEffect".
 void RegisterPuzzleTemplates(Resources& resources);

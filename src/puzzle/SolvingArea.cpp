@@ -1,30 +1,32 @@
 #include "puzzle/SolvingArea.h"
 
+#include "collection/CollectDetailPopup.h"
+
 #include <algorithm>
 
 #include "base/CountryType.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
+#include "collection/CollectReward.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "frame/TouchParticle.h"
+#include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/text/CultureCase.h"
 #include "platform/ui/Text.h"
-#include "playerdata/CollectEffect.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "puzzle/AnswerCell.h"
-#include "puzzle/AnswerCellRoot.h"
+#include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/GridGeometry.h"
 #include "puzzle/model/LetterText.h"
-#include "screens/CollectReward.h"
-#include "screens/PopupManager.h"
 
 namespace {
 constexpr int32_t kNone = 99;
@@ -256,9 +258,11 @@ bool SolvingArea::UseHint() {
     return false;
 }
 
-void SolvingArea::ShowCollectingDonePoup() {
+void SolvingArea::ShowCollectingDonePopup() {
     if (showCollectingDoneIdx == kNone || !isWaitingResult) return;
-    PopupManager::Instance()->ShowCollectDonePopup(showCollectingDoneIdx, this);
+    ShowCollectDonePopup(*PopupManager::Instance(), showCollectingDoneIdx, [grid = Ref<SolvingArea>(this)] {
+        if (grid) grid->isWaitingResult = false;
+    });
     showCollectingDoneIdx = kNone;
 }
 
@@ -353,7 +357,7 @@ void SolvingArea::CheckCollecting() {
         CollectReward::Pay(doneIdx);
         showCollectingDoneIdx = doneIdx;
         isWaitingResult = true;
-        Invoke([this] { ShowCollectingDonePoup(); }, 2);
+        Invoke([this] { ShowCollectingDonePopup(); }, 2);
     }
     Vec2 at{};
     if (currAnsIdx < int32_t(ansList.size()) && ansList[currAnsIdx])

@@ -77,7 +77,7 @@ public:
     // Reveals one letter; false when nothing is left to reveal.
     bool UseHint();
     // Shows the pending category-complete popup, if any.
-    void ShowCollectingDonePoup();
+    void ShowCollectingDonePopup();
     // The primary pointer's state.
     void SetIsPressed(bool isPress);
     // Offers a block to the trace.

@@ -5,12 +5,12 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "screens/PopupManager.h"
 
 void StageClearPopup::ShowPopup() {
     canSkip = false;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/BasePopup.h"
+#include "gameui/BasePopup.h"
 
 class Animator;
 class Image;

@@ -3,6 +3,8 @@
 #include <cassert>
 
 #include "frame/GlobalValue.h"
+#include "gameui/CoinArea.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -10,8 +12,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "screens/CoinArea.h"
-#include "screens/PopupManager.h"
 
 const char* RewardVideoTypeName(RewardVideoType type) {
     switch (type) {

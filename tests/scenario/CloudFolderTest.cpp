@@ -11,13 +11,13 @@
 #include <string>
 
 #include "Scenario.h"
+#include "cloud/CloudServiceManager.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/CompletionQueue.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/FolderCloudStore.h"
-#include "playerdata/CloudServiceManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
-#include "screens/PopupManager.h"
 
 namespace {
 using Stack = std::vector<PopupType>;

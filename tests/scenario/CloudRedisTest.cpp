@@ -10,16 +10,16 @@
 
 #include "RedisServer.h"
 #include "Scenario.h"
+#include "cloud/CloudServiceManager.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/CompletionQueue.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/CloudBackends.h"
 #include "platform/services/FolderCloudStore.h"
 #include "platform/services/RedisCloudStore.h"
 #include "platform/storage/Settings.h"
-#include "playerdata/CloudServiceManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
-#include "screens/PopupManager.h"
 
 namespace {
 // Polls `done` (draining `queue` when given) with short real pauses: the server is a real process.

@@ -11,18 +11,18 @@
 
 #include "LogCapture.h"
 #include "Scenario.h"
+#include "cloud/CheckCloudActivatePopup.h"
+#include "cloud/CloudServiceManager.h"
 #include "frame/GlobalValue.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playerdata/CloudServiceManager.h"
 #include "playerdata/records/CloudBackup.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
-#include "screens/CheckCloudActivatePopup.h"
-#include "screens/CreditPopup.h"
-#include "screens/PopupManager.h"
+#include "stageselect/CreditPopup.h"
 
 namespace {
 using Stack = std::vector<PopupType>;

@@ -5,18 +5,18 @@
 
 #include "InGame.h"
 #include "app/AutoPlayer.h"
+#include "collection/CollectDetailPopup.h"
+#include "collection/CollectPopup.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playerdata/CollectEffect.h"
+#include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/StageMapManager.h"
-#include "screens/CollectDetailPopup.h"
-#include "screens/CollectPopup.h"
 
 namespace {
 int Coins(InGame& g) { return g.Store().GetCoin(); }

@@ -8,11 +8,11 @@
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
+#include "gameui/PopupManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/FfmpegVideoPlayer.h"
 #include "platform/ui/Canvas.h"
-#include "screens/PopupManager.h"
 
 // The whole game against a real catalogue on loopback: the picture and the video on the first
 // visit of the stage select, the back key closing them in order, the video on the result view.

@@ -9,13 +9,13 @@
 #include "Scenario.h"
 #include "app/AutoPlayer.h"
 #include "frame/GlobalValue.h"
+#include "gameui/CoinArea.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameController.h"
-#include "puzzle/ResultScene.h"
 #include "puzzle/SolvingArea.h"
-#include "screens/CoinArea.h"
-#include "screens/PopupManager.h"
+#include "result/ResultScene.h"
 
 struct InGame {
     explicit InGame(const std::string& lang = "en-US", std::string data = "", int w = 1080, int h = 1920,

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "InGame.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "platform/ui/Text.h"
-#include "puzzle/AnswerCell.h"
-#include "puzzle/AnswerCellRoot.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapManager.h"
 
-#include "screens/BasePopup.h"
+#include "gameui/BasePopup.h"
 #include <set>
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/ADManager.h"
-#include "screens/ShopCell.h"
-#include "screens/ShopPopup.h"
+#include "rewards/ShopCell.h"
+#include "rewards/ShopPopup.h"
 
 namespace {
 const Color kGrey = GameColor::hexToColor("#bab6b1");

@@ -13,6 +13,10 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "gameui/PopupManager.h"
+#include "levelselect/Brimvale.h"
+#include "levelselect/SelectLevelController.h"
+#include "levelselect/SelectLevelScreen.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -25,10 +29,6 @@
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/StageMapManager.h"
-#include "screens/Brimvale.h"
-#include "screens/PopupManager.h"
-#include "screens/SelectLevelController.h"
-#include "screens/SelectLevelScreen.h"
 
 namespace {
 // A phone at the stage select, ready to open the level select at any progress.

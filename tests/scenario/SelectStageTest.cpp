@@ -10,6 +10,7 @@
 #include "Scenario.h"
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
+#include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -17,10 +18,9 @@
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/StageMapManager.h"
-#include "screens/PopupManager.h"
-#include "screens/SelectStageController.h"
-#include "screens/StageInfoView.h"
-#include "screens/StageScrollView.h"
+#include "stageselect/SelectStageController.h"
+#include "stageselect/StageInfoView.h"
+#include "stageselect/StageScrollView.h"
 
 namespace {
 // The shipped English content: twelve stages, so thirteen circles.

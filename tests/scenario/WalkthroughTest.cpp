@@ -9,16 +9,16 @@
 
 #include "Scenario.h"
 #include "app/AutoPlayer.h"
+#include "collection/CollectPopup.h"
+#include "gameui/PopupManager.h"
+#include "levelselect/Brimvale.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/InGameController.h"
-#include "puzzle/ResultScene.h"
-#include "screens/Brimvale.h"
-#include "screens/CollectPopup.h"
-#include "screens/PopupManager.h"
-#include "screens/StageInfoView.h"
+#include "result/ResultScene.h"
+#include "stageselect/StageInfoView.h"
 
 namespace {
 constexpr int kLevels = 3;
@@ -30,6 +30,8 @@ struct Phone {
             BootGame(rt);
             if (autoplay) StartAutoplay(rt, kLevels, false);
         });
+        // Pictures taken on a busy machine must match those of a quiet one.
+        host->WaitForWorkEachFrame(true);
     }
     Runtime& rt() { return host->runtime(); }
     std::string Screen() { return rt().screens.currentScreen(); }

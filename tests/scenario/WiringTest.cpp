@@ -13,12 +13,12 @@
 #include "Scenario.h"
 #include "app/Boot.h"
 #include "frame/GameUtil.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/services/Texts.h"
 #include "platform/text/LocalizationTable.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "screens/PopupManager.h"
 
 namespace {
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/BrimvaleServices.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
+#include "blocks/BlockTemplates.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
@@ -27,10 +30,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "playerdata/CollectEffect.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "puzzle/AnswerCell.h"
-#include "puzzle/AnswerCellRoot.h"
+#include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/PuzzleTemplates.h"
@@ -157,6 +158,7 @@ private:
         CountryManager::Instance()->ApplyCountryType(ct, false);
         GlobalValue::Run().currStageIdx = stageIdx;
         RegisterToastTemplate(rt.resources);
+        RegisterBlockTemplates(rt.resources);
         RegisterPuzzleTemplates(rt.resources);
         rt.resources.Register("GridTestScreen", [](Object*) { return BuildScreen(); });
         Object* root = rt.resources.Instantiate("GridTestScreen");
@@ -202,7 +204,7 @@ private:
 
         auto* area = field->AddComponent<SolvingArea>();
         area->letterBlockTemplates = PuzzleTemplates::LetterBlockNames();
-        area->answerRowTemplate = PuzzleTemplates::kAnswerRow;
+        area->answerRowTemplate = BlockTemplates::kAnswerRow;
         area->showText = show;
         area->ansCellParent = list;
         area->ansCellParentTrs = list;

@@ -2,12 +2,12 @@
 #include "PopupScreen.h"
 #include "frame/GameColor.h"
 #include "platform/services/Texts.h"
+#include "puzzle/HintPopup.h"
+#include "rewards/CoinAdPopup.h"
 #include "rewards/CoolTimeButton.h"
-#include "screens/CoinAdPopup.h"
-#include "screens/HintPopup.h"
-#include "screens/ShopCell.h"
-#include "screens/ShopPopup.h"
-#include "screens/ShowAdPopup.h"
+#include "rewards/ShopCell.h"
+#include "rewards/ShopPopup.h"
+#include "rewards/ShowAdPopup.h"
 
 using namespace popuptest;
 
@@ -79,7 +79,7 @@ TEST_F(CoinPopups, TheHintPopupReadsItsPriceAndTheTheme) {
 TEST_F(CoinPopups, TheShopOpensAsTheStoreOrForAShortPlayerAndLiftsTheCoins) {
     Open(InGame(59));
     auto* shop = PopupOf<ShopPopup>(PopupType::ShopPopup);
-    popups()->ShowLackCoinPopup();
+    ShowLackCoinPopup(*popups());
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::ShopPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(shop->titleText->text, TextOf("lackCoinTitle"));

@@ -48,7 +48,7 @@ TEST_F(PopupLook, EveryPopupFitsTheScreenWithReadableTexts) {
                 if (type == PopupType::StageClearPopup) continue; // the result view's own
                 const std::string what = std::string(d.name) + " " + PopupTypeName(type);
                 if (type == PopupType::CollectDetailPopup)
-                    popups()->ShowCollectDonePopup(0, nullptr);
+                    ShowCollectDonePopup(*popups(), 0, nullptr);
                 else
                     popups()->ShowPopup(type);
                 host->Step(12);

@@ -4,17 +4,17 @@
 #include <set>
 
 #include "PopupScreen.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
+#include "collection/CollectDetailPopup.h"
 #include "crosspromotion/CrossPromotionViews.h"
 #include "platform/services/Texts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayerStack.h"
-#include "puzzle/AnswerCell.h"
-#include "puzzle/AnswerCellRoot.h"
 #include "puzzle/model/CollectingManager.h"
-#include "screens/CollectDetailPopup.h"
-#include "screens/InterstitialTutoPopup.h"
-#include "screens/ShopPopup.h"
-#include "screens/TutorialPopup.h"
+#include "rewards/ShopPopup.h"
+#include "tutorials/InterstitialTutoPopup.h"
+#include "tutorials/TutorialPopup.h"
 
 using namespace popuptest;
 
@@ -253,7 +253,7 @@ TEST_F(PopupStack, TheTutorialOpensAtTheAskedPage) {
     Open();
     auto* tutorial = PopupOf<TutorialPopup>(PopupType::TutorialPopup);
     ASSERT_NE(tutorial, nullptr);
-    popups()->ShowTutorialPopup(2);
+    ShowTutorialPopup(*popups(), 2);
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::TutorialPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(tutorial->currIdx, 2);
@@ -274,11 +274,11 @@ TEST_F(PopupStack, TheSpecialShowsDoNothingWhereTheirPopupIsMissing) {
     Options o;
     o.scene = SceneType::SelectLevel;
     Open(o);
-    popups()->ShowTutorialPopup(1);
-    popups()->ShowCollectDonePopup(0, nullptr);
+    ShowTutorialPopup(*popups(), 1);
+    ShowCollectDonePopup(*popups(), 0, nullptr);
     EXPECT_TRUE(popups()->popupStack().empty());
     EXPECT_FALSE(DimmingOn());
-    popups()->ShowLackCoinPopup();
+    ShowLackCoinPopup(*popups());
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::ShopPopup}));
 }
 
@@ -303,7 +303,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
 
     store()->SetCollecting(words[0]);
     grid->isWaitingResult = true;
-    popups()->ShowCollectDonePopup(0, grid);
+    ShowCollectDonePopup(*popups(), 0, [grid] { grid->isWaitingResult = false; });
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::CollectDetailPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + total + "</color>");
@@ -321,7 +321,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
 
     for (size_t i = 1; i < words.size(); ++i)
         store()->SetCollecting(words[i]);
-    popups()->ShowCollectDonePopup(0, nullptr);
+    ShowCollectDonePopup(*popups(), 0, nullptr);
     EXPECT_EQ(detail->countText->text, "<color=#FFA912FF>" + total + "/" + total + "</color>");
     popups()->PopHidePopup();
 }

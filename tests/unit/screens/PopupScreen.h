@@ -12,11 +12,16 @@
 
 #include "LogCapture.h"
 #include "app/Boot.h"
+#include "collection/CollectDetailPopup.h"
 #include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/UiBuild.h"
+#include "gameui/BasePopup.h"
+#include "gameui/CoinArea.h"
+#include "gameui/GameUiTemplates.h"
+#include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessHost.h"
@@ -26,10 +31,8 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/SolvingArea.h"
 #include "rewards/ADManager.h"
-#include "screens/BasePopup.h"
-#include "screens/CoinArea.h"
-#include "screens/PopupManager.h"
-#include "screens/ScreenTemplates.h"
+#include "rewards/ShopPopup.h"
+#include "tutorials/TutorialPopup.h"
 
 namespace popuptest {
 

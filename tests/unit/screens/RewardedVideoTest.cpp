@@ -4,9 +4,9 @@
 #include "PopupScreen.h"
 #include "frame/GameColor.h"
 #include "rewards/CoolTimeButton.h"
-#include "screens/ShopCell.h"
-#include "screens/ShopPopup.h"
-#include "screens/ShowAdPopup.h"
+#include "rewards/ShopCell.h"
+#include "rewards/ShopPopup.h"
+#include "rewards/ShowAdPopup.h"
 
 using namespace popuptest;
 

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "PopupScreen.h"
+#include "cloud/CheckCloudActivatePopup.h"
 #include "frame/GameColor.h"
 #include "frame/PlayerSettingsStore.h"
+#include "gameui/SnapScrollView.h"
 #include "platform/anim/Animator.h"
 #include "platform/services/Texts.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
-#include "screens/CheckCloudActivatePopup.h"
-#include "screens/CreditPopup.h"
-#include "screens/InterstitialTutoPopup.h"
-#include "screens/SnapScrollView.h"
-#include "screens/TutorialPopup.h"
+#include "stageselect/CreditPopup.h"
+#include "tutorials/InterstitialTutoPopup.h"
+#include "tutorials/TutorialPopup.h"
 
 using namespace popuptest;
 
@@ -208,7 +208,7 @@ TEST_F(TutorialCredit, OpeningAtALaterPageRunsOnlyThatPagesAnimation) {
     popups()->ShowPopup(PopupType::TutorialPopup);
     host->StepSeconds(0.5f);
     popups()->PopHidePopup();
-    popups()->ShowTutorialPopup(2);
+    ShowTutorialPopup(*popups(), 2);
     host->Step();
     EXPECT_EQ(t->snapScroll->currIdx, 2);
     EXPECT_EQ(t->snapScroll->contentRoot->rect().anchoredPosition.x, -t->snapScroll->contentMaxX);
@@ -261,7 +261,7 @@ TEST_F(TutorialCredit, TheExampleBoardsSpellTheContentLanguagesWordInItsFont) {
         MaybeScreenshot(*host, std::string("tutorial_page1_") + CountryTypeName(c.content));
         for (int page : {1, 2}) {
             popups()->PopHidePopup();
-            popups()->ShowTutorialPopup(page);
+            ShowTutorialPopup(*popups(), page);
             host->StepSeconds(page == 1 ? 3.6f : 1.6f);
             if (page == 1)
                 EXPECT_EQ(LitCells(1), (std::vector<int>{0, 1, 2, 3, 4, 5})) << "both answers traced";

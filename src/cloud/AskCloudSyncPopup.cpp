@@ -1,0 +1,35 @@
+#include "cloud/AskCloudSyncPopup.h"
+
+#include "cloud/CloudServiceManager.h"
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/SceneType.h"
+#include "gameui/PopupManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+
+void AskCloudSyncPopup::PreInit() {
+    ThemedPopup::PreInit();
+    if (!_descText) return;
+    // The question is a cloud term, asked the same way on every platform.
+    if (Localization* l = runtime().services.Find<Localization>()) {
+        _descText->text = l->GetTerm("askSyncDesc_And");
+        _descText->font = CountryManager::Instance()->GetCurrFont(_descText->text);
+    }
+}
+
+void AskCloudSyncPopup::OnPrssedYesButton() {
+    PopupManager::Instance()->PopHidePopup();
+    CloudServiceManager::Instance()->RecoverCloudData();
+    // The splash starts the flow again on the new data.
+    runtime().screens.LoadScreen(SceneTypeName(SceneType::Splash));
+}
+
+void AskCloudSyncPopup::OnPressedNoButton() {
+    PopupManager::Instance()->PopHidePopup();
+    PlayerPrefsManager::Instance()->SaveUserInfoToCloud();
+}
+
+Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme().buttons)[0]; }

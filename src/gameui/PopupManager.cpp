@@ -1,0 +1,223 @@
+#include "gameui/PopupManager.h"
+
+#include <algorithm>
+
+#include "frame/CountryManager.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SoundManager.h"
+#include "frame/UiBuild.h"
+#include "gameui/BasePopup.h"
+#include "gameui/Dimming.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayerStack.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+
+namespace {
+constexpr PopupType kCreatable[] = {PopupType::HintPopup,
+                                    PopupType::ShopPopup,
+                                    PopupType::TutorialPopup,
+                                    PopupType::StageClearPopup,
+                                    PopupType::ShowAdPopup,
+                                    PopupType::CollectPopup,
+                                    PopupType::CollectDetailPopup,
+                                    PopupType::CreditPopup,
+                                    PopupType::CoinAdPopup,
+                                    PopupType::SettingTuto,
+                                    PopupType::KoreanTuto,
+                                    PopupType::SimpleChineseTuto,
+                                    PopupType::TraditionalChineseTuto,
+                                    PopupType::AskCloudSyncPopup};
+
+bool Holds(const std::vector<PopupType>& stack, PopupType type) {
+    return std::find(stack.begin(), stack.end(), type) != stack.end();
+}
+} // namespace
+
+void PopupManager::Awake() {
+    if (!AwakeAsPersistent()) return;
+    // Each kind's template is registered under the kind's own name.
+    for (PopupType type : kCreatable)
+        popupTemplates.emplace(type, PopupTypeName(type));
+}
+
+void PopupManager::Update() {
+    if (runtime().input.fKeyDown) ShowPopup(PopupType::AskCloudSyncPopup);
+}
+
+std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) {
+    switch (sceneType) {
+    case SceneType::InGame: {
+        std::vector<PopupType> out{PopupType::HintPopup,          PopupType::ShopPopup,
+                                   PopupType::TutorialPopup,      PopupType::StageClearPopup,
+                                   PopupType::ShowAdPopup,        PopupType::CollectPopup,
+                                   PopupType::CollectDetailPopup, PopupType::AskCloudSyncPopup};
+        switch (CountryManager::Instance()->currCountryType()) {
+        case CountryType::Korean:
+            out.push_back(PopupType::KoreanTuto);
+            break;
+        case CountryType::SimpleChniese:
+            out.push_back(PopupType::SimpleChineseTuto);
+            break;
+        case CountryType::TraditionalChniese:
+            out.push_back(PopupType::TraditionalChineseTuto);
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+    case SceneType::SelectLevel:
+        return {PopupType::ShopPopup, PopupType::CoinAdPopup, PopupType::AskCloudSyncPopup};
+    case SceneType::SelectStage: {
+        std::vector<PopupType> out{PopupType::ShopPopup, PopupType::TutorialPopup, PopupType::CreditPopup,
+                                   PopupType::CollectPopup, PopupType::AskCloudSyncPopup};
+        if (GlobalValue::Run().isFirstStartApp) out.push_back(PopupType::SettingTuto);
+        return out;
+    }
+    default:
+        return {};
+    }
+}
+
+void PopupManager::InitPopups(SceneType sceneType, Object* popupRootParent) {
+    Resources& res = runtime().resources;
+    Object* root = res.Instantiate(popupRootTemplate, popupRootParent);
+    if (!root) return;
+    root->rect().anchoredPosition = {0, 0};
+    root->rect().sizeDelta = {0, 0};
+    root->SetAsLastSibling();
+    popupRoot = root;
+
+    if (Object* dim = res.Instantiate(dimmingTemplate, root)) {
+        dim->SetAsFirstSibling();
+        dim->rect().localScale.x = dim->rect().localScale.y = 1;
+        dim->rect().anchoredPosition = {0, 0};
+        dim->rect().sizeDelta = {0, 0};
+        dimming = dim->GetComponent<Image>();
+        if (auto* b = dim->GetComponent<Button>())
+            b->onClick.AddListener([] { Instance()->OnPressedDimming(); });
+    }
+    SetDimmingImage(false, 0);
+
+    // The previous screen's popups went with that screen.
+    popupDic.clear();
+    popupStack_.clear();
+    for (PopupType type : PopupsOf(sceneType))
+        CreatePopup(type);
+
+    // The overlay is an empty child of the root: pushing rearranges what it pushes, and the root's
+    // place under the screen (below a lifted coin area) must stay the screen's.
+    backLayer_ = runtime().CreateObject("PopupBackKey", root);
+    backLayer_->rect().Stretch();
+    backOrder_ = -1; // nothing pushed yet
+    UpdateBackOrder();
+}
+
+void PopupManager::CreatePopup(PopupType type) {
+    auto it = popupTemplates.find(type);
+    if (it == popupTemplates.end()) return;
+    Object* o = runtime().resources.Instantiate(it->second, PopupParent(type));
+    if (!o) return;
+    o->rect().localScale.x = o->rect().localScale.y = 1;
+    auto* popup = o->GetComponent<BasePopup>();
+    if (!popup) {
+        Log::Error(std::string("the template ") + it->second + " has no popup on its root");
+        runtime().Destroy(o);
+        return;
+    }
+    popup->PreInit();
+    popup->SetTexts();
+    popupDic[type] = popup;
+}
+
+Object* PopupManager::PopupParent(PopupType type) {
+    if (type != PopupType::SettingTuto || !popupRoot) return popupRoot.get();
+    // The first-start language page covers the whole screen, the cross-promotion views above the
+    // popups included: it is the first to hear the back key, so it must be what the player sees.
+    Object* layer = UiBuild::CanvasRoot("SettingTutoLayer", kSettingTutoBackOrder);
+    layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    return layer;
+}
+
+bool PopupManager::IsInPopupDic(PopupType checkType) const { return Popup(checkType) != nullptr; }
+
+BasePopup* PopupManager::Popup(PopupType type) const {
+    auto it = popupDic.find(type);
+    return it == popupDic.end() ? nullptr : it->second.get();
+}
+
+void PopupManager::BeginShow(PopupType type) {
+    // The cloud question comes up over the screen as it is.
+    if (type != PopupType::AskCloudSyncPopup) {
+        SetDimmingImage(true, kDimFadeSeconds);
+        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+        if (type == PopupType::SimpleChineseTuto || type == PopupType::TraditionalChineseTuto)
+            store->SetCanChineseSpecialTuto(true, true);
+        else if (type == PopupType::KoreanTuto)
+            store->SetCanKoreanSpecialTuto(true, true);
+    }
+    Popup(type)->object()->SetAsLastSibling();
+}
+
+void PopupManager::ShowPopup(PopupType popupType) {
+    if (!ShowPopupWith(popupType, [](BasePopup& popup) { popup.ShowPopup(); }))
+        Log::Error(std::string(PopupTypeName(popupType)) + " is Not Initialize!!");
+}
+
+bool PopupManager::ShowPopupWith(PopupType popupType, const std::function<void(BasePopup&)>& show) {
+    BasePopup* popup = Popup(popupType);
+    if (!popup) return false;
+    BeginShow(popupType);
+    show(*popup);
+    popupStack_.push_back(popupType);
+    UpdateBackOrder();
+    return true;
+}
+
+void PopupManager::PopHidePopup() {
+    if (popupStack_.empty()) {
+        Log::Info("Popup Stack count is 0");
+        return;
+    }
+    PopupType top = popupStack_.back();
+    popupStack_.pop_back();
+    if (BasePopup* popup = Popup(top)) popup->HidePopup();
+    if (popupStack_.empty()) SetDimmingImage(false, 0);
+    UpdateBackOrder();
+}
+
+void PopupManager::OnPressedDimming() { PopHidePopup(); }
+
+void PopupManager::SetDimmingImage(bool isEnable, float duration) {
+    if (dimming) dimming->object()->SetActive(isEnable);
+    StopRoutine(fade_);
+    if (isEnable) fade_ = StartRoutine(FadeDimmingIn(runtime(), dimming, kDimColor, duration));
+}
+
+bool PopupManager::OnBackKey() {
+    // The first-start setting tutorial closes before anything else covering the screen.
+    if (Holds(popupStack_, PopupType::SettingTuto)) {
+        SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+        PopHidePopup();
+        return true;
+    }
+    if (popupStack_.empty()) return false;
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    PopHidePopup();
+    Log::Info("POP HIDE POPUP by esc!");
+    return true;
+}
+
+void PopupManager::UpdateBackOrder() {
+    int want = Holds(popupStack_, PopupType::SettingTuto) ? kSettingTutoBackOrder : kBackOrder;
+    if (want == backOrder_ || !backLayer_) return;
+    backOrder_ = want;
+    LayerOptions back;
+    back.sortOrder = want;
+    back.onBack = [] { return Instance()->OnBackKey(); };
+    runtime().layers->Push(backLayer_.get(), back);
+}

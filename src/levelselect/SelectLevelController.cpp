@@ -1,0 +1,88 @@
+#include "levelselect/SelectLevelController.h"
+
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "frame/SoundManager.h"
+#include "gameui/CoinArea.h"
+#include "gameui/PopupManager.h"
+#include "gameui/PopupType.h"
+#include "levelselect/Brimvale.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DateTime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "rewards/ADManager.h"
+
+std::string SelectLevelController::TowerTemplate(int stageIdx) {
+    return "Stages/Stage" + std::to_string(stageIdx + 1) + "_new";
+}
+
+void SelectLevelController::Start() {
+    ADManager::Instance()->ResetCoinAdButtons();
+    CountryManager::Instance()->SetLanguage();
+
+    const int stage = GlobalValue::Run().currStageIdx;
+    const StageTheme theme = GameColor::GetTheme(stage);
+    if (Image* bg = background.get()) bg->color = theme.bg;
+    for (auto& b : coloringButtons)
+        if (b) b->color = (*theme.buttons)[0];
+    if (Text* t = stageText.get()) t->text = GameUtil::GetFormatedTextValue("stageTitle", stage + 1, t);
+
+    BackKeyManager* back = BackKeyManager::Instance();
+    back->InitBackKeyMgr();
+    back->PushStack(this);
+
+    InitStageLevelScene();
+
+    PopupManager::Instance()->InitPopups(SceneType::SelectLevel, object());
+    if (CoinArea* coins = CoinArea::Instance()) coins->InitCoinArea(stage);
+
+    if (GameUtil::GetScaleMatch() <= 0.1f)
+        if (auto* scaler = object()->GetComponent<CanvasScaler>()) scaler->matchWidthOrHeight = kNarrowBlend;
+
+    ShowCoinAdOffer();
+    // The platform keeps no assets that a screen could hand back: the sprite cache evicts on its
+    // own budget, so there is nothing to release here.
+}
+
+void SelectLevelController::InitStageLevelScene() {
+    Object* parent = canvas ? canvas.get() : object();
+    Object* tower = runtime().resources.Instantiate(TowerTemplate(GlobalValue::Run().currStageIdx), parent);
+    if (!tower) return;
+    tower->rect().anchoredPosition = {0, kTowerY};
+    if (auto* b = tower->GetComponent<Brimvale>()) {
+        brimvale_ = b;
+        b->InitBrimvale();
+    }
+}
+
+void SelectLevelController::ShowCoinAdOffer() {
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    const int visits = store->GetVisitedSelectLevel();
+    if (visits < 2) return;
+    const DateTime now = store->Now();
+    if (visits == 2) {
+        PopupManager::Instance()->ShowPopup(PopupType::CoinAdPopup);
+        store->SetCoinAdDateTime(now);
+        store->AddVisitedSelectLevel(1, true);
+        return;
+    }
+    const int64_t since = now.ToUnixSeconds() - store->GetCoinAdDateTime().ToUnixSeconds();
+    if (since > GlobalValue::coinAdPopupDelaySec &&
+        ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideox3)) {
+        PopupManager::Instance()->ShowPopup(PopupType::CoinAdPopup);
+        store->SetCoinAdDateTime(now);
+    }
+}
+
+void SelectLevelController::OnBack() {
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
+}

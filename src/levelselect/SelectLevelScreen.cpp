@@ -1,0 +1,197 @@
+#include "levelselect/SelectLevelScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/GameColor.h"
+#include "frame/SceneType.h"
+#include "frame/UiBuild.h"
+#include "gameui/GameUiTemplates.h"
+#include "levelselect/Brimvale.h"
+#include "levelselect/SelectLevelController.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+using namespace UiBuild;
+
+namespace {
+const Color kWhite = Color::White();
+// How far the sky, the backdrop and the ground reach below the tower's bottom edge.
+constexpr float kBelowEdge = 40;
+// The ground reaches further: on notched screens the scroll view stands above the home bar.
+constexpr float kGroundBelow = 100;
+
+Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
+             Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f}) {
+    Image* img = ImageAt(parent, name, sprite, color, size, pos, anchor);
+    img->raycastTarget = false;
+    return img;
+}
+
+// A clouds' place in the sky (screen units from the centre) and its picture.
+struct CloudSpot {
+    const char* sprite;
+    Vec2 size;
+    Vec2 pos;
+};
+// Clouds left of the middle drift right, the others left; the order is the order they set off in.
+const CloudSpot kClouds[] = {
+    {"art/level/cloud_0.svg", {250, 112}, {-120, 420}},
+    {"art/level/cloud_1.svg", {180, 84}, {160, 210}},
+    {"art/level/cloud_1.svg", {150, 70}, {-240, -20}},
+    {"art/level/cloud_0.svg", {210, 94}, {60, -300}},
+};
+
+// One level: a pill on the tower with its caption, the padlock of a locked level and the bobbing
+// marker of the level to play next.
+Object* BuildLevelButton(Object* parent) {
+    const StageTheme theme = GameColor::GetCurrTheme();
+    Image* bg = ImageAt(parent, "LevelButton", "", (*theme.lvButtons)[0], {196, 68});
+    bg->rounded = 34;
+    auto* sh = bg->object()->AddComponent<Shadow>();
+    sh->effectColor = {0, 0, 0, 0.16f};
+    sh->effectDistance = {0, -5};
+    sh->softness = 4;
+    auto* lb = bg->object()->AddComponent<LevelButton>();
+    lb->buttonBg = bg;
+    Text* t = TextAt(bg->object(), "LevelText", "", 30, kWhite, {150, 54});
+    t->bestFit = true;
+    lb->levelText = t;
+    Image* lock =
+        Decor(bg->object(), "Lock", "art/icon_lock.svg", theme.lvButtonDisableText, {28, 28}, {-72, 1});
+    lb->lockIcon = lock->object();
+    Object* start = Object::Create("StartIcon", bg->object());
+    start->rect().SetFixed({0.5f, 0.5f}, {60, 60}, {102, 30});
+    Image* disc = Decor(start, "Disc", "art/circle.svg", kWhite, {60, 60});
+    disc->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.14f};
+    Decor(start, "Star", "art/icon_star.svg", (*theme.buttons)[1], {38, 38}, {0, 1});
+    lb->startIcon = start;
+    auto* b = bg->object()->AddComponent<Button>();
+    b->targetGraphic = bg;
+    // A locked level keeps its own colours: the disabled state is shown by them, not by a tint.
+    b->colors.disabledColor = kWhite;
+    b->onClick.AddListener([lb] { lb->OnPressedLevelButton(); });
+    lb->lvButton = b;
+    return bg->object();
+}
+
+// The caption beside the tower; played levels keep this colour.
+Object* BuildLevelLabel(Object* parent) {
+    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 0.8f}, {150, 44}, {}, TextAnchor::MiddleRight);
+    t->bestFit = true;
+    t->minSize = 16;
+    return t->object();
+}
+
+// The tower of stage `number`: sky, backdrop and clouds stay put; the column, its buttons and labels
+// scroll, with the stage's building on top.
+Object* BuildTower(Object* parent, int number) {
+    Object* root = Object::Create("Stage" + std::to_string(number) + "_new", parent);
+    root->rect().Stretch();
+    auto* tower = root->AddComponent<Brimvale>();
+
+    // Sky and backdrop reach below the screen's edge: the tower sits a little above it.
+    Image* sky = FullImage(root, "GradientBg", kWhite, "art/level/sky_fade.svg");
+    sky->rect().Stretch(0, -kBelowEdge, 0, 0);
+    sky->raycastTarget = false;
+    tower->gradinetBg = sky;
+    Image* backdrop =
+        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
+    backdrop->rect().pivot = {0.5f, 0};
+    tower->bgImgTrs = backdrop->object();
+
+    Object* cloudLayer = Object::Create("Clouds", root);
+    cloudLayer->rect().Stretch();
+    for (size_t k = 0; k < std::size(kClouds); ++k) {
+        const CloudSpot& s = kClouds[k];
+        Image* c = Decor(cloudLayer, "Cloud" + std::to_string(k), s.sprite, kWhite, s.size, s.pos);
+        tower->clouds.push_back(c->object()->AddComponent<Cloud>());
+    }
+
+    Object* view = Object::Create("LevelScrollView", root);
+    view->rect().Stretch();
+    // An invisible surface, so a drag from the open sky scrolls too.
+    Image* surface = view->AddComponent<Image>();
+    surface->color = Color::Clear();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    Object* content = Object::Create("Content", view);
+    content->rect().anchorMin = {0, 0};
+    content->rect().anchorMax = {1, 0};
+    content->rect().pivot = {0.5f, 0};
+    content->rect().sizeDelta = {0, 1280};
+    scroll->content = content;
+    tower->levelScrollContent = content;
+
+    Object* column = Object::Create("Tower", content);
+    column->rect().Stretch();
+    tower->towerRoot = column;
+    Image* ground = Decor(column, "Ground", "art/level/tower_ground.svg", kWhite,
+                          {720, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
+    ground->rect().pivot = {0.5f, 0};
+    tower->crownSprite = "art/Stages/Stage" + std::to_string(number) + "_top.svg";
+
+    Object* labels = Object::Create("LevelTextRoot", content);
+    labels->rect().SetFixed({0.5f, 0}, {0, 0}, {-236, tower->groundHeight});
+    tower->levelTextRoot = labels;
+    Object* buttons = Object::Create("ButtonRoot", content);
+    buttons->rect().SetFixed({0.5f, 0}, {0, 0}, {0, tower->groundHeight});
+
+    // A soft shade under the top bar, over the scrolling tower.
+    Object* top = Object::Create("Top", root);
+    top->rect().Stretch();
+    Image* shade = Decor(top, "Shade", "art/level/top_shade.svg", GameColor::GetCurrTheme().bg, {720, 250});
+    shade->rect().anchorMin = {0, 1};
+    shade->rect().anchorMax = {1, 1};
+    shade->rect().pivot = {0.5f, 1};
+    shade->rect().sizeDelta = {0, 250};
+    shade->rect().anchoredPosition = {0, 0};
+    return root;
+}
+
+Object* BuildSelectLevel(Object*) {
+    Object* root = CanvasRoot(SceneTypeName(SceneType::SelectLevel));
+    // Tall screens match the height; narrow ones blend toward the width when the screen starts.
+    root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+    auto* ctl = root->AddComponent<SelectLevelController>();
+    Image* bg = FullImage(root, "Background", GameColor::GetCurrTheme().bg);
+    bg->raycastTarget = false;
+    ctl->background = bg;
+    Object* canvas = Object::Create("Canvas", root);
+    canvas->rect().Stretch();
+    ctl->canvas = canvas;
+
+    // The bar spans the screen's width: back at the left edge, coins at the right.
+    Object* top = Object::Create("TopBar", root);
+    top->rect().anchorMin = {0, 1};
+    top->rect().anchorMax = {1, 1};
+    top->rect().sizeDelta = {0, 130};
+    top->rect().anchoredPosition = {0, -75};
+    Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {60, 0}, [ctl] { ctl->OnBack(); });
+    back->rect().anchorMin = back->rect().anchorMax = {0, 0.5f};
+    ctl->coloringButtons.push_back(back);
+    Text* title = TextAt(top, "StageText", "", 50, kWhite, {260, 90}, {-60, 0});
+    title->bestFit = true;
+    title->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
+    ctl->stageText = title;
+    Object* coins = BuildCoinArea(top, {});
+    coins->rect().anchorMin = coins->rect().anchorMax = {1, 0.5f};
+    coins->rect().anchoredPosition = {-145, 0};
+    return root;
+}
+} // namespace
+
+void RegisterSelectLevelScreen(Resources& r) {
+    r.Register(SceneTypeName(SceneType::SelectLevel), BuildSelectLevel);
+    r.Register("LevelButton", BuildLevelButton);
+    r.Register("LevelLabel", BuildLevelLabel);
+    for (int n = 1; n <= kStageTowerCount; ++n)
+        r.Register(SelectLevelController::TowerTemplate(n - 1),
+                   [n](Object* parent) { return BuildTower(parent, n); });
+}

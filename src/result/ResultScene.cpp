@@ -1,0 +1,160 @@
+#include "result/ResultScene.h"
+
+#include "crosspromotion/BannerVideo.h"
+#include "crosspromotion/CrossPromotionViews.h"
+#include "crosspromotion/NewCrossPromotionManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "frame/SoundManager.h"
+#include "gameui/CoinArea.h"
+#include "gameui/PopupManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/StageMapManager.h"
+#include "rewards/NativeReviewManager.h"
+
+void ResultScene::PreInitResultScene() {
+    // The result view's video is built once and registered every time the view is prepared.
+    if (!bannerVideo) bannerVideo = NewCrossPromotion::BuildBannerVideo(runtime(), object());
+    NewCrossPromotion::NewCrossPromotionManager::Instance()->SetNewBannerVideo(bannerVideo.get());
+}
+
+ClearState ResultScene::ClearStateOf(int stageIdx, int levelIdx) {
+    StageMapManager* maps = StageMapManager::Instance();
+    if (levelIdx + 1 != maps->GetCurrStageLevelCount(stageIdx)) return ClearState::LevelClear;
+    return maps->GetStageLevelCount(stageIdx + 1) == 0 ? ClearState::StageAllClear : ClearState::StageClear;
+}
+
+int ResultScene::Reward() const {
+    return clearState == ClearState::LevelClear ? GlobalValue::levelClearCost : GlobalValue::stageClearCost;
+}
+
+void ResultScene::StoreClear() {
+    GlobalValue& gv = GlobalValue::Run();
+    isLastStage = GameUtil::IsLastStage();
+    clearState = ClearStateOf(gv.currStageIdx, gv.currLevelIdx);
+    willGetClearCoin = false;
+    clearStored_ = true;
+    if (!isLastStage) return;
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    std::shared_ptr<UserInfo> record = store->GetUserInfoByCurrCountry();
+    if (!record) return;
+    record->lastSL = clearState == ClearState::LevelClear ? StageLevel{gv.currStageIdx, gv.currLevelIdx + 1}
+                                                          : StageLevel{gv.currStageIdx + 1, 0};
+    record->hintInfo = std::vector<int32_t>{};
+    record->coin = CoinArea::TakeGrant(record->coin, Reward());
+    willGetClearCoin = true;
+    if (!store->SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
+}
+
+void ResultScene::InitResultScene() {
+    GlobalValue& gv = GlobalValue::Run();
+    object()->SetActive(true);
+    SoundManager* sound = SoundManager::Instance();
+    sound->SetMusicVolume(0.2f);
+    sound->PlayEffect(EffectSound::Result);
+
+    StageTheme theme = GameColor::GetCurrTheme();
+    for (size_t i = 0; i < circles.size() && i < 3; ++i)
+        if (Image* c = circles[i].get()) c->color = (*theme.result)[i];
+    if (Image* s = coinShadow.get()) s->color = theme.coinShadow;
+    if (Image* b = nextButton.get()) b->color = (*theme.buttons)[1];
+    if (ParticleSystem* p = ps.get())
+        p->startColor =
+            Lerp((*theme.resultParticle)[0], (*theme.resultParticle)[1], runtime().random.Value());
+
+    // Stored when the last answer was found; the view only shows it.
+    if (!clearStored_) StoreClear();
+    if (Text* t = congratuelateText.get(); t && !congratuelateWords.empty())
+        t->text = congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))];
+    if (Text* t = rewardText.get()) t->text = GameUtil::GetTextValue("reward", t);
+    if (Text* t = nextButtonText.get()) t->text = GameUtil::GetTextValue("next", t);
+
+    if (clearState == ClearState::LevelClear) {
+        if (Text* t = nextLevelText.get()) t->text = GameUtil::GetTextValue("nextLevel", t);
+        if (Text* t = nextLevelValue.get()) t->text = std::to_string(gv.currLevelIdx + 2);
+        if (Animator* a = ani.get()) a->Play("LevelClear");
+    } else {
+        if (Text* t = nextLevelText.get()) t->text = "NEXT STAGE";
+        if (Text* t = nextLevelValue.get())
+            t->text = clearState == ClearState::StageClear ? std::to_string(gv.currStageIdx + 2) : "Unknown";
+        if (Animator* a = ani.get()) a->Play("StageClear");
+    }
+    if (Text* t = clearCostText.get()) t->text = isLastStage ? std::to_string(Reward()) : "0";
+    if (Image* g = giftBoxImg.get(); g && !giftBoxSprites.empty())
+        g->sprite = giftBoxSprites[size_t(gv.currStageIdx % 3) % giftBoxSprites.size()];
+}
+
+void ResultScene::OnStartCoinAnimation() {
+    if (!isLastStage || !willGetClearCoin) return;
+    CoinArea::Instance()->ShowStoredGrant({-0.38f, 0.89f}, true);
+    willGetClearCoin = false;
+}
+
+void ResultScene::OnStartStageClearEvent() {
+    if (PlayerPrefsManager::Instance()->GetAllClear() || clearState != ClearState::StageClear) return;
+    int unlocked = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
+    if (StageMapManager::Instance()->GetStageLevelCount(unlocked) <= 0) return;
+    PopupManager::Instance()->ShowPopup(PopupType::StageClearPopup);
+    SoundManager::Instance()->PlayEffect(EffectSound::Unlock);
+}
+
+void ResultScene::OnStartShowBanner() {
+    if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->StartRoutine(b->PlayVideo(true));
+}
+
+void ResultScene::OnPressedNextButton() {
+    GlobalValue& gv = GlobalValue::Run();
+    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    // Reaching one of the review points by clearing the challenging level asks for a rating; the
+    // alert is the device's, so moving on does not wait for it.
+    if (isLastStage && GameUtil::IsShowNativeReview(store->GetLastStageLevel()))
+        NativeReviewManager::Instance()->ShowNativeReview();
+    if (isLastStage) {
+        StageLevel next = store->GetLastStageLevel();
+        gv.currStageIdx = next.stageIdx;
+        gv.currLevelIdx = next.levelIdx;
+    } else if (clearState == ClearState::StageClear) {
+        gv.currStageIdx += 1;
+        gv.currLevelIdx = 0;
+    } else if (clearState == ClearState::LevelClear) {
+        gv.currLevelIdx += 1;
+    }
+    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    ReleaseResultScene();
+    if (clearState == ClearState::LevelClear)
+        startNextLevel();
+    else
+        runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
+}
+
+void ResultScene::ReleaseResultScene() {
+    if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->HideAndPauseVideo();
+    object()->SetActive(false);
+    SoundManager::Instance()->SetMusicVolume(1);
+    clearStored_ = false;
+    if (willGetClearCoin) {
+        if (CoinArea* coins = CoinArea::Instance()) coins->ShowStoredGrant({}, false);
+        willGetClearCoin = false;
+    }
+}
+
+void ResultScene::OnPressedInstallButton() {
+    Runtime& rt = runtime();
+    const Settings& settings = rt.services.Get<Settings>();
+    std::string url;
+    if (rt.device.platform == DevicePlatform::Android)
+        url = settings.GetString("/storeLinks/quizlarkAndroid");
+    else if (rt.device.platform == DevicePlatform::IPhone)
+        url = settings.GetString("/storeLinks/quizlarkIos");
+    if (!url.empty()) rt.device.OpenURL(url);
+}

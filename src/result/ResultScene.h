@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Image;
+class Text;
+class Animator;
+namespace NewCrossPromotion {
+class BannerVideo;
+}
+class ParticleSystem;
+
+// What a level clear finished: a level, the last level of a stage, or the last level of all.
+enum class ClearState : int32_t { LevelClear = 0, StageClear = 1, StageAllClear = 2 };
+
+// The result view of the in-game screen: decides what was cleared, advances the stored progress
+// when the challenging level was cleared, pays the clear reward exactly once, shows what comes
+// next and moves on with its next button.
+class ResultScene : public Component {
+public:
+    // Starts the next level on the same screen (the screen that holds this view sets it).
+    std::function<void()> startNextLevel = [] {};
+    std::vector<std::string> giftBoxSprites; // one per theme: the one at currStageIdx mod 3 shows
+    std::vector<Ref<Image>> circles;         // tinted with the theme's result colours 0, 1, 2
+    Ref<Image> coinShadow;
+    Ref<Image> nextButton;
+    Ref<Image> giftBoxImg;
+    Ref<ParticleSystem> ps;
+    Ref<Text> nextLevelText;
+    Ref<Text> nextLevelValue;
+    Ref<Text> rewardText;
+    Ref<Text> clearCostText;
+    Ref<Text> nextButtonText;
+    Ref<Text> congratuelateText;
+    std::vector<std::string> congratuelateWords;
+    Ref<Animator> ani;
+    Ref<NewCrossPromotion::BannerVideo> bannerVideo; // built on the first preparation
+
+    bool isLastStage = false;
+    ClearState clearState = ClearState::LevelClear;
+    // The clear's reward is stored and the coin area has not shown it yet.
+    bool willGetClearCoin = false;
+
+    // Once per in-game screen.
+    void PreInitResultScene();
+    // The moment the last answer is found: what was cleared, and for the challenging level the new
+    // progress, the emptied hints and the reward, stored in one save. The view
+    // then shows what is stored and never pays or advances again.
+    void StoreClear();
+    // Shows the view for the level just cleared.
+    void InitResultScene();
+    // Hides the view and pays a reward the coin animation has not paid yet.
+    void ReleaseResultScene();
+    // Events on the result animation's timeline.
+    void OnStartCoinAnimation();
+    void OnStartStageClearEvent();
+    void OnStartShowBanner();
+    void OnPressedNextButton();
+    void OnPressedInstallButton();
+
+    // The clear state of the current position (the stage maps tell where a stage ends).
+    static ClearState ClearStateOf(int stageIdx, int levelIdx);
+
+private:
+    int Reward() const;
+    // StoreClear ran for the level on show.
+    bool clearStored_ = false;
+};

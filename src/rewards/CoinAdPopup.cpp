@@ -1,0 +1,39 @@
+#include "rewards/CoinAdPopup.h"
+
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "gameui/CoinArea.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "rewards/ADManager.h"
+
+void CoinAdPopup::PreInit() {
+    BasePopup::PreInit();
+    if (descText)
+        descText->text =
+            GameUtil::GetFormatedTextValue("coinAdDesc", GlobalValue::hintCostMultiple, descText.get());
+    if (costText) costText->text = std::to_string(GlobalValue::adCost);
+    if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
+    if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
+    if (costMultipleText)
+        costMultipleText->text = "x<size=60>" + std::to_string(GlobalValue::hintCostMultiple) + "</size>";
+    StageTheme theme = GameColor::GetCurrTheme();
+    if (titleText) titleText->color = theme.bg;
+    if (watchImg) watchImg->color = (*theme.buttons)[0];
+    if (noImg) noImg->color = theme.bg;
+}
+
+void CoinAdPopup::ShowPopup() {
+    BasePopup::ShowPopup();
+    CoinArea::Instance()->SetAsLastSibling(true);
+}
+
+void CoinAdPopup::HidePopup() {
+    BasePopup::HidePopup();
+    CoinArea::Instance()->ResetSibling();
+}
+
+void CoinAdPopup::OnPressedWatchButton() {
+    ADManager::Instance()->ShowRewardedVideo(RewardVideoType::GetCoinRewardVideox3);
+}

@@ -1,0 +1,74 @@
+#include "stageselect/CreditPopup.h"
+
+#include <optional>
+
+#include "cloud/CheckCloudActivatePopup.h"
+#include "frame/CountryManager.h"
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The button of the language in use, and the others.
+constexpr const char* kCurrentColor = "E28100";
+constexpr const char* kOtherColor = "FFA912";
+
+std::optional<CountryType> LanguageOfKey(const std::string& key) {
+    if (key == "Korean") return CountryType::Korean;
+    if (key == "English") return CountryType::English;
+    if (key == "Japanese") return CountryType::Japanese;
+    if (key == "SimpleChinese") return CountryType::SimpleChniese;
+    if (key == "TraditionalChniese") return CountryType::TraditionalChniese;
+    return std::nullopt;
+}
+} // namespace
+
+void CreditPopup::PreInit() {
+    ThemedPopup::PreInit();
+    const int current = static_cast<int>(CountryManager::Instance()->currCountryType());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Button* b = buttons[i].get();
+        if (!b) continue;
+        const Color c = GameColor::hexToColor(int(i) + 1 == current ? kCurrentColor : kOtherColor);
+        b->colors.normalColor = c;
+        b->colors.highlightedColor = c;
+    }
+    if (_checkCloudActivatePopup) _checkCloudActivatePopup->PreInit();
+    const bool ios = runtime().device.platform == DevicePlatform::IPhone;
+    if (_activateCheckButton) _activateCheckButton->SetActive(!ios);
+    if (_buttonDescText) {
+        _buttonDescText->rect().anchoredPosition = {0, ios ? 40.f : -20.f};
+        _buttonDescText->text =
+            CloudTerm(ios ? "gameDataSyncDesc_iOS" : "gameDataSyncDesc_And", _buttonDescText.get());
+    }
+    if (_checkButtonText)
+        _checkButtonText->text =
+            CloudTerm(ios ? "checkCloudActivation_iOS" : "checkCloudActivation_And", _checkButtonText.get());
+}
+
+void CreditPopup::SetTexts() {
+    if (langaugeText) langaugeText->text = GameUtil::GetTextValue("gameLanguage", langaugeText.get());
+    if (creditText) creditText->text = GameUtil::GetTextValue("credit", creditText.get());
+    if (creditPeopleText) {
+        creditPeopleText->text = GameUtil::GetTextValue("creditPeople", creditPeopleText.get());
+        creditPeopleText->font = CountryManager::Instance()->systemLanguage() == SystemLanguage::Japanese
+                                     ? japCreditFont
+                                     : engCreditFont;
+    }
+    if (_versionText) _versionText->text = "Version v" + runtime().device.version;
+}
+
+void CreditPopup::OnPressedCountryButton(const std::string& country) {
+    std::optional<CountryType> language = LanguageOfKey(country);
+    if (!language) return;
+    CountryManager* cm = CountryManager::Instance();
+    if (*language == cm->currCountryType()) return;
+    cm->ChangeCountryType(*language, true);
+}
+
+void CreditPopup::OnPressedCheckCloudActvationButton() {
+    if (_checkCloudActivatePopup) _checkCloudActivatePopup->ShowPopup();
+}

@@ -1,0 +1,79 @@
+#include "stageselect/CreditTemplates.h"
+
+#include <string>
+
+#include "cloud/CheckCloudActivatePopup.h"
+#include "cloud/CloudTemplates.h"
+#include "frame/GameColor.h"
+#include "frame/UiBuild.h"
+#include "gameui/PopupLook.h"
+#include "gameui/PopupType.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "stageselect/CreditPopup.h"
+
+using namespace UiBuild;
+using namespace PopupLook;
+
+namespace {
+Object* BuildCreditPopup(Object* parent) {
+    auto* p = Panel<CreditPopup>(parent, PopupTypeName(PopupType::CreditPopup), {640, 1160});
+    p->titleImg = TitleBand(p, "settingTitle");
+    CloseCross(p->object(), [p] { p->OnPressedClose(); });
+
+    p->langaugeText = TextAt(p->object(), "LanguageHeading", "", 40, ThemeBg(), {560, 56});
+    AtTop(p->langaugeText->object(), -150);
+    // The language buttons in value order, each labelled in its own language.
+    const struct {
+        const char* key;
+        const char* label;
+        const char* font;
+    } langs[] = {{"English", "English", "englishFont"},
+                 {"Korean", "한국어", "koreanFont"},
+                 {"Japanese", "日本語", "japanFont"},
+                 {"SimpleChinese", "简体中文", "chinaFont"},
+                 {"TraditionalChniese", "繁體中文", "chinaFont"}};
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = langs[i].key;
+        Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 345.f - 90.f * float(i / 2)} : Vec2{0, 165};
+        Button* b = Pill(
+            p->object(), "Language_" + key, Color::White(), {260, 80}, pos,
+            [p, key] { p->OnPressedCountryButton(key); }, 34);
+        LabelOf(b)->text = langs[i].label;
+        LabelOf(b)->font = langs[i].font;
+        b->colors.pressedColor = Hex("c46d00");
+        b->colors.disabledColor = Hex("e8d9c4");
+        p->buttons.push_back(b);
+    }
+
+    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(), {560, 56}, {0, 78});
+    Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -60});
+    well->rounded = 30;
+    p->creditPeopleText = Body(well->object(), "People", {520, 180}, {}, 26);
+    p->creditPeopleText->lineSpacing = 1.05f;
+
+    Object* cloud = Object::Create("CloudSection", p->object());
+    cloud->rect().SetFixed({0.5f, 0.5f}, {560, 200}, {0, -255});
+    p->_buttonDescText = Body(cloud, "Desc", {540, 70}, {0, -20}, 26, kSoftInk);
+    Button* check = Pill(
+        cloud, "CheckCloudButton", ThemeButton(), {380, 76}, {0, -100},
+        [p] { p->OnPressedCheckCloudActvationButton(); }, 32);
+    p->_activateCheckButton = check->object();
+    p->_checkButtonText = LabelOf(check);
+
+    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 36}, {0, -426});
+    ClosePill(p->object(), [p] { p->OnPressedClose(); });
+
+    // The nested cloud check sits over everything else of the panel.
+    Object* nested = BuildCheckCloudActivatePopup(p->object());
+    p->_checkCloudActivatePopup = nested->GetComponent<CheckCloudActivatePopup>();
+    return p->object();
+}
+} // namespace
+
+void RegisterCreditTemplates(Resources& r) {
+    r.Register(PopupTypeName(PopupType::CreditPopup), BuildCreditPopup);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Resources;
+
+// Registers the stage selection screen ("SelectStage") and its circle template ("StageCircle").
+void RegisterSelectStageScreen(Resources& resources);
