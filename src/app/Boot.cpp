@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/BrimvaleServices.h"
+#include "app/GameServices.h"
 #include "blocks/BlockTemplates.h"
 #include "cloud/CloudTemplates.h"
 #include "collection/CollectTemplates.h"
@@ -68,6 +69,7 @@ void BootGame(Runtime& rt) {
     // switch it off first: a player sees no diagnostic lines, `--log` keeps them.
     Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
+    StartGameServices(rt);
     StartupParticipants::Run().Join(rt.services.Provide<NewCrossPromotion::CrossPromotionStartup>(
         std::make_unique<NewCrossPromotion::CrossPromotionStartup>()));
     Object* events = rt.CreateObject("StoreAppEvents");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BrimvaleServices.h"
+#include "app/GameServices.h"
 #include "blocks/AnswerCell.h"
 #include "blocks/AnswerCellRoot.h"
 #include "blocks/BlockTemplates.h"
@@ -155,6 +156,7 @@ private:
     void Boot(Runtime& rt, CountryType ct, int stageIdx) {
         Log::SetEnabled(false);
         rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
+        StartGameServices(rt);
         CountryManager::Instance()->ApplyCountryType(ct, false);
         GlobalValue::Run().currStageIdx = stageIdx;
         RegisterToastTemplate(rt.resources);

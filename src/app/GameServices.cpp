@@ -1,0 +1,44 @@
+#include "app/GameServices.h"
+
+#include <memory>
+
+#include "crosspromotion/NewCrossPromotionManager.h"
+#include "frame/BackKeyManager.h"
+#include "frame/CountryManager.h"
+#include "frame/SoundManager.h"
+#include "frame/Toast.h"
+#include "gameui/GameContext.h"
+#include "gameui/PopupManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/StageMapManager.h"
+#include "rewards/ADManager.h"
+#include "rewards/NativeReviewManager.h"
+
+namespace {
+// A manager on a persistent object of its own, installed in the registry.
+template <class T> T& Start(Runtime& rt) {
+    Object* o = rt.CreateObject(TypeName<T>());
+    rt.KeepAcrossScreens(o);
+    T& made = *o->AddComponent<T>();
+    rt.services.Provide<T>(made);
+    return made;
+}
+} // namespace
+
+GameContext& StartGameServices(Runtime& rt) {
+    Start<ADManager>(rt);
+    CountryManager& country = Start<CountryManager>(rt);
+    Start<NewCrossPromotion::NewCrossPromotionManager>(rt);
+    SoundManager& sound = Start<SoundManager>(rt);
+    PopupManager& popups = Start<PopupManager>(rt);
+    Start<BackKeyManager>(rt);
+    ToastManager& toasts = Start<ToastManager>(rt);
+    Start<NativeReviewManager>(rt);
+    ServiceRegistry& s = rt.services;
+    return s.Provide<GameContext>(
+        std::make_unique<GameContext>(rt, s.Get<PlayerPrefsManager>(), s.Get<StageMapManager>(),
+                                      s.Get<CollectingManager>(), country, sound, toasts, popups));
+}
