@@ -3,9 +3,12 @@
 // costs nothing but the wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "RedisServer.h"
@@ -69,44 +72,142 @@ std::string ServerValue(const RedisServer& server, const std::string& key) {
     auto r = admin.Command({"GET", key}, error);
     return r && r->type == RedisReply::Type::String ? r->str : "";
 }
+
+// The game's cloud for one player's settings, with what it reported and logged.
+struct PlayerCloud {
+    std::shared_ptr<CompletionQueue> queue = std::make_shared<CompletionQueue>();
+    std::mutex mutex; // the log is written from the store's worker
+    std::vector<std::string> lines;
+    std::optional<std::pair<bool, std::string>> signIn;
+    std::vector<std::string> heard;
+    std::unique_ptr<CloudKeyValueStore> store;
+
+    PlayerCloud(const std::string& settings, const std::string& dataDir) {
+        store = MakeCloudStore(Settings::FromJson(nlohmann::json::parse(settings)), dataDir, queue,
+                               [this](std::string_view l) {
+                                   std::lock_guard lock(mutex);
+                                   lines.emplace_back(l);
+                               });
+        CloudEvents e;
+        e.userChanged = [this](bool ok, const std::string& error) { signIn.emplace(ok, error); };
+        e.dataChanged = [this](CloudChangeReason, const std::vector<std::string>& keys) {
+            heard.insert(heard.end(), keys.begin(), keys.end());
+        };
+        store->Subscribe(e);
+    }
+    bool Logged(const std::string& part) {
+        std::lock_guard lock(mutex);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    template <class F> bool Wait(F done) { return WaitReal(done, queue.get()); }
+};
 } // namespace
 
 class CloudRedis : public ::testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Transport, CloudRedis, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tls" : "Plain"; });
 
+// The game's cloud made from a player's settings, on the server's account per player (the README's): it
+// reads, writes and hears that player's keys; aimed at another player's, the server refuses it and the
+// store says so, reading and changing nothing.
 TEST_P(CloudRedis, APlayerReachesOnlyTheirOwnKeysAndChannels) {
     RedisServer server(GetParam());
-    RedisConnection alice;
-    ASSERT_TRUE(server.SignIn(alice, "alice"));
+    TempDir data;
+    auto set = [&](const std::string& key, const std::string& value) {
+        RedisConnection admin;
+        std::string error;
+        ASSERT_TRUE(server.SignIn(admin, "default"));
+        auto r = admin.Command({"SET", key, value}, error);
+        ASSERT_TRUE(r && !r->IsError()) << error;
+    };
+    set("player:alice:Collection", "alice's collection");
+    set("player:bob:UserInfo", "bob's progress");
+    set("player:bob:Collection", "bob's collection");
+
+    // Alice's own settings: her keys and notifications, as the server's account allows them.
+    {
+        PlayerCloud alice(server.Settings("alice"), data.path);
+        ASSERT_NE(dynamic_cast<RedisCloudStore*>(alice.store.get()), nullptr);
+        alice.store->Synchronise();
+        ASSERT_TRUE(alice.Wait([&] { return alice.signIn && !alice.heard.empty(); }))
+            << (alice.signIn ? alice.signIn->second : "no sign-in reported");
+        EXPECT_TRUE(alice.signIn->first) << alice.signIn->second;
+        EXPECT_EQ(alice.store->ActiveUser().accountStatus, CloudAccountStatus::Available);
+        EXPECT_EQ(alice.store->GetString("Collection"), "alice's collection");
+        EXPECT_EQ(alice.store->GetString("UserInfo"), std::nullopt) << "Bob's progress is not hers";
+
+        alice.store->SetString("UserInfo", "alice's progress");
+        ASSERT_TRUE(
+            WaitReal([&] { return ServerValue(server, "player:alice:UserInfo") == "alice's progress"; }));
+        // Bob's change goes first: once Alice hears her own key's, she would have heard his.
+        set("player:bob:UserMiscInfo", "bob's settings");
+        set("player:alice:UserMiscInfo", "alice's settings");
+        ASSERT_TRUE(alice.Wait([&] { return alice.heard.size() == 2; }));
+        EXPECT_EQ(alice.heard, (std::vector<std::string>{"Collection", "UserMiscInfo"}));
+        EXPECT_EQ(alice.store->GetString("UserMiscInfo"), "alice's settings");
+        EXPECT_FALSE(alice.Logged("REFUSED"));
+    }
+
+    // The same client aimed past Alice's own: refused by the server, reported, and nothing of anyone's
+    // changes.
+    std::string asBob = server.Settings("bob");
+    const std::string bobsFile = server.PasswordFile("bob");
+    asBob.replace(asBob.find(bobsFile), bobsFile.size(), server.PasswordFile("alice"));
     const struct {
-        std::vector<std::string> command;
-        bool allowed;
+        const char* what;
+        std::string settings;
+        std::vector<std::string> rights, ownRights; // set on Alice's account first, and put back after
+        bool signsIn;
+        const char* refusal; // at the start of the reported sign-in error, or logged when it signs in
     } cases[] = {
-        {{"SET", "player:alice:UserInfo", "{}"}, true},
-        {{"GET", "player:alice:UserInfo"}, true},
-        {{"GET", "player:bob:UserInfo"}, false},
-        {{"SET", "player:bob:UserInfo", "{}"}, false},
-        {{"GET", "player:alice"}, false}, // the colon belongs to the pattern
-        {{"GET", "player:alice-evil:UserInfo"}, false},
-        {{"KEYS", "*"}, false},
-        {{"FLUSHALL"}, false},
-        {{"CONFIG", "GET", "*"}, false},
-        {{"ACL", "LIST"}, false},
-        {{"DBSIZE"}, false},
-        {{"SUBSCRIBE", "__keyspace@0__:player:bob:UserInfo"}, false},
-        {{"PSUBSCRIBE", "__keyspace@0__:player:bob:*"}, false},
-        {{"PSUBSCRIBE", "__keyspace@0__:*"}, false},
+        {"Bob's id with Alice's password", asBob, {}, {}, false, "sign-in refused: WRONGPASS"},
+        // With rights to Bob's keys, Alice's cloud still goes only for her own.
+        {"an account with another player's keys",
+         server.Settings("alice"),
+         {"resetkeys", "~player:bob:*"},
+         {"resetkeys", "~player:alice:*"},
+         true,
+         "CLOUD SERVER REFUSED A WRITE: NOPERM"},
+        {"an account with another player's notifications",
+         server.Settings("alice"),
+         {"resetchannels", "&__keyspace@0__:player:bob:*"},
+         {"resetchannels", "&__keyspace@0__:player:alice:*"},
+         false,
+         "subscription refused: NOPERM"},
+    };
+    auto setRights = [&](std::vector<std::string> change) {
+        if (change.empty()) return;
+        RedisConnection admin;
+        std::string error;
+        ASSERT_TRUE(server.SignIn(admin, "default"));
+        change.insert(change.begin(), {"ACL", "SETUSER", "alice"});
+        auto r = admin.Command(change, error);
+        ASSERT_TRUE(r && !r->IsError()) << error << (r ? r->str : "");
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command[0] + " " + (c.command.size() > 1 ? c.command[1] : ""));
-        std::string error;
-        auto r = alice.Command(c.command, error);
-        ASSERT_TRUE(r) << error;
-        EXPECT_EQ(!r->IsError(), c.allowed) << r->str;
-        if (!c.allowed) {
-            EXPECT_NE(r->str.find("NOPERM"), std::string::npos) << r->str;
+        SCOPED_TRACE(c.what);
+        setRights(c.rights);
+        {
+            PlayerCloud cloud(c.settings, data.path);
+            cloud.store->SetString("UserInfo", "overwritten");
+            cloud.store->Synchronise();
+            ASSERT_TRUE(cloud.Wait([&] { return cloud.signIn && (!c.signsIn || cloud.Logged(c.refusal)); }))
+                << (cloud.signIn ? cloud.signIn->second : "no sign-in reported");
+            EXPECT_EQ(cloud.signIn->first, c.signsIn) << cloud.signIn->second;
+            if (!c.signsIn) {
+                EXPECT_EQ(cloud.signIn->second.rfind(c.refusal, 0), 0u) << cloud.signIn->second;
+                EXPECT_NE(cloud.store->ActiveUser().accountStatus, CloudAccountStatus::Available);
+            } else {
+                EXPECT_EQ(cloud.store->ActiveUser().accountStatus, CloudAccountStatus::Available)
+                    << "a refused write does not end the session";
+            }
+            EXPECT_EQ(cloud.store->GetString("Collection"), std::nullopt) << "nobody's collection was read";
+            EXPECT_TRUE(cloud.heard.empty());
         }
+        EXPECT_EQ(ServerValue(server, "player:alice:UserInfo"), "alice's progress");
+        EXPECT_EQ(ServerValue(server, "player:bob:UserInfo"), "bob's progress");
+        setRights(c.ownRights);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Scenario.h"
+#include "ScreenPicture.h"
 #include "TallStageContent.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
@@ -60,8 +61,15 @@ struct LevelSelect {
         if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir)
             host->Screenshot(std::string(dir) + "/" + name + ".png");
     }
+    // A picture of the screen as written to BV_SCREENSHOT_DIR (or a folder of the test's own), read back.
+    ScreenPicture Photograph(const std::string& name) {
+        const char* dir = std::getenv("BV_SCREENSHOT_DIR");
+        const std::string path = (dir && *dir ? std::string(dir) : shots.path) + "/" + name + ".png";
+        EXPECT_TRUE(host->Screenshot(path)) << path;
+        return ScreenPicture(path);
+    }
 
-    TempDir data;
+    TempDir data, shots;
     std::unique_ptr<HeadlessHost> host;
 };
 
@@ -363,9 +371,10 @@ TEST(SelectLevel, EveryStageOfEveryLanguageHasATower) {
     EXPECT_EQ(SelectLevelController::TowerTemplate(0), "Stages/Stage1_new");
 }
 
-// Pictures of a stage's level select at its start, in the middle and passed, in English and Korean.
+// Pictures of a stage's level select at its start, in the middle, passed and on a tall tower, in English and
+// Korean: the level to play and the one above it are drawn where the layout puts them, in the colours of
+// their state; scrolled to the top, the stage's building shows against the sky.
 TEST(SelectLevel, Pictures) {
-    if (!std::getenv("BV_SCREENSHOT_DIR")) GTEST_SKIP() << "set BV_SCREENSHOT_DIR to write the pictures";
     for (const char* lang : {"en-US", "ko-KR"}) {
         LevelSelect g(lang);
         const std::string tag = std::string(lang).substr(0, 2);
@@ -378,18 +387,39 @@ TEST(SelectLevel, Pictures) {
                      {"passed", 2, 0, {4, 3}},
                      {"tall", 11, 40, {11, 40}}};
         for (const Shot& s : shots) {
-            g.Open(s.stage, s.level, s.challenging);
+            SCOPED_TRACE(tag + " " + s.name);
+            Brimvale* tower = g.Open(s.stage, s.level, s.challenging);
             g.host->StepSeconds(1.5f);
-            g.Picture("level_select_" + tag + "_" + s.name);
+            const ScreenPicture p = g.Photograph("level_select_" + tag + "_" + s.name);
+            ASSERT_TRUE(p.ShowsAScreenOf(1080, 1920));
+            const auto& lv = *GameColor::GetTheme(s.stage).lvButtons;
+            for (int i : {s.level, s.level + 1}) {
+                const LevelButton& b = *tower->levelButtons().at(size_t(i));
+                EXPECT_EQ(p.CommonColour(b.buttonBg->rect().PixelRect()),
+                          ScreenPicture::Opaque(lv[b.buttonType() == ButtonType::Locked ? 1 : 0]))
+                    << "the " << Name(b.buttonType()) << " button of level index " << i;
+            }
         }
         // Scrolled up to the stage's building.
         for (int stage : {0, 1, 2, 5, 10, 11}) {
+            SCOPED_TRACE(tag + " top of stage index " + std::to_string(stage));
             Brimvale* t = g.Open(stage, 0, {stage + 1, 0});
             Object* content = t->levelScrollContent.get();
             const float end = content->rect().Size().y - content->parent()->rect().Size().y;
             content->rect().anchoredPosition = {0, -end};
             g.host->StepSeconds(0.5f);
-            g.Picture("level_select_" + tag + "_top_" + std::to_string(stage + 1));
+            const ScreenPicture p = g.Photograph("level_select_" + tag + "_top_" + std::to_string(stage + 1));
+            ASSERT_TRUE(p.ShowsAScreenOf(1080, 1920));
+            Object* crown = g.rt().FindObject("Crown");
+            ASSERT_NE(crown, nullptr);
+            const Rect r = crown->rect().PixelRect();
+            ASSERT_TRUE(r.y >= 0 && r.y + r.h / 2 < 1920) << "the building's lower half is on the screen";
+            // Its middle is drawn over the sky, which is one colour across the screen at any height.
+            const ScreenPicture::Pixel middle =
+                p.CommonColour({r.x + r.w * 0.4f, r.y + r.h * 0.4f, r.w * 0.2f, r.h * 0.2f});
+            const int y = int(r.y + r.h / 2);
+            EXPECT_NE(middle, p.At(2, y));
+            EXPECT_NE(middle, p.At(p.width() - 3, y));
         }
     }
 }

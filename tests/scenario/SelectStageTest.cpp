@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "Scenario.h"
+#include "ScreenPicture.h"
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
 #include "gameui/PopupManager.h"
@@ -96,8 +97,15 @@ struct Hub {
         if (const char* d = std::getenv("BV_SCREENSHOT_DIR"); d && *d)
             host->Screenshot(std::string(d) + "/" + name + ".png");
     }
+    // A picture of the screen as written to BV_SCREENSHOT_DIR (or a folder of the test's own), read back.
+    ScreenPicture Photograph(const std::string& name) {
+        const char* d = std::getenv("BV_SCREENSHOT_DIR");
+        const std::string path = (d && *d ? std::string(d) : shots.path) + "/" + name + ".png";
+        EXPECT_TRUE(host->Screenshot(path)) << path;
+        return ScreenPicture(path);
+    }
 
-    TempDir dir;
+    TempDir dir, shots;
     std::unique_ptr<HeadlessHost> host;
 };
 
@@ -436,27 +444,39 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     EXPECT_EQ(PopupManager::Instance()->popupStack().back(), PopupType::SettingTuto);
 }
 
+// Pictures of the stage selection at an open, a locked and the coming-soon circle, and on a tablet and a
+// notched phone: each is the whole screen, mostly the stage's background colour, with the start button
+// drawn where the layout puts it in the colour of its state.
 TEST(SelectStage, Pictures) {
-    if (!std::getenv("BV_SCREENSHOT_DIR")) GTEST_SKIP() << "set BV_SCREENSHOT_DIR to write them";
+    auto expectPicture = [](Hub& h, const std::string& name, int w, int height, bool open) {
+        SCOPED_TRACE(name);
+        const ScreenPicture p = h.Photograph(name);
+        ASSERT_TRUE(p.ShowsAScreenOf(w, height));
+        const StageTheme theme = GameColor::GetTheme(h.Strip().GetStageIdx());
+        EXPECT_EQ(p.CommonColour({0, 0, float(w), float(height)}), ScreenPicture::Opaque(theme.bg));
+        const Color button = open ? (*theme.buttons)[0] : (*theme.startBtnDisable)[0];
+        EXPECT_EQ(p.CommonColour(h.Play()->rect().PixelRect()), ScreenPicture::Opaque(button))
+            << (open ? "open" : "closed") << " start button";
+    };
     for (const char* lang : {"en-US", "ko-KR"}) {
         Hub h(lang);
         h.Reopen({3, 5});
         h.host->StepSeconds(0.5f);
-        h.Picture(std::string("select_stage_open_") + lang);
+        expectPicture(h, std::string("select_stage_open_") + lang, 1080, 1920, true);
         h.host->Tap(h.rt().FindObject("NextStageButton"));
         h.host->StepSeconds(0.6f);
-        h.Picture(std::string("select_stage_locked_") + lang);
+        expectPicture(h, std::string("select_stage_locked_") + lang, 1080, 1920, false);
         h.Reopen({11, 20});
         h.host->Tap(h.rt().FindObject("NextStageButton"));
         h.host->StepSeconds(0.6f);
-        h.Picture(std::string("select_stage_coming_soon_") + lang);
+        expectPicture(h, std::string("select_stage_coming_soon_") + lang, 1080, 1920, false);
     }
     Hub tablet("en-US", 1536, 2048);
     tablet.Reopen({10, 3});
     tablet.host->StepSeconds(0.6f);
-    tablet.Picture("select_stage_tablet");
+    expectPicture(tablet, "select_stage_tablet", 1536, 2048, true);
     Hub notch("en-US", 1080, 2340);
     notch.Reopen({1, 3});
     notch.host->StepSeconds(0.6f);
-    notch.Picture("select_stage_notch");
+    expectPicture(notch, "select_stage_notch", 1080, 2340, true);
 }

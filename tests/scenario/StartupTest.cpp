@@ -6,6 +6,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -102,11 +103,13 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
     EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
-    // The run's managers are reachable the way the screens reach them.
-    ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
+    // The screens reach this run's own managers, not those of the run before it.
+    const ServiceRegistry& run = host->runtime().services;
+    ASSERT_EQ(PlayerPrefsManager::Instance(), run.Find<PlayerPrefsManager>());
     EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Korean);
-    ASSERT_NE(StageMapManager::Instance(), nullptr);
+    ASSERT_EQ(StageMapManager::Instance(), run.Find<StageMapManager>());
     EXPECT_EQ(StageMapManager::Instance()->GetStageCnt(CountryType::Korean), 12);
+    ASSERT_EQ(CollectingManager::Instance(), run.Find<CollectingManager>());
     EXPECT_FALSE(CollectingManager::Instance()->currCollectList.empty()) << "the Korean catalogue is current";
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(host->runtime().screens.history(),
@@ -187,10 +190,15 @@ TEST(Startup, ManagersBelongToTheRun) {
     {
         TempDir dir;
         auto host = StartPhone("fr-FR", dir.path);
-        EXPECT_NE(PlayerPrefsManager::Instance(), nullptr);
+        const ServiceRegistry& run = host->runtime().services;
+        ASSERT_NE(run.Find<PlayerPrefsManager>(), nullptr) << "the boot installs the managers";
+        EXPECT_EQ(PlayerPrefsManager::Instance(), run.Find<PlayerPrefsManager>());
+        EXPECT_EQ(StageMapManager::Instance(), run.Find<StageMapManager>());
+        EXPECT_EQ(CollectingManager::Instance(), run.Find<CollectingManager>());
     }
     Runtime fresh;
     EXPECT_THROW(PlayerPrefsManager::Instance(), MissingService) << "nothing is left over from the last run";
     EXPECT_THROW(StageMapManager::Instance(), MissingService);
+    EXPECT_THROW(CollectingManager::Instance(), MissingService);
     EXPECT_TRUE(GlobalValue::Run().isFirstAccess) << "run-wide values start afresh";
 }

@@ -20,7 +20,8 @@
 class PlayerPrefsManager {
 public:
     // The run's local player store (one per game run, made at start-up), reached the way the screens expect;
-    // nullptr outside a run. Defined on the game side (src/playerdata/RunManagers.cpp).
+    // throws MissingService in a run that has none (there must be a current run). Defined on the game side
+    // (src/playerdata/RunManagers.cpp).
     static PlayerPrefsManager* Instance();
 
     // Starts the store on the data folder `dataDir`; secret keys come from `settings`.

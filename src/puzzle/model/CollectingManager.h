@@ -17,7 +17,8 @@ public:
     using LogSink = std::function<void(std::string_view)>;
 
     // The run's word catalogue manager (one per game run, made at start-up), reached the way the screens
-    // expect; nullptr outside a run. Defined on the game side (src/playerdata/RunManagers.cpp).
+    // expect; throws MissingService in a run that has none (there must be a current run). Defined on the
+    // game side (src/playerdata/RunManagers.cpp).
     static CollectingManager* Instance();
 
     // Reads and parses <contentDir>/collection/<Language>.txt for the five languages (Korean, English,

@@ -19,7 +19,8 @@ public:
     using LogSink = std::function<void(std::string_view)>;
 
     // The run's stage map manager (one per game run, made at start-up), reached the way the screens expect;
-    // nullptr outside a run. Defined on the game side (src/playerdata/RunManagers.cpp).
+    // throws MissingService in a run that has none (there must be a current run). Defined on the game side
+    // (src/playerdata/RunManagers.cpp).
     static StageMapManager* Instance();
 
     // Lists the stage files of <contentDir>/stages/<Language>/ (stage_*.txt, in name order) without reading

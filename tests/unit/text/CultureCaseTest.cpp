@@ -1,26 +1,42 @@
 #include "platform/text/CultureCase.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// UTF-16 units of well-formed UTF-8: one per character, two past the BMP.
+size_t Utf16Units(std::string_view utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+    return n;
+}
 
 struct UpperCase {
     const char* culture;
     const char* text;
     const char* upper;
 };
+void PrintTo(const UpperCase& c, std::ostream* os) { *os << '"' << c.text << "\" in " << c.culture; }
 
 class CultureCaseTableTest : public testing::TestWithParam<UpperCase> {};
 
 TEST_P(CultureCaseTableTest, UpperCasesPerCharacter) {
     const UpperCase& c = GetParam();
-    EXPECT_EQ(CultureCase::ToUpperUtf8(c.text, c.culture), c.upper) << c.culture << " " << c.text;
+    const std::string upper = CultureCase::ToUpperUtf8(c.text, c.culture);
+    EXPECT_EQ(upper, c.upper) << c.culture << " " << c.text;
+    EXPECT_EQ(Utf16Units(upper), Utf16Units(c.text)) << "every letter cell keeps one character";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cultures, CultureCaseTableTest,
-    testing::Values(UpperCase{"en-US", "level 12", "LEVEL 12"},
+    testing::Values(UpperCase{"en-US", "level 12", "LEVEL 12"}, UpperCase{"en-US", "MiXeD", "MIXED"},
+                    UpperCase{"en-US", "a/b/0", "A/B/0"}, UpperCase{"en-US", "äpfel", "ÄPFEL"},
                     UpperCase{"en-US", "istanbul ılık", "ISTANBUL ILIK"},
                     UpperCase{"tr-TR", "istanbul ılık", "İSTANBUL ILIK"}, UpperCase{"tr", "seviye", "SEVİYE"},
                     UpperCase{"az", "iqlim", "İQLİM"}, UpperCase{"az-Latn-AZ", "ıi", "Iİ"},
