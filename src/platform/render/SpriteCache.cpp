@@ -238,7 +238,7 @@ void SpriteCache::Request(const std::string& id, int w, int h, Color bake) {
         return;
     }
     pending_.insert(key);
-    auto job = std::make_shared<Job>(Job{std::move(key), id, {rgb, w, h}, {}});
+    auto job = std::make_shared<Job>(Job{std::move(key), id, {rgb, w, h}, ++asked_, {}});
     pool_.Submit([job, svg = std::move(svg), bake, finished = finished_] {
         job->pixels = Rasterize(svg, job->made.w, job->made.h, bake);
         std::lock_guard lock(finished->mutex);
@@ -253,6 +253,8 @@ void SpriteCache::Collect() {
         std::lock_guard lock(finished_->mutex);
         jobs.swap(finished_->jobs);
     }
+    // Workers finish in any order; the cache's use clock and the stand-ins' lists must not.
+    std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a->asked < b->asked; });
     for (auto& job : jobs) {
         pending_.erase(job->key);
         if (job->pixels.empty()) {
@@ -270,8 +272,19 @@ void SpriteCache::Collect() {
     if (pixels_ > budgetPixels) Evict();
 }
 
+void SpriteCache::AwaitAll() {
+    {
+        std::unique_lock lock(finished_->mutex);
+        finished_->ready.wait(lock, [&] { return finished_->jobs.size() >= pending_.size(); });
+    }
+    Collect();
+}
+
 bool SpriteCache::Await(const std::string& key, bool always) {
     using Clock = std::chrono::steady_clock;
+    // Taking in only the one asked for would let the others that happen to be done stand in
+    // for the rest of the frame: which ones those are is up to the workers.
+    if (waitBudgetMs < 0 && always && pending_.count(key)) AwaitAll();
     while (pending_.count(key)) {
         if (!always && waitLeftMs_ <= 0) return false;
         const auto start = Clock::now();
@@ -292,7 +305,10 @@ bool SpriteCache::Await(const std::string& key, bool always) {
 void SpriteCache::NextFrame() {
     ++frame_;
     waitLeftMs_ = waitBudgetMs;
-    Collect();
+    if (waitBudgetMs < 0)
+        AwaitAll();
+    else
+        Collect();
 }
 
 Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {

@@ -34,6 +34,8 @@ struct SpriteDraw {
 // Rasters are made on worker threads. A frame asks for what it will draw first (Prefetch), so the
 // rasters a new screen needs are made side by side; a drawing then waits for its raster at most
 // `waitBudgetMs` a frame, after which a stand-in (or nothing) is drawn until the raster is ready.
+// Without a budget, rasters are taken in only all together, in the order they were asked for, so
+// what stands in where is the same however busy the machine is.
 class SpriteCache {
 public:
     SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads = DefaultThreads());
@@ -55,10 +57,12 @@ public:
     // Drops every cached texture (e.g. after the renderer was rebuilt).
     void Clear();
     // A new frame is being drawn (what "asked for frame after frame" counts in): takes in the
-    // rasters finished meanwhile and renews the frame's waiting budget.
+    // rasters finished meanwhile (without a budget, waits for them all) and renews the frame's
+    // waiting budget.
     void NextFrame();
     // Milliseconds a frame may wait for rasters; below zero, every drawing waits for its exact
-    // raster as soon as it is worth making, so frames do not depend on the machine's speed.
+    // raster as soon as it is worth making, and a frame starts with every raster asked for so far,
+    // so frames do not depend on the machine's speed.
     double waitBudgetMs = -1;
     size_t budgetPixels = 48u << 20;
 
@@ -80,6 +84,7 @@ private:
     struct Job {
         std::string key, id;
         Made made;
+        uint64_t asked = 0; // the order it was asked for in
         std::vector<uint32_t> pixels;
     };
     // Where workers leave their finished jobs.
@@ -103,7 +108,9 @@ private:
     void Request(const std::string& id, int w, int h, Color bake);
     // Waits for a requested raster, within the frame's budget unless `always`; true when it is in.
     bool Await(const std::string& key, bool always);
-    // Takes in the finished rasters.
+    // Waits until every raster asked for is made and takes them in.
+    void AwaitAll();
+    // Takes in the finished rasters, in the order they were asked for.
     void Collect();
     std::string Svg(const std::string& id, int w, int h, bool& ok);
     void Evict();
@@ -124,6 +131,7 @@ private:
     double waitLeftMs_ = 0;
     uint64_t frame_ = 1;
     uint64_t clock_ = 0;
+    uint64_t asked_ = 0;
     size_t pixels_ = 0;
     WorkerPool pool_; // last: stopped first, before what its jobs hand their results to
 };

@@ -226,6 +226,36 @@ TEST(SpriteCache, AFrameOnABudgetDrawsWhatIsReadyAndTheRestFollows) {
         << "an unreadable sprite is told apart from a late one";
 }
 
+// Without a budget (tests, pictures) a frame draws what it would on a machine whose rasters are
+// made at once: nothing the frame asked for stands in for another because its workers were slow.
+TEST(SpriteCache, WithoutABudgetAFrameDoesNotDependOnHowFastRastersAreMade) {
+    Canvas c;
+    const std::string id = "shape:shadow:0.2:0.05"; // blurred: the large one takes a while
+    {
+        // One worker: the small raster is made first, then the large one.
+        SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content", 1);
+        sprites.NextFrame();
+        sprites.Prefetch(id, 600, 600);
+        sprites.Prefetch(id, 1200, 1200);
+        SpriteDraw small = sprites.Draw(id, 600, 600);
+        SpriteDraw large = sprites.Draw(id, 1200, 1200);
+        ASSERT_TRUE(small && large);
+        EXPECT_EQ(small.texture->width, 600);
+        EXPECT_EQ(large.texture->width, 1200) << "the small raster stood in for one asked for with it";
+    }
+    {
+        // Asked for by a frame that drew nothing of it (hidden meanwhile): in by the next frame,
+        // standing in for a size near it.
+        SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content", 1);
+        sprites.NextFrame();
+        sprites.Prefetch(id, 1200, 1200);
+        sprites.NextFrame();
+        SpriteDraw near = sprites.Draw(id, 1100, 1100);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near.texture->width, 1200);
+    }
+}
+
 TEST(TextRenderer, TextsRenderedAheadMatchTheOnesRenderedInPlace) {
     PixmanRenderer pixman(400, 200, 1);
     Renderer& r = pixman;
