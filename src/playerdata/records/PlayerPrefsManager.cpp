@@ -346,7 +346,7 @@ int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
     return idx < 0 ? kNoneIdx : idx;
 }
 
-bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {
+bool PlayerPrefsManager::SaveCollectingDic(const CollectionDic& newColl) {
     // A collection from elsewhere (the cloud, a backup) comes with coins that already hold its rewards:
     // its paid lists are made anew from what it has complete, so nothing is paid twice.
     const std::string& records = newPrefsMgr->userInfoName;
