@@ -8,9 +8,9 @@
 #include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
 
-NewPlayerPrefsManager::NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, PlainPrefs& prefs,
+NewPlayerPrefsManager::NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, SaveWatch& watch,
                                              const PlayerPrefsEnv& env)
-    : owner(owner), save(save), prefs(prefs), env(env) {}
+    : owner(owner), save(save), watch(watch), env(env) {}
 
 std::string NewPlayerPrefsManager::UserInfoTag(CountryType ct) { return CountryTypeName(ct); }
 
@@ -33,9 +33,8 @@ CollectionDic NewPlayerPrefsManager::DefaultCollectionDic() const {
     CollectionDic dic;
     for (CountryType ct : kContentLanguages) {
         std::vector<Category> list;
-        if (env.catalogue)
-            for (const Category& c : env.catalogue(ct))
-                list.push_back(Category{c.name, {}});
+        for (const Category& c : env.CatalogueOf(ct))
+            list.push_back(Category{c.name, {}});
         dic[ct] = std::move(list);
     }
     return dic;
@@ -52,10 +51,6 @@ bool NewPlayerPrefsManager::AlignCollection(CollectionDic& dic) const {
         changed = true;
     }
     return changed;
-}
-
-void NewPlayerPrefsManager::CloudSave(std::string_view key, const std::string& json) const {
-    if (env.cloudSave) env.cloudSave(key, json);
 }
 
 void NewPlayerPrefsManager::InitNewPlayerPrefsManager() {
@@ -197,7 +192,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
         for (auto& [ct, info] : userDicCache)
             save.StageValue(userInfoName + "?tag=" + UserInfoTag(ct), *info);
         save.Commit(userInfoName);
-        CloudSave("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
+        env.ToCloud("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
     } else {
         // An earlier start may have written the legacy sharing as it was and died before repairing it.
         if (LoadUserInfoFromFile(true)) SaveUserInfoDic(userDicCache);
@@ -209,7 +204,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
         for (auto& [ct, list] : collectDicCache)
             if (!list.empty()) save.StageValue(collectionName + "?tag=" + CollectionTag(ct), list);
         save.Commit(collectionName);
-        CloudSave("Collection", RecordJson::CollectionToJson(collectDicCache));
+        env.ToCloud("Collection", RecordJson::CollectionToJson(collectDicCache));
     } else if (LoadCollectionFromFile()) {
         SaveCollectionDic(collectDicCache);
     }
@@ -224,8 +219,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
     // Last, so that an interrupted migration runs again and picks up what it had written.
     if (!save.Save(migrateDoneName, true))
         Log::Info("[QZ] migrateDone not written; migrating again next start");
-    prefs.Flush();
-    owner.CheckSaved();
+    watch.FlushWithFile();
 }
 
 bool NewPlayerPrefsManager::SplitSharedRecords(UserInfoDic& dic) const {
@@ -279,9 +273,8 @@ bool NewPlayerPrefsManager::SaveUserInfoDic(const UserInfoDic& dic) {
     for (auto& [ct, info] : userDicCache)
         if (info && IsContentLanguage(ct)) save.StageValue(userInfoName + "?tag=" + UserInfoTag(ct), *info);
     bool ok = save.Commit(userInfoName);
-    CloudSave("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
-    prefs.Flush();
-    owner.CheckSaved();
+    env.ToCloud("UserInfo", RecordJson::UserInfoDicToJson(userDicCache));
+    watch.FlushWithFile();
     return ok;
 }
 
@@ -295,14 +288,13 @@ bool NewPlayerPrefsManager::SaveCollectionDic(const CollectionDic& dic) {
         if (!list.empty() && IsContentLanguage(ct))
             save.StageValue(collectionName + "?tag=" + CollectionTag(ct), list);
     bool ok = save.Commit(collectionName);
-    CloudSave("Collection", RecordJson::CollectionToJson(collectDicCache));
-    prefs.Flush();
-    owner.CheckSaved();
+    env.ToCloud("Collection", RecordJson::CollectionToJson(collectDicCache));
+    watch.FlushWithFile();
     return ok;
 }
 
 bool NewPlayerPrefsManager::SaveAdVideoInfo(const AdVideoInfo& info) {
     bool ok = save.Save(adinfoName, info);
-    owner.CheckSaved();
+    watch.CheckSaved();
     return ok;
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/storage/PlainPrefs.h"
 #include "platform/storage/SaveFacility.h"
 #include "playerdata/records/AdVideoInfo.h"
 #include "playerdata/records/Category.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/SaveWatch.h"
 #include "playerdata/records/UserInfo.h"
 
 class PlayerPrefsManager;
@@ -14,8 +14,8 @@ class PlayerPrefsManager;
 // start-up (or migrates the legacy files) and writes every change straight back.
 class NewPlayerPrefsManager {
 public:
-    // Works through `save` and `prefs`; `owner` supplies the legacy data while starting.
-    NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, PlainPrefs& prefs,
+    // Works through `save`, with `watch` after every write; `owner` supplies the legacy data while starting.
+    NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, SaveWatch& watch,
                           const PlayerPrefsEnv& env);
 
     const std::string userInfoName = "userInfo.txt";
@@ -77,7 +77,6 @@ private:
     int64_t StagesOf(CountryType ct) const;
     bool LoadCollectionFromFile(); // true when a default was used
     void LoadAdVideoInfoFromFile();
-    void CloudSave(std::string_view key, const std::string& json) const;
     // Splits live records loaded from a file that an interrupted migration wrote while the legacy records
     // still shared one object; true when it did.
     bool RepairWrittenSharing();
@@ -85,6 +84,6 @@ private:
     bool migratedAtStart = false;
     PlayerPrefsManager& owner;
     SaveFacility& save;
-    PlainPrefs& prefs;
+    SaveWatch& watch;
     const PlayerPrefsEnv& env;
 };

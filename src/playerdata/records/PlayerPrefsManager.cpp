@@ -12,7 +12,6 @@
 #include "playerdata/records/LegacyRecordReader.h"
 #include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
-#include "playerdata/records/RecordLayouts.h"
 
 namespace {
 const std::string kTutorial = "Tutorial";
@@ -67,38 +66,25 @@ LegacyFile<T> ReadLegacyToMigrate(FileSystem& fs, const std::string& path,
 
 PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings,
                                        PlayerPrefsEnv env)
-    : fs(fs), env(std::move(env)) {
-    // Step 2: the data folder and the legacy paths.
-    baseFilePath = std::move(dataDir);
+    : baseFilePath(std::move(dataDir)), env(std::move(env)),
+      folder(std::make_unique<DataFolder>(fs, baseFilePath, settings, this->env)),
+      watch(std::make_unique<SaveWatch>(folder->Save(), folder->Prefs(), this->env)) {
     userInfoFilePath = baseFilePath + "/userInfo.bin";
     collectingFilePath = baseFilePath + "/collecting.bin";
     adInfoFilePath = baseFilePath + "/adInfo.bin";
     userInfoDicCache.reset();
     collectingDicCache.reset();
-    if (int rc = fs.MakeDirs(baseFilePath))
-        Log::Info("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
-
-    auto keptAside = [this](const std::string& file, const std::string& why) { TellDamaged(file, why); };
-    plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath, "prefs.json", keptAside);
-    securePrefs = std::make_unique<SecurePrefs>(*plainPrefs, settings.SecurePrivateKey());
-    saveFacility = std::make_unique<SaveFacility>(fs, baseFilePath);
-    saveFacility->SetOnKeptAside(keptAside);
-    RegisterRecordLayouts(*saveFacility);
-
-    // Step 3: the five secret keys.
-    if (!settings.HasValidSecureKeys()) Log::Info("[QZ] settings lack five 8-character secure keys");
-    securePrefs->SetSecretKeys(settings.SecureKeys());
 
     // Step 4.
-    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*this, *saveFacility, *plainPrefs, this->env);
+    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*this, folder->Save(), *watch, this->env);
 
     // Step 5: the settings record from the preferences.
-    _userMiscInfo.tutoStep = securePrefs->GetInt(kTutorial, 0);
-    _userMiscInfo.sound = securePrefs->GetInt(kSound, 1) == 1;
-    _userMiscInfo.countryType = static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
-    _userMiscInfo.visitedSelectLevel = securePrefs->GetInt(kVisited, 0);
-    _userMiscInfo.koreanSpecialTuto = securePrefs->GetInt(kKoreanTuto, 1) != 1;
-    _userMiscInfo.chineseSpecialTuto = securePrefs->GetInt(kChineseTuto, 1) != 1;
+    _userMiscInfo.tutoStep = Secure().GetInt(kTutorial, 0);
+    _userMiscInfo.sound = Secure().GetInt(kSound, 1) == 1;
+    _userMiscInfo.countryType = static_cast<CountryType>(Secure().GetInt(kCountryType, 0));
+    _userMiscInfo.visitedSelectLevel = Secure().GetInt(kVisited, 0);
+    _userMiscInfo.koreanSpecialTuto = Secure().GetInt(kKoreanTuto, 1) != 1;
+    _userMiscInfo.chineseSpecialTuto = Secure().GetInt(kChineseTuto, 1) != 1;
 
     // Step 6: load or migrate.
     newPrefsMgr->InitNewPlayerPrefsManager();
@@ -113,25 +99,15 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
 
 PlayerPrefsManager::~PlayerPrefsManager() = default;
 
-void PlayerPrefsManager::TellDamaged(const std::string& file, const std::string& why) {
-    if (damagedTold) return;
-    damagedTold = true;
-    if (env.notice) env.notice(StoreNotice::DamagedKept, file + " (" + why + ")");
-}
+DateTime PlayerPrefsManager::Now() const { return env.Now(); }
 
-CountryType PlayerPrefsManager::Current() const {
-    return env.currentCountry ? env.currentCountry() : CountryType::English;
-}
-
-DateTime PlayerPrefsManager::Now() const { return env.now ? env.now() : DateTime::NowLocal(); }
-
-bool PlayerPrefsManager::LegacyRecordsExist() { return fs.Exists(userInfoFilePath); }
+bool PlayerPrefsManager::LegacyRecordsExist() { return Files().Exists(userInfoFilePath); }
 
 std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
     std::vector<std::string> out;
     if (!newPrefsMgr->IsMigrated()) return out;
     for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath})
-        if (fs.Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
+        if (Files().Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
     return out;
 }
 
@@ -140,7 +116,7 @@ std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
 UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
     if (userInfoDicCache) return *userInfoDicCache;
     UserInfoDic dic;
-    auto legacy = ReadLegacyToMigrate(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
+    auto legacy = ReadLegacyToMigrate(Files(), userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
     if (legacy.rc == ENOENT) {
         dic = NewPlayerPrefsManager::DefaultUserInfoDic();
     } else if (legacy.value) {
@@ -167,7 +143,7 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
     if (collectingDicCache) return *collectingDicCache;
     CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
     CollectionDic dic;
-    auto legacy = ReadLegacyToMigrate(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
+    auto legacy = ReadLegacyToMigrate(Files(), collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
     if (legacy.rc == ENOENT) {
         dic = defaults;
     } else if (legacy.value) {
@@ -183,7 +159,7 @@ CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
 }
 
 AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
-    auto legacy = ReadLegacyToMigrate(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    auto legacy = ReadLegacyToMigrate(Files(), adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
     if (legacy.value) return *legacy.value;
     if (legacy.rc != ENOENT)
         Log::Info("[QZ] legacy counters unreadable (" + legacy.error + "), using fresh ones");
@@ -198,12 +174,12 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
     const NewPlayerPrefsManager& names = *newPrefsMgr;
     for (const std::string& file :
          {names.userInfoName, names.collectionName, names.adinfoName, names.migrateDoneName})
-        add(saveFacility->Verify(file));
-    add(plainPrefs->Verify());
+        add(Save().Verify(file));
+    add(Prefs().Verify());
     // The legacy files count only while a start would still read them.
     if (newPrefsMgr->IsMigrated()) return out;
     auto legacy = [&](const std::string& path, auto read) {
-        auto file = ReadLegacy(fs, path, read);
+        auto file = ReadLegacy(Files(), path, read);
         if (file.value || file.rc == ENOENT) return;
         std::string name = path.substr(baseFilePath.size() + 1);
         out.push_back(
@@ -224,7 +200,7 @@ UserInfoDic& PlayerPrefsManager::GetUserInfoDic() {
 
 std::shared_ptr<UserInfo> PlayerPrefsManager::GetUserInfoByCurrCountry() {
     auto& dic = GetUserInfoDic();
-    auto it = dic.find(Current());
+    auto it = dic.find(env.Current());
     if (it == dic.end()) return nullptr;
     return it->second;
 }
@@ -307,7 +283,7 @@ CollectionDic& PlayerPrefsManager::GetCollectingDic() {
 
 std::vector<Category>& PlayerPrefsManager::GetCollecting() {
     auto& dic = GetCollectingDic();
-    auto it = dic.find(Current());
+    auto it = dic.find(env.Current());
     if (it != dic.end()) return it->second;
     // No language chosen yet: an empty list, kept out of the saved collection.
     noCollection.clear();
@@ -322,8 +298,7 @@ bool PlayerPrefsManager::IsAlreadyWord(const std::string& word) {
 }
 
 bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
-    std::string name =
-        FindCategory(env.catalogue ? env.catalogue(Current()) : std::vector<Category>{}, newWord);
+    std::string name = FindCategory(env.CatalogueOf(env.Current()), newWord);
     if (!name.empty()) {
         auto& list = GetCollecting();
         auto find = [&] {
@@ -341,7 +316,7 @@ bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
 }
 
 int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
-    std::vector<Category> catalogue = env.catalogue ? env.catalogue(Current()) : std::vector<Category>{};
+    std::vector<Category> catalogue = env.CatalogueOf(env.Current());
     int idx = CollectionAlign::CompletedIndex(GetCollecting(), catalogue, word);
     return idx < 0 ? kNoneIdx : idx;
 }
@@ -351,8 +326,8 @@ bool PlayerPrefsManager::SaveCollectingDic(const CollectionDic& newColl) {
     // its paid lists are made anew from what it has complete, so nothing is paid twice.
     const std::string& records = newPrefsMgr->userInfoName;
     for (CountryType ct : kContentLanguages)
-        saveFacility->StageRemoval(records + "?tag=" + NewPlayerPrefsManager::CollectingPaidTag(ct));
-    bool ok = saveFacility->Commit(records);
+        Save().StageRemoval(records + "?tag=" + NewPlayerPrefsManager::CollectingPaidTag(ct));
+    bool ok = Save().Commit(records);
     return newPrefsMgr->SaveCollectionDic(newColl) && ok;
 }
 
@@ -374,136 +349,100 @@ bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
 
 AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(Now(), 24); }
 
-// ---- settings ----
-
-void PlayerPrefsManager::FlushPrefs() {
-    if (!plainPrefs->Flush()) Log::Info("[QZ] preferences not written");
-    CheckSaved();
-}
-
 // ---- saving ----
 
-std::string PlayerPrefsManager::SaveFailReason(int err) {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return "the disk is full";
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return "the save folder cannot be written";
-    default:
-        return "the save folder cannot be reached";
-    }
-}
+void PlayerPrefsManager::CheckSaved() { watch->CheckSaved(); }
 
-std::string PlayerPrefsManager::UnsavedReason() const {
-    return SaveFailReason(saveFacility->HasUnsaved() ? saveFacility->LastError() : plainPrefs->LastError());
-}
+bool PlayerPrefsManager::HasUnsaved() const { return watch->HasUnsaved(); }
 
-bool PlayerPrefsManager::HasUnsaved() const { return saveFacility->HasUnsaved() || plainPrefs->HasUnsaved(); }
+bool PlayerPrefsManager::RetryUnsaved() { return watch->RetryUnsaved(); }
 
-bool PlayerPrefsManager::RetryUnsaved() {
-    bool files = saveFacility->RetryUnsaved();
-    bool prefs = plainPrefs->Flush();
-    CheckSaved();
-    return files && prefs;
-}
+std::string PlayerPrefsManager::SaveFailReason(int err) { return SaveWatch::SaveFailReason(err); }
 
-void PlayerPrefsManager::CheckSaved() {
-    // A preference write that went through means the disk may take the files it refused.
-    if (saveFacility->HasUnsaved() && !plainPrefs->HasUnsaved()) saveFacility->RetryUnsaved();
-    if (!HasUnsaved()) {
-        saveFailTold = false;
-        return;
-    }
-    if (saveFailTold) return;
-    saveFailTold = true;
-    const std::string reason = UnsavedReason();
-    Log::Info("[QZ] progress kept in memory, not on disk: " + reason);
-    if (env.notice) env.notice(StoreNotice::SaveFailed, reason);
-}
+std::string PlayerPrefsManager::UnsavedReason() const { return watch->UnsavedReason(); }
+
+void PlayerPrefsManager::FlushPrefs() { watch->FlushPrefs(); }
+
+// ---- settings ----
 
 void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {
-    if (isSaveWithCloud && env.cloudSave)
-        env.cloudSave("UserMiscInfo", RecordJson::UserMiscInfoToJson(_userMiscInfo));
+    if (isSaveWithCloud) env.ToCloud("UserMiscInfo", RecordJson::UserMiscInfoToJson(_userMiscInfo));
 }
 
-int PlayerPrefsManager::GetTutorialStep() { return securePrefs->GetInt(kTutorial, 0); }
+int PlayerPrefsManager::GetTutorialStep() { return Secure().GetInt(kTutorial, 0); }
 
 void PlayerPrefsManager::SetTutorialStep(int tutoStep, bool isSaveWithCloud) {
-    securePrefs->SetInt(kTutorial, tutoStep);
+    Secure().SetInt(kTutorial, tutoStep);
     FlushPrefs();
     _userMiscInfo.tutoStep = tutoStep;
     MiscToCloud(isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetSoundSetting() { return securePrefs->GetInt(kSound, 1) == 1; }
+bool PlayerPrefsManager::GetSoundSetting() { return Secure().GetInt(kSound, 1) == 1; }
 
 void PlayerPrefsManager::SetSoundSetting(bool isOn, bool isSaveWithCloud) {
-    securePrefs->SetInt(kSound, isOn ? 1 : 0);
+    Secure().SetInt(kSound, isOn ? 1 : 0);
     FlushPrefs();
     _userMiscInfo.sound = isOn;
     MiscToCloud(isSaveWithCloud);
 }
 
 CountryType PlayerPrefsManager::GetCountryType() {
-    return static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
+    return static_cast<CountryType>(Secure().GetInt(kCountryType, 0));
 }
 
 void PlayerPrefsManager::SetCountryType(CountryType ct, bool isSaveWithCloud) {
-    securePrefs->SetInt(kCountryType, static_cast<int>(ct));
+    Secure().SetInt(kCountryType, static_cast<int>(ct));
     FlushPrefs();
     _userMiscInfo.countryType = ct;
     MiscToCloud(isSaveWithCloud);
 }
 
-int PlayerPrefsManager::GetVisitedSelectLevel() { return securePrefs->GetInt(kVisited, 0); }
+int PlayerPrefsManager::GetVisitedSelectLevel() { return Secure().GetInt(kVisited, 0); }
 
 void PlayerPrefsManager::AddVisitedSelectLevel(int add, bool isSaveWithCloud) {
     SetVisitedSelectLevel(GetVisitedSelectLevel() + add, isSaveWithCloud);
 }
 
 void PlayerPrefsManager::SetVisitedSelectLevel(int set, bool isSaveWithCloud) {
-    securePrefs->SetInt(kVisited, set);
+    Secure().SetInt(kVisited, set);
     FlushPrefs();
     _userMiscInfo.visitedSelectLevel = set;
     MiscToCloud(isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return securePrefs->GetInt(kKoreanTuto, 1) == 1; }
+bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return Secure().GetInt(kKoreanTuto, 1) == 1; }
 
 void PlayerPrefsManager::SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    securePrefs->SetInt(kKoreanTuto, isDone ? 0 : 1);
+    Secure().SetInt(kKoreanTuto, isDone ? 0 : 1);
     FlushPrefs();
     _userMiscInfo.koreanSpecialTuto = isDone;
     MiscToCloud(isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return securePrefs->GetInt(kChineseTuto, 1) == 1; }
+bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return Secure().GetInt(kChineseTuto, 1) == 1; }
 
 void PlayerPrefsManager::SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    securePrefs->SetInt(kChineseTuto, isDone ? 0 : 1);
+    Secure().SetInt(kChineseTuto, isDone ? 0 : 1);
     FlushPrefs();
     _userMiscInfo.chineseSpecialTuto = isDone;
     MiscToCloud(isSaveWithCloud);
 }
 
 DateTime PlayerPrefsManager::GetCoinAdDateTime() {
-    std::string text = securePrefs->GetString(kCoinAdTime, "");
+    std::string text = Secure().GetString(kCoinAdTime, "");
     if (text.empty()) return Now();
     if (auto iso = DateTime::ParseIso8601(text)) return *iso;
     // Older versions wrote the phone culture's own form; that breaks when the phone's language changes,
     // so it is only a fallback.
-    if (auto old = CultureDateTime::ParseGeneral(text, env.culture ? env.culture() : std::string("en_US")))
-        return *old;
+    if (auto old = CultureDateTime::ParseGeneral(text, env.Culture())) return *old;
     return Now();
 }
 
 void PlayerPrefsManager::SetCoinAdDateTime(const DateTime& dateTime) {
     DateTime local = dateTime;
     if (local.kind == DateTimeKind::Unspecified) local.kind = DateTimeKind::Local;
-    securePrefs->SetString(kCoinAdTime, local.ToIso8601());
+    Secure().SetString(kCoinAdTime, local.ToIso8601());
     FlushPrefs();
 }
 
@@ -521,10 +460,10 @@ void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
 
 void PlayerPrefsManager::DeleteAllData() {
     for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath}) {
-        if (!fs.Exists(path)) continue;
-        if (int rc = fs.Unlink(path)) Log::Info("[QZ] cannot delete " + path + ": " + std::strerror(rc));
+        if (!Files().Exists(path)) continue;
+        if (int rc = Files().Unlink(path)) Log::Info("[QZ] cannot delete " + path + ": " + std::strerror(rc));
     }
-    if (!plainPrefs->DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
+    if (!Prefs().DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
 }
 
 void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) {

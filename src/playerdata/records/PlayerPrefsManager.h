@@ -9,8 +9,10 @@
 #include "platform/storage/SaveFacility.h"
 #include "platform/storage/SecurePrefs.h"
 #include "platform/storage/Settings.h"
+#include "playerdata/records/DataFolder.h"
 #include "playerdata/records/NewPlayerPrefsManager.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/SaveWatch.h"
 #include "playerdata/records/UserMiscInfo.h"
 
 // The local player store: every read and write of player data, for the current content language.
@@ -157,13 +159,13 @@ public:
     // The file-kept data.
     NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
     // The plain preference store (cloud login flag, flushing).
-    PlainPrefs& Prefs() { return *plainPrefs; }
+    PlainPrefs& Prefs() { return folder->Prefs(); }
     // The tamper-evident preference store.
-    SecurePrefs& Secure() { return *securePrefs; }
+    SecurePrefs& Secure() { return folder->Secure(); }
     // The save facility.
-    SaveFacility& Save() { return *saveFacility; }
+    SaveFacility& Save() { return folder->Save(); }
     // The file system the data folder is reached through.
-    FileSystem& Files() { return fs; }
+    FileSystem& Files() { return folder->Files(); }
 
     std::string baseFilePath;
     std::string userInfoFilePath;
@@ -175,23 +177,16 @@ public:
     void SetClock(std::function<DateTime()> now) { env.now = std::move(now); }
 
 private:
-    CountryType Current() const;
     void MiscToCloud(bool isSaveWithCloud);
     void FlushPrefs();
-    // A file kept aside as damaged: the player hears of it once per run.
-    void TellDamaged(const std::string& file, const std::string& why);
 
-    FileSystem& fs;
     PlayerPrefsEnv env;
-    std::unique_ptr<PlainPrefs> plainPrefs;
-    std::unique_ptr<SecurePrefs> securePrefs;
-    std::unique_ptr<SaveFacility> saveFacility;
+    std::unique_ptr<DataFolder> folder;
+    std::unique_ptr<SaveWatch> watch;
     std::optional<UserInfoDic> userInfoDicCache;
     std::optional<CollectionDic> collectingDicCache;
     UserMiscInfo _userMiscInfo;
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
-    bool saveFailTold = false;
     std::vector<Category> noCollection;
-    bool damagedTold = false;
 };
