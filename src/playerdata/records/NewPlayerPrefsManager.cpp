@@ -4,13 +4,12 @@
 
 #include "platform/log/Log.h"
 #include "playerdata/records/CollectionAlign.h"
-#include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
 
-NewPlayerPrefsManager::NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, SaveWatch& watch,
+NewPlayerPrefsManager::NewPlayerPrefsManager(LegacyFiles& legacy, SaveFacility& save, SaveWatch& watch,
                                              const PlayerPrefsEnv& env)
-    : owner(owner), save(save), watch(watch), env(env) {}
+    : legacy(legacy), save(save), watch(watch), env(env) {}
 
 std::string NewPlayerPrefsManager::UserInfoTag(CountryType ct) { return CountryTypeName(ct); }
 
@@ -29,7 +28,7 @@ UserInfoDic NewPlayerPrefsManager::DefaultUserInfoDic() {
     return dic;
 }
 
-CollectionDic NewPlayerPrefsManager::DefaultCollectionDic() const {
+CollectionDic NewPlayerPrefsManager::DefaultCollectionDic(const PlayerPrefsEnv& env) {
     CollectionDic dic;
     for (CountryType ct : kContentLanguages) {
         std::vector<Category> list;
@@ -127,7 +126,7 @@ bool NewPlayerPrefsManager::LoadUserInfoFromFile(bool repairSharing) {
 
 bool NewPlayerPrefsManager::LoadCollectionFromFile() {
     bool usedDefault = false;
-    CollectionDic defaults = DefaultCollectionDic();
+    CollectionDic defaults = DefaultCollectionDic(env);
     CollectionDic dic;
     for (CountryType ct : kContentLanguages) {
         std::string id = collectionName + "?tag=" + CollectionTag(ct);
@@ -152,7 +151,7 @@ void NewPlayerPrefsManager::LoadAdVideoInfoFromFile() {
     if (!info) {
         if (there) Damaged(adinfoName, "counters", "not a counters record");
         Log::Info("[QZ] LOAD FAIL AD VIDEO INFO..");
-        info = owner.GetLegacyAdVideoInfo();
+        info = legacy.Counters();
         SaveAdVideoInfo(*info);
     }
     adVideoCache = *info;
@@ -174,21 +173,21 @@ void NewPlayerPrefsManager::LoadCaches() {
 
 void NewPlayerPrefsManager::MigratePlayerPrefs() {
     // The legacy files too, before the first write.
-    if (!save.Exists(userInfoName)) owner.GetLegacyUserInfoDic();
-    if (!save.Exists(collectionName)) owner.GetLegacyCollectingDic();
-    if (!save.Exists(adinfoName)) owner.GetLegacyAdVideoInfo();
+    if (!save.Exists(userInfoName)) legacy.Records();
+    if (!save.Exists(collectionName)) legacy.Collection();
+    if (!save.Exists(adinfoName)) legacy.Counters();
     if (!save.Exists(userInfoName)) {
-        UserInfoDic legacy = owner.GetLegacyUserInfoDic();
-        for (auto& [ct, info] : legacy)
+        UserInfoDic imported = legacy.Records();
+        for (auto& [ct, info] : imported)
             if (info && !info->hintInfo) info->hintInfo = std::vector<int32_t>{};
         // Split before the first write: a start killed after it must not leave the sharing behind
         // as two equal records nobody repairs.
-        SplitSharedRecords(legacy);
+        SplitSharedRecords(imported);
         // Older progress past today's content becomes "all cleared" rather than failing the checks of
         // the next load.
-        for (auto& [ct, info] : legacy)
+        for (auto& [ct, info] : imported)
             if (info) info = std::make_shared<UserInfo>(RecordChecks::Fitted(*info, StagesOf(ct)));
-        userDicCache = legacy;
+        userDicCache = imported;
         for (auto& [ct, info] : userDicCache)
             save.StageValue(userInfoName + "?tag=" + UserInfoTag(ct), *info);
         save.Commit(userInfoName);
@@ -199,7 +198,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
     }
 
     if (!save.Exists(collectionName)) {
-        collectDicCache = owner.GetLegacyCollectingDic();
+        collectDicCache = legacy.Collection();
         AlignCollection(collectDicCache);
         for (auto& [ct, list] : collectDicCache)
             if (!list.empty()) save.StageValue(collectionName + "?tag=" + CollectionTag(ct), list);
@@ -210,7 +209,7 @@ void NewPlayerPrefsManager::MigratePlayerPrefs() {
     }
 
     if (!save.Exists(adinfoName)) {
-        adVideoCache = owner.GetLegacyAdVideoInfo();
+        adVideoCache = legacy.Counters();
         SaveAdVideoInfo(adVideoCache);
     } else {
         LoadAdVideoInfoFromFile();
@@ -251,17 +250,17 @@ bool NewPlayerPrefsManager::SplitSharedRecords(UserInfoDic& dic) const {
 }
 
 bool NewPlayerPrefsManager::RepairWrittenSharing() {
-    if (!owner.LegacyRecordsExist()) return false;
-    const UserInfoDic& legacy = owner.GetLegacyUserInfoDic();
-    auto en = legacy.find(CountryType::English);
-    auto ko = legacy.find(CountryType::Korean);
-    if (en == legacy.end() || ko == legacy.end() || !en->second || en->second != ko->second) return false;
+    if (!legacy.RecordsExist()) return false;
+    const UserInfoDic& old = legacy.Records();
+    auto en = old.find(CountryType::English);
+    auto ko = old.find(CountryType::Korean);
+    if (en == old.end() || ko == old.end() || !en->second || en->second != ko->second) return false;
     auto& liveEn = userDicCache[CountryType::English];
     auto& liveKo = userDicCache[CountryType::Korean];
     // Records already split differ (or split to the same values, which splitting again keeps).
     if (!liveEn || !liveKo || !(*liveEn == *liveKo)) return false;
     UserInfoDic shared = userDicCache;
-    for (const auto& [ct, info] : legacy)
+    for (const auto& [ct, info] : old)
         if (info == en->second) shared[ct] = liveEn;
     if (!SplitSharedRecords(shared)) return false;
     userDicCache = std::move(shared);

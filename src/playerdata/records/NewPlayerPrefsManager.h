@@ -4,18 +4,18 @@
 #include "platform/storage/SaveFacility.h"
 #include "playerdata/records/AdVideoInfo.h"
 #include "playerdata/records/Category.h"
+#include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
 #include "playerdata/records/SaveWatch.h"
 #include "playerdata/records/UserInfo.h"
-
-class PlayerPrefsManager;
 
 // Holds the in-memory copies of the file-kept player data (records, collection, counters), loads them at
 // start-up (or migrates the legacy files) and writes every change straight back.
 class NewPlayerPrefsManager {
 public:
-    // Works through `save`, with `watch` after every write; `owner` supplies the legacy data while starting.
-    NewPlayerPrefsManager(PlayerPrefsManager& owner, SaveFacility& save, SaveWatch& watch,
+    // Works through `save`, with `watch` after every write; `legacy` supplies the legacy data while
+    // starting.
+    NewPlayerPrefsManager(LegacyFiles& legacy, SaveFacility& save, SaveWatch& watch,
                           const PlayerPrefsEnv& env);
 
     const std::string userInfoName = "userInfo.txt";
@@ -48,8 +48,8 @@ public:
 
     // Five fresh default records (200 coins, level (0, 0), no hints).
     static UserInfoDic DefaultUserInfoDic();
-    // Every language's catalogue categories with no words.
-    CollectionDic DefaultCollectionDic() const;
+    // Every language's catalogue categories (those of `env`) with no words.
+    static CollectionDic DefaultCollectionDic(const PlayerPrefsEnv& env);
 
     // Lines every language's list up with its catalogue (see CollectionAlign); true when one changed.
     bool AlignCollection(CollectionDic& dic) const;
@@ -82,7 +82,7 @@ private:
     bool RepairWrittenSharing();
 
     bool migratedAtStart = false;
-    PlayerPrefsManager& owner;
+    LegacyFiles& legacy;
     SaveFacility& save;
     SaveWatch& watch;
     const PlayerPrefsEnv& env;

@@ -1,15 +1,10 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/log/Log.h"
-#include "platform/storage/RegularFile.h"
-#include "platform/storage/StorageError.h"
 #include "playerdata/records/CollectionAlign.h"
 #include "playerdata/records/CultureDateTime.h"
-#include "playerdata/records/LegacyRecordReader.h"
 #include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
 
@@ -21,7 +16,6 @@ const std::string kVisited = "canShowCoinAdPopup";
 const std::string kKoreanTuto = "KoreanSpecialTuto";
 const std::string kChineseTuto = "ChineseSpectialTuto";
 const std::string kCoinAdTime = "coinAdTime";
-constexpr size_t kMaxLegacyBytes = 16u << 20;
 constexpr int kNoneIdx = 99;
 
 // The catalogue category holding `word`, first in catalogue order; empty when none does.
@@ -32,51 +26,16 @@ std::string FindCategory(const std::vector<Category>& catalogue, const std::stri
     return {};
 }
 
-// One legacy file through its reader: `rc` is the read's result (ENOENT: no file); without a value,
-// `error` says why.
-template <class T> struct LegacyFile {
-    int rc = 0;
-    std::optional<T> value;
-    std::string error;
-};
-
-template <class T>
-LegacyFile<T> ReadLegacy(FileSystem& fs, const std::string& path,
-                         std::optional<T> (*read)(std::string_view, std::string*)) {
-    LegacyFile<T> out;
-    std::string bytes;
-    out.rc = fs.ReadWholeFile(path, bytes, kMaxLegacyBytes);
-    if (out.rc == 0)
-        out.value = read(bytes, &out.error);
-    else if (out.rc != ENOENT)
-        out.error = RegularFile::Why(out.rc, kMaxLegacyBytes);
-    return out;
-}
-
-// ReadLegacy for the migration: a file the system will not read is not a damaged one (which earns
-// compensation records) but a reason to stop, so the records it holds can still be migrated later.
-template <class T>
-LegacyFile<T> ReadLegacyToMigrate(FileSystem& fs, const std::string& path,
-                                  std::optional<T> (*read)(std::string_view, std::string*)) {
-    LegacyFile<T> out = ReadLegacy(fs, path, read);
-    if (StorageError::IsUnreadable(out.rc)) throw StorageError::Unreadable(path, out.rc, kMaxLegacyBytes);
-    return out;
-}
 } // namespace
 
 PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings,
                                        PlayerPrefsEnv env)
     : baseFilePath(std::move(dataDir)), env(std::move(env)),
       folder(std::make_unique<DataFolder>(fs, baseFilePath, settings, this->env)),
-      watch(std::make_unique<SaveWatch>(folder->Save(), folder->Prefs(), this->env)) {
-    userInfoFilePath = baseFilePath + "/userInfo.bin";
-    collectingFilePath = baseFilePath + "/collecting.bin";
-    adInfoFilePath = baseFilePath + "/adInfo.bin";
-    userInfoDicCache.reset();
-    collectingDicCache.reset();
-
+      watch(std::make_unique<SaveWatch>(folder->Save(), folder->Prefs(), this->env)),
+      legacy(std::make_unique<LegacyFiles>(fs, baseFilePath, this->env)) {
     // Step 4.
-    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*this, folder->Save(), *watch, this->env);
+    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*legacy, folder->Save(), *watch, this->env);
 
     // Step 5: the settings record from the preferences.
     _userMiscInfo.tutoStep = Secure().GetInt(kTutorial, 0);
@@ -88,8 +47,7 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
 
     // Step 6: load or migrate.
     newPrefsMgr->InitNewPlayerPrefsManager();
-    userInfoDicCache.reset();
-    collectingDicCache.reset();
+    legacy->Forget();
 
     // Step 7: records that an earlier version left sharing one object.
     // The migration splits them before writing; this stays for records handed in any other way.
@@ -101,70 +59,20 @@ PlayerPrefsManager::~PlayerPrefsManager() = default;
 
 DateTime PlayerPrefsManager::Now() const { return env.Now(); }
 
-bool PlayerPrefsManager::LegacyRecordsExist() { return Files().Exists(userInfoFilePath); }
+bool PlayerPrefsManager::LegacyRecordsExist() { return legacy->RecordsExist(); }
 
 std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
-    std::vector<std::string> out;
-    if (!newPrefsMgr->IsMigrated()) return out;
-    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath})
-        if (Files().Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
-    return out;
+    if (!newPrefsMgr->IsMigrated()) return {};
+    return legacy->Present();
 }
 
 // ---- legacy data ----
 
-UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
-    if (userInfoDicCache) return *userInfoDicCache;
-    UserInfoDic dic;
-    auto legacy = ReadLegacyToMigrate(Files(), userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
-    if (legacy.rc == ENOENT) {
-        dic = NewPlayerPrefsManager::DefaultUserInfoDic();
-    } else if (legacy.value) {
-        dic = std::move(*legacy.value);
-    } else {
-        // An unreadable old file still had progress in it: make up for it generously.
-        Log::Info("[QZ] legacy records unreadable (" + legacy.error + "), using compensation records");
-        for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
-            auto u = std::make_shared<UserInfo>();
-            u->coin = 3000;
-            u->lastSL = StageLevel{10, 0};
-            dic[ct] = u;
-        }
-        dic[CountryType::SimpleChniese] = std::make_shared<UserInfo>();
-        dic[CountryType::TraditionalChniese] = std::make_shared<UserInfo>();
-    }
-    for (CountryType ct : kContentLanguages)
-        if (!dic[ct]) dic[ct] = std::make_shared<UserInfo>();
-    userInfoDicCache = std::move(dic);
-    return *userInfoDicCache;
-}
+UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() { return legacy->Records(); }
 
-CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
-    if (collectingDicCache) return *collectingDicCache;
-    CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
-    CollectionDic dic;
-    auto legacy = ReadLegacyToMigrate(Files(), collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
-    if (legacy.rc == ENOENT) {
-        dic = defaults;
-    } else if (legacy.value) {
-        dic = std::move(*legacy.value);
-    } else {
-        Log::Info("[QZ] legacy collection unreadable (" + legacy.error + "), using the default");
-        dic = defaults;
-    }
-    for (CountryType ct : kContentLanguages)
-        if (!dic.count(ct)) dic[ct] = defaults[ct];
-    collectingDicCache = std::move(dic);
-    return *collectingDicCache;
-}
+CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() { return legacy->Collection(); }
 
-AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
-    auto legacy = ReadLegacyToMigrate(Files(), adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
-    if (legacy.value) return *legacy.value;
-    if (legacy.rc != ENOENT)
-        Log::Info("[QZ] legacy counters unreadable (" + legacy.error + "), using fresh ones");
-    return InitAdVideoInfo();
-}
+AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() { return legacy->Counters(); }
 
 std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
     std::vector<JsonFileStore::Problem> out;
@@ -177,17 +85,7 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
         add(Save().Verify(file));
     add(Prefs().Verify());
     // The legacy files count only while a start would still read them.
-    if (newPrefsMgr->IsMigrated()) return out;
-    auto legacy = [&](const std::string& path, auto read) {
-        auto file = ReadLegacy(Files(), path, read);
-        if (file.value || file.rc == ENOENT) return;
-        std::string name = path.substr(baseFilePath.size() + 1);
-        out.push_back(
-            {name, file.rc ? "unreadable: " + file.error : "not a legacy save (" + file.error + ")"});
-    };
-    legacy(userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
-    legacy(collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
-    legacy(adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    if (!newPrefsMgr->IsMigrated()) add(legacy->Problems());
     return out;
 }
 
@@ -347,7 +245,7 @@ bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
     return ok;
 }
 
-AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(Now(), 24); }
+AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(env.Now(), 24); }
 
 // ---- saving ----
 
@@ -459,10 +357,7 @@ void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
 // ---- maintenance ----
 
 void PlayerPrefsManager::DeleteAllData() {
-    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath}) {
-        if (!Files().Exists(path)) continue;
-        if (int rc = Files().Unlink(path)) Log::Info("[QZ] cannot delete " + path + ": " + std::strerror(rc));
-    }
+    legacy->Delete();
     if (!Prefs().DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/storage/SecurePrefs.h"
 #include "platform/storage/Settings.h"
 #include "playerdata/records/DataFolder.h"
+#include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/NewPlayerPrefsManager.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
 #include "playerdata/records/SaveWatch.h"
@@ -167,10 +168,8 @@ public:
     // The file system the data folder is reached through.
     FileSystem& Files() { return folder->Files(); }
 
+    // The data folder.
     std::string baseFilePath;
-    std::string userInfoFilePath;
-    std::string collectingFilePath;
-    std::string adInfoFilePath;
 
     // The store's clock: the local wall clock unless one was set (a test's scripted day).
     DateTime Now() const;
@@ -183,8 +182,7 @@ private:
     PlayerPrefsEnv env;
     std::unique_ptr<DataFolder> folder;
     std::unique_ptr<SaveWatch> watch;
-    std::optional<UserInfoDic> userInfoDicCache;
-    std::optional<CollectionDic> collectingDicCache;
+    std::unique_ptr<LegacyFiles> legacy;
     UserMiscInfo _userMiscInfo;
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
