@@ -4,18 +4,10 @@
 
 #include "platform/log/Log.h"
 #include "playerdata/records/CollectionAlign.h"
-#include "playerdata/records/CultureDateTime.h"
 #include "playerdata/records/RecordChecks.h"
 #include "playerdata/records/RecordJson.h"
 
 namespace {
-const std::string kTutorial = "Tutorial";
-const std::string kSound = "Sound";
-const std::string kCountryType = "CountryType";
-const std::string kVisited = "canShowCoinAdPopup";
-const std::string kKoreanTuto = "KoreanSpecialTuto";
-const std::string kChineseTuto = "ChineseSpectialTuto";
-const std::string kCoinAdTime = "coinAdTime";
 constexpr int kNoneIdx = 99;
 
 // The catalogue category holding `word`, first in catalogue order; empty when none does.
@@ -33,17 +25,11 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     : baseFilePath(std::move(dataDir)), env(std::move(env)),
       folder(std::make_unique<DataFolder>(fs, baseFilePath, settings, this->env)),
       watch(std::make_unique<SaveWatch>(folder->Save(), folder->Prefs(), this->env)),
-      legacy(std::make_unique<LegacyFiles>(fs, baseFilePath, this->env)) {
+      legacy(std::make_unique<LegacyFiles>(fs, baseFilePath, this->env)),
+      settingsStore(std::make_unique<SettingsStore>(folder->Secure(), *watch, this->env)),
+      reminders(this->env) {
     // Step 4.
     newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*legacy, folder->Save(), *watch, this->env);
-
-    // Step 5: the settings record from the preferences.
-    _userMiscInfo.tutoStep = Secure().GetInt(kTutorial, 0);
-    _userMiscInfo.sound = Secure().GetInt(kSound, 1) == 1;
-    _userMiscInfo.countryType = static_cast<CountryType>(Secure().GetInt(kCountryType, 0));
-    _userMiscInfo.visitedSelectLevel = Secure().GetInt(kVisited, 0);
-    _userMiscInfo.koreanSpecialTuto = Secure().GetInt(kKoreanTuto, 1) != 1;
-    _userMiscInfo.chineseSpecialTuto = Secure().GetInt(kChineseTuto, 1) != 1;
 
     // Step 6: load or migrate.
     newPrefsMgr->InitNewPlayerPrefsManager();
@@ -241,7 +227,7 @@ AdVideoInfo& PlayerPrefsManager::GetAdVideoInfo() {
 
 bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
     bool ok = newPrefsMgr->SaveAdVideoInfo(adInfo);
-    FlushPrefs();
+    watch->FlushPrefs();
     return ok;
 }
 
@@ -259,100 +245,57 @@ std::string PlayerPrefsManager::SaveFailReason(int err) { return SaveWatch::Save
 
 std::string PlayerPrefsManager::UnsavedReason() const { return watch->UnsavedReason(); }
 
-void PlayerPrefsManager::FlushPrefs() { watch->FlushPrefs(); }
-
 // ---- settings ----
 
-void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {
-    if (isSaveWithCloud) env.ToCloud("UserMiscInfo", RecordJson::UserMiscInfoToJson(_userMiscInfo));
-}
-
-int PlayerPrefsManager::GetTutorialStep() { return Secure().GetInt(kTutorial, 0); }
+int PlayerPrefsManager::GetTutorialStep() { return settingsStore->GetTutorialStep(); }
 
 void PlayerPrefsManager::SetTutorialStep(int tutoStep, bool isSaveWithCloud) {
-    Secure().SetInt(kTutorial, tutoStep);
-    FlushPrefs();
-    _userMiscInfo.tutoStep = tutoStep;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetTutorialStep(tutoStep, isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetSoundSetting() { return Secure().GetInt(kSound, 1) == 1; }
+bool PlayerPrefsManager::GetSoundSetting() { return settingsStore->GetSoundSetting(); }
 
 void PlayerPrefsManager::SetSoundSetting(bool isOn, bool isSaveWithCloud) {
-    Secure().SetInt(kSound, isOn ? 1 : 0);
-    FlushPrefs();
-    _userMiscInfo.sound = isOn;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetSoundSetting(isOn, isSaveWithCloud);
 }
 
-CountryType PlayerPrefsManager::GetCountryType() {
-    return static_cast<CountryType>(Secure().GetInt(kCountryType, 0));
-}
+CountryType PlayerPrefsManager::GetCountryType() { return settingsStore->GetCountryType(); }
 
 void PlayerPrefsManager::SetCountryType(CountryType ct, bool isSaveWithCloud) {
-    Secure().SetInt(kCountryType, static_cast<int>(ct));
-    FlushPrefs();
-    _userMiscInfo.countryType = ct;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetCountryType(ct, isSaveWithCloud);
 }
 
-int PlayerPrefsManager::GetVisitedSelectLevel() { return Secure().GetInt(kVisited, 0); }
+int PlayerPrefsManager::GetVisitedSelectLevel() { return settingsStore->GetVisitedSelectLevel(); }
 
 void PlayerPrefsManager::AddVisitedSelectLevel(int add, bool isSaveWithCloud) {
-    SetVisitedSelectLevel(GetVisitedSelectLevel() + add, isSaveWithCloud);
+    settingsStore->AddVisitedSelectLevel(add, isSaveWithCloud);
 }
 
 void PlayerPrefsManager::SetVisitedSelectLevel(int set, bool isSaveWithCloud) {
-    Secure().SetInt(kVisited, set);
-    FlushPrefs();
-    _userMiscInfo.visitedSelectLevel = set;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetVisitedSelectLevel(set, isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return Secure().GetInt(kKoreanTuto, 1) == 1; }
+bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return settingsStore->GetCanKoreanSpecialTuto(); }
 
 void PlayerPrefsManager::SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    Secure().SetInt(kKoreanTuto, isDone ? 0 : 1);
-    FlushPrefs();
-    _userMiscInfo.koreanSpecialTuto = isDone;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetCanKoreanSpecialTuto(isDone, isSaveWithCloud);
 }
 
-bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return Secure().GetInt(kChineseTuto, 1) == 1; }
+bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return settingsStore->GetCanChineseSpecialTuto(); }
 
 void PlayerPrefsManager::SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    Secure().SetInt(kChineseTuto, isDone ? 0 : 1);
-    FlushPrefs();
-    _userMiscInfo.chineseSpecialTuto = isDone;
-    MiscToCloud(isSaveWithCloud);
+    settingsStore->SetCanChineseSpecialTuto(isDone, isSaveWithCloud);
 }
 
-DateTime PlayerPrefsManager::GetCoinAdDateTime() {
-    std::string text = Secure().GetString(kCoinAdTime, "");
-    if (text.empty()) return Now();
-    if (auto iso = DateTime::ParseIso8601(text)) return *iso;
-    // Older versions wrote the phone culture's own form; that breaks when the phone's language changes,
-    // so it is only a fallback.
-    if (auto old = CultureDateTime::ParseGeneral(text, env.Culture())) return *old;
-    return Now();
-}
+DateTime PlayerPrefsManager::GetCoinAdDateTime() { return settingsStore->GetCoinAdDateTime(); }
 
 void PlayerPrefsManager::SetCoinAdDateTime(const DateTime& dateTime) {
-    DateTime local = dateTime;
-    if (local.kind == DateTimeKind::Unspecified) local.kind = DateTimeKind::Local;
-    Secure().SetString(kCoinAdTime, local.ToIso8601());
-    FlushPrefs();
+    settingsStore->SetCoinAdDateTime(dateTime);
 }
 
-void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
-    _userMiscInfo = info;
-    SetTutorialStep(info.tutoStep, false);
-    SetSoundSetting(info.sound, false);
-    SetCountryType(info.countryType, false);
-    SetCanKoreanSpecialTuto(info.koreanSpecialTuto, false);
-    SetCanChineseSpecialTuto(info.chineseSpecialTuto, false);
-    SetVisitedSelectLevel(info.visitedSelectLevel, true);
-}
+const UserMiscInfo& PlayerPrefsManager::GetUserMiscInfo() const { return settingsStore->GetUserMiscInfo(); }
+
+void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) { settingsStore->SetUserMiscInfo(info); }
 
 // ---- maintenance ----
 
@@ -361,14 +304,6 @@ void PlayerPrefsManager::DeleteAllData() {
     if (!Prefs().DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
 }
 
-void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) {
-        if (env.cancelReminders) env.cancelReminders();
-    } else if (env.scheduleReminders) {
-        env.scheduleReminders();
-    }
-}
+void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) { reminders.OnApplicationFocus(hasFocus); }
 
-void PlayerPrefsManager::OnApplicationQuit() {
-    if (env.scheduleReminders) env.scheduleReminders();
-}
+void PlayerPrefsManager::OnApplicationQuit() { reminders.OnApplicationQuit(); }

@@ -13,7 +13,9 @@
 #include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/NewPlayerPrefsManager.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/ReminderHook.h"
 #include "playerdata/records/SaveWatch.h"
+#include "playerdata/records/SettingsStore.h"
 #include "playerdata/records/UserMiscInfo.h"
 
 // The local player store: every read and write of player data, for the current content language.
@@ -115,7 +117,7 @@ public:
     // Stores "coinAdTime" as ISO 8601 with the local offset (no cloud copy).
     void SetCoinAdDateTime(const DateTime& dateTime);
     // The settings record mirrored from the preferences.
-    const UserMiscInfo& GetUserMiscInfo() const { return _userMiscInfo; }
+    const UserMiscInfo& GetUserMiscInfo() const;
     // Applies a settings record (cloud recovery) through the setters.
     void SetUserMiscInfo(const UserMiscInfo& newUserMiscInfo);
 
@@ -176,14 +178,12 @@ public:
     void SetClock(std::function<DateTime()> now) { env.now = std::move(now); }
 
 private:
-    void MiscToCloud(bool isSaveWithCloud);
-    void FlushPrefs();
-
     PlayerPrefsEnv env;
     std::unique_ptr<DataFolder> folder;
     std::unique_ptr<SaveWatch> watch;
     std::unique_ptr<LegacyFiles> legacy;
-    UserMiscInfo _userMiscInfo;
+    std::unique_ptr<SettingsStore> settingsStore;
+    ReminderHook reminders;
     std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
     AdVideoInfo startingAdInfo;
     std::vector<Category> noCollection;
