@@ -6,8 +6,9 @@
 #include "platform/log/Log.h"
 #include "platform/storage/RegularFile.h"
 #include "platform/storage/StorageError.h"
+#include "playerdata/records/CollectionStore.h"
 #include "playerdata/records/LegacyRecordReader.h"
-#include "playerdata/records/NewPlayerPrefsManager.h"
+#include "playerdata/records/ProgressStore.h"
 
 namespace {
 const std::string kRecords = "userInfo.bin";
@@ -55,7 +56,7 @@ UserInfoDic& LegacyFiles::Records() {
     UserInfoDic dic;
     auto legacy = ReadLegacyToMigrate(fs, PathOf(kRecords), &LegacyRecordReader::ReadUserInfoDic);
     if (legacy.rc == ENOENT) {
-        dic = NewPlayerPrefsManager::DefaultUserInfoDic();
+        dic = ProgressStore::Defaults();
     } else if (legacy.value) {
         dic = std::move(*legacy.value);
     } else {
@@ -78,7 +79,7 @@ UserInfoDic& LegacyFiles::Records() {
 
 CollectionDic& LegacyFiles::Collection() {
     if (collection) return *collection;
-    CollectionDic defaults = NewPlayerPrefsManager::DefaultCollectionDic(env);
+    CollectionDic defaults = CollectionStore::Defaults(env);
     CollectionDic dic;
     auto legacy = ReadLegacyToMigrate(fs, PathOf(kCollection), &LegacyRecordReader::ReadCollectionDic);
     if (legacy.rc == ENOENT) {

@@ -1,6 +1,6 @@
 #pragma once
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +18,10 @@
 #include "playerdata/records/SettingsStore.h"
 #include "playerdata/records/UserMiscInfo.h"
 
-// The local player store: every read and write of player data, for the current content language.
-// Records, collection and counters live in files (through NewPlayerPrefsManager), settings in the
-// tamper-evident preferences; every change is written at once. Constructing it runs the whole start-up
-// (load or migration, then the shared-record repair).
+// The local player store: every read and write of player data, for the current content language, passed
+// on to the store that keeps it. Records, collection and counters live in files (NewPlayerPrefsManager's
+// stores), settings in the tamper-evident preferences (SettingsStore); every change is written at once.
+// Constructing it runs the whole start-up (load or migration, then the shared-record repair).
 class PlayerPrefsManager {
 public:
     // The run's local player store (one per game run, made at start-up), reached the way the screens expect;
@@ -35,7 +35,7 @@ public:
     PlayerPrefsManager& operator=(const PlayerPrefsManager&) = delete;
 
     // ---- records of the current language; setters return false when the file write failed ----
-    // The live records (the legacy ones while starting).
+    // The live records.
     UserInfoDic& GetUserInfoDic();
     // The record of the current language; nullptr when that language has none.
     std::shared_ptr<UserInfo> GetUserInfoByCurrCountry();
@@ -64,7 +64,7 @@ public:
     bool SaveUserInfoToCloud();
 
     // ---- collection ----
-    // The whole collection (the legacy one while starting).
+    // The whole collection.
     CollectionDic& GetCollectingDic();
     // The current language's collected categories.
     std::vector<Category>& GetCollecting();
@@ -160,31 +160,30 @@ public:
     std::vector<std::string> UnreadLegacyFiles();
 
     // The file-kept data.
-    NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
+    NewPlayerPrefsManager& NewPrefs() { return newPrefsMgr; }
     // The plain preference store (cloud login flag, flushing).
-    PlainPrefs& Prefs() { return folder->Prefs(); }
+    PlainPrefs& Prefs() { return folder.Prefs(); }
     // The tamper-evident preference store.
-    SecurePrefs& Secure() { return folder->Secure(); }
+    SecurePrefs& Secure() { return folder.Secure(); }
     // The save facility.
-    SaveFacility& Save() { return folder->Save(); }
+    SaveFacility& Save() { return folder.Save(); }
     // The file system the data folder is reached through.
-    FileSystem& Files() { return folder->Files(); }
+    FileSystem& Files() { return folder.Files(); }
 
     // The data folder.
     std::string baseFilePath;
 
     // The store's clock: the local wall clock unless one was set (a test's scripted day).
     DateTime Now() const;
+    // Sets that clock.
     void SetClock(std::function<DateTime()> now) { env.now = std::move(now); }
 
 private:
     PlayerPrefsEnv env;
-    std::unique_ptr<DataFolder> folder;
-    std::unique_ptr<SaveWatch> watch;
-    std::unique_ptr<LegacyFiles> legacy;
-    std::unique_ptr<SettingsStore> settingsStore;
+    DataFolder folder;
+    SaveWatch watch;
+    LegacyFiles legacy;
+    SettingsStore settingsStore;
+    NewPlayerPrefsManager newPrefsMgr;
     ReminderHook reminders;
-    std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
-    AdVideoInfo startingAdInfo;
-    std::vector<Category> noCollection;
 };
