@@ -269,7 +269,7 @@ void CloudServiceManager::RecoverCloudData() {
             CollectionDic merged = store_.GetCollectingDic();
             for (auto& [ct, list] : *collection)
                 merged[ct] = list;
-            store_.SaveColletingDic(merged);
+            store_.SaveCollectingDic(merged);
         } else {
             Log::Info("[QZ] CLOUD COLLECTING IS NULL!!");
         }

@@ -32,4 +32,23 @@ struct PlayerPrefsEnv {
     // Receives what the player must be told, at most once per kind while the fault lasts, with the
     // reason in plain words ("the disk is full").
     std::function<void(StoreNotice, const std::string& detail)> notice;
+
+    // The selected content language, or English.
+    CountryType Current() const { return currentCountry ? currentCountry() : CountryType::English; }
+    // The catalogue of `ct`, or none.
+    std::vector<Category> CatalogueOf(CountryType ct) const {
+        return catalogue ? catalogue(ct) : std::vector<Category>{};
+    }
+    // The current local time, or the system clock's.
+    DateTime Now() const { return now ? now() : DateTime::NowLocal(); }
+    // The device culture, or "en_US".
+    std::string Culture() const { return culture ? culture() : std::string("en_US"); }
+    // Hands the cloud a copy, when there is a cloud.
+    void ToCloud(std::string_view key, std::string_view json) const {
+        if (cloudSave) cloudSave(key, json);
+    }
+    // Tells the player, when someone listens.
+    void Tell(StoreNotice kind, const std::string& detail) const {
+        if (notice) notice(kind, detail);
+    }
 };

@@ -1,540 +1,199 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
 #include "platform/log/Log.h"
-#include "platform/storage/RegularFile.h"
-#include "platform/storage/StorageError.h"
-#include "playerdata/records/CollectionAlign.h"
-#include "playerdata/records/CultureDateTime.h"
-#include "playerdata/records/LegacyRecordReader.h"
-#include "playerdata/records/RecordChecks.h"
-#include "playerdata/records/RecordJson.h"
-#include "playerdata/records/RecordLayouts.h"
-
-namespace {
-const std::string kTutorial = "Tutorial";
-const std::string kSound = "Sound";
-const std::string kCountryType = "CountryType";
-const std::string kVisited = "canShowCoinAdPopup";
-const std::string kKoreanTuto = "KoreanSpecialTuto";
-const std::string kChineseTuto = "ChineseSpectialTuto";
-const std::string kCoinAdTime = "coinAdTime";
-constexpr size_t kMaxLegacyBytes = 16u << 20;
-constexpr int kNoneIdx = 99;
-
-// The catalogue category holding `word`, first in catalogue order; empty when none does.
-std::string FindCategory(const std::vector<Category>& catalogue, const std::string& word) {
-    for (const Category& c : catalogue)
-        for (const std::string& w : c.elementList)
-            if (w == word) return c.name;
-    return {};
-}
-
-// One legacy file through its reader: `rc` is the read's result (ENOENT: no file); without a value,
-// `error` says why.
-template <class T> struct LegacyFile {
-    int rc = 0;
-    std::optional<T> value;
-    std::string error;
-};
-
-template <class T>
-LegacyFile<T> ReadLegacy(FileSystem& fs, const std::string& path,
-                         std::optional<T> (*read)(std::string_view, std::string*)) {
-    LegacyFile<T> out;
-    std::string bytes;
-    out.rc = fs.ReadWholeFile(path, bytes, kMaxLegacyBytes);
-    if (out.rc == 0)
-        out.value = read(bytes, &out.error);
-    else if (out.rc != ENOENT)
-        out.error = RegularFile::Why(out.rc, kMaxLegacyBytes);
-    return out;
-}
-
-// ReadLegacy for the migration: a file the system will not read is not a damaged one (which earns
-// compensation records) but a reason to stop, so the records it holds can still be migrated later.
-template <class T>
-LegacyFile<T> ReadLegacyToMigrate(FileSystem& fs, const std::string& path,
-                                  std::optional<T> (*read)(std::string_view, std::string*)) {
-    LegacyFile<T> out = ReadLegacy(fs, path, read);
-    if (StorageError::IsUnreadable(out.rc)) throw StorageError::Unreadable(path, out.rc, kMaxLegacyBytes);
-    return out;
-}
-} // namespace
 
 PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings,
                                        PlayerPrefsEnv env)
-    : fs(fs), env(std::move(env)) {
-    // Step 2: the data folder and the legacy paths.
-    baseFilePath = std::move(dataDir);
-    userInfoFilePath = baseFilePath + "/userInfo.bin";
-    collectingFilePath = baseFilePath + "/collecting.bin";
-    adInfoFilePath = baseFilePath + "/adInfo.bin";
-    userInfoDicCache.reset();
-    collectingDicCache.reset();
-    if (int rc = fs.MakeDirs(baseFilePath))
-        Log::Info("[QZ] cannot create data folder " + baseFilePath + ": " + std::strerror(rc));
-
-    auto keptAside = [this](const std::string& file, const std::string& why) { TellDamaged(file, why); };
-    plainPrefs = std::make_unique<PlainPrefs>(fs, baseFilePath, "prefs.json", keptAside);
-    securePrefs = std::make_unique<SecurePrefs>(*plainPrefs, settings.SecurePrivateKey());
-    saveFacility = std::make_unique<SaveFacility>(fs, baseFilePath);
-    saveFacility->SetOnKeptAside(keptAside);
-    RegisterRecordLayouts(*saveFacility);
-
-    // Step 3: the five secret keys.
-    if (!settings.HasValidSecureKeys()) Log::Info("[QZ] settings lack five 8-character secure keys");
-    securePrefs->SetSecretKeys(settings.SecureKeys());
-
-    // Step 4.
-    newPrefsMgr = std::make_unique<NewPlayerPrefsManager>(*this, *saveFacility, *plainPrefs, this->env);
-
-    // Step 5: the settings record from the preferences.
-    _userMiscInfo.tutoStep = securePrefs->GetInt(kTutorial, 0);
-    _userMiscInfo.sound = securePrefs->GetInt(kSound, 1) == 1;
-    _userMiscInfo.countryType = static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
-    _userMiscInfo.visitedSelectLevel = securePrefs->GetInt(kVisited, 0);
-    _userMiscInfo.koreanSpecialTuto = securePrefs->GetInt(kKoreanTuto, 1) != 1;
-    _userMiscInfo.chineseSpecialTuto = securePrefs->GetInt(kChineseTuto, 1) != 1;
-
-    // Step 6: load or migrate.
-    newPrefsMgr->InitNewPlayerPrefsManager();
-    userInfoDicCache.reset();
-    collectingDicCache.reset();
-
-    // Step 7: records that an earlier version left sharing one object.
-    // The migration splits them before writing; this stays for records handed in any other way.
-    if (newPrefsMgr->SplitSharedRecords(newPrefsMgr->userDicCache))
-        newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
+    : baseFilePath(std::move(dataDir)), env(std::move(env)), folder(fs, baseFilePath, settings, this->env),
+      watch(folder.Save(), folder.Prefs(), this->env), legacy(fs, baseFilePath, this->env),
+      settingsStore(folder.Secure(), watch, this->env), newPrefsMgr(legacy, folder.Save(), watch, this->env),
+      reminders(this->env) {
+    newPrefsMgr.Start();
+    // No later start-up step reads the legacy files again.
+    legacy.Forget();
 }
 
 PlayerPrefsManager::~PlayerPrefsManager() = default;
 
-void PlayerPrefsManager::TellDamaged(const std::string& file, const std::string& why) {
-    if (damagedTold) return;
-    damagedTold = true;
-    if (env.notice) env.notice(StoreNotice::DamagedKept, file + " (" + why + ")");
+DateTime PlayerPrefsManager::Now() const { return env.Now(); }
+
+// ---- records ----
+
+UserInfoDic& PlayerPrefsManager::GetUserInfoDic() { return newPrefsMgr.Progress().Records(); }
+
+std::shared_ptr<UserInfo> PlayerPrefsManager::GetUserInfoByCurrCountry() {
+    return newPrefsMgr.Progress().GetUserInfoByCurrCountry();
 }
 
-CountryType PlayerPrefsManager::Current() const {
-    return env.currentCountry ? env.currentCountry() : CountryType::English;
+int PlayerPrefsManager::GetCoin() { return newPrefsMgr.Progress().GetCoin(); }
+
+bool PlayerPrefsManager::SetCoin(int coin) { return newPrefsMgr.Progress().SetCoin(coin); }
+
+StageLevel PlayerPrefsManager::GetLastStageLevel() { return newPrefsMgr.Progress().GetLastStageLevel(); }
+
+bool PlayerPrefsManager::SetLastStageLevel(int lastStage, int lastLevel) {
+    return newPrefsMgr.Progress().SetLastStageLevel(lastStage, lastLevel);
 }
 
-DateTime PlayerPrefsManager::Now() const { return env.now ? env.now() : DateTime::NowLocal(); }
+std::vector<int32_t> PlayerPrefsManager::GetHint() { return newPrefsMgr.Progress().GetHint(); }
 
-bool PlayerPrefsManager::LegacyRecordsExist() { return fs.Exists(userInfoFilePath); }
-
-std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
-    std::vector<std::string> out;
-    if (!newPrefsMgr->IsMigrated()) return out;
-    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath})
-        if (fs.Exists(path)) out.push_back(path.substr(baseFilePath.size() + 1));
-    return out;
+bool PlayerPrefsManager::SetHint(int ansCnt, int idx, int add) {
+    return newPrefsMgr.Progress().SetHint(ansCnt, idx, add);
 }
 
-// ---- legacy data ----
+bool PlayerPrefsManager::ClearHint() { return newPrefsMgr.Progress().ClearHint(); }
 
-UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() {
-    if (userInfoDicCache) return *userInfoDicCache;
-    UserInfoDic dic;
-    auto legacy = ReadLegacyToMigrate(fs, userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
-    if (legacy.rc == ENOENT) {
-        dic = NewPlayerPrefsManager::DefaultUserInfoDic();
-    } else if (legacy.value) {
-        dic = std::move(*legacy.value);
-    } else {
-        // An unreadable old file still had progress in it: make up for it generously.
-        Log::Info("[QZ] legacy records unreadable (" + legacy.error + "), using compensation records");
-        for (CountryType ct : {CountryType::English, CountryType::Korean, CountryType::Japanese}) {
-            auto u = std::make_shared<UserInfo>();
-            u->coin = 3000;
-            u->lastSL = StageLevel{10, 0};
-            dic[ct] = u;
-        }
-        dic[CountryType::SimpleChniese] = std::make_shared<UserInfo>();
-        dic[CountryType::TraditionalChniese] = std::make_shared<UserInfo>();
-    }
-    for (CountryType ct : kContentLanguages)
-        if (!dic[ct]) dic[ct] = std::make_shared<UserInfo>();
-    userInfoDicCache = std::move(dic);
-    return *userInfoDicCache;
+bool PlayerPrefsManager::GetAllClear() { return newPrefsMgr.Progress().GetAllClear(); }
+
+bool PlayerPrefsManager::SetAllClear(bool isAllClear) {
+    return newPrefsMgr.Progress().SetAllClear(isAllClear);
 }
 
-CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() {
-    if (collectingDicCache) return *collectingDicCache;
-    CollectionDic defaults = newPrefsMgr->DefaultCollectionDic();
-    CollectionDic dic;
-    auto legacy = ReadLegacyToMigrate(fs, collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
-    if (legacy.rc == ENOENT) {
-        dic = defaults;
-    } else if (legacy.value) {
-        dic = std::move(*legacy.value);
-    } else {
-        Log::Info("[QZ] legacy collection unreadable (" + legacy.error + "), using the default");
-        dic = defaults;
-    }
-    for (CountryType ct : kContentLanguages)
-        if (!dic.count(ct)) dic[ct] = defaults[ct];
-    collectingDicCache = std::move(dic);
-    return *collectingDicCache;
+bool PlayerPrefsManager::SaveUserInfo(const UserInfoDic& saveDic) {
+    return newPrefsMgr.Progress().Save(saveDic);
 }
 
-AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() {
-    auto legacy = ReadLegacyToMigrate(fs, adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
-    if (legacy.value) return *legacy.value;
-    if (legacy.rc != ENOENT)
-        Log::Info("[QZ] legacy counters unreadable (" + legacy.error + "), using fresh ones");
-    return InitAdVideoInfo();
+bool PlayerPrefsManager::SaveUserInfoToCloud() { return SaveUserInfo(GetUserInfoDic()); }
+
+// ---- collection ----
+
+CollectionDic& PlayerPrefsManager::GetCollectingDic() { return newPrefsMgr.Collection().Collection(); }
+
+std::vector<Category>& PlayerPrefsManager::GetCollecting() {
+    return newPrefsMgr.Collection().GetCollecting();
 }
+
+bool PlayerPrefsManager::IsAlreadyWord(const std::string& word) {
+    return newPrefsMgr.Collection().IsAlreadyWord(word);
+}
+
+bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
+    return newPrefsMgr.Collection().SetCollecting(newWord);
+}
+
+int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
+    return newPrefsMgr.Collection().GetCollectingDoneIdx(word);
+}
+
+bool PlayerPrefsManager::SaveCollectingDic(const CollectionDic& newColl) {
+    // A collection from elsewhere (the cloud, a backup) comes with coins that already hold its rewards:
+    // its paid lists are made anew from what it has complete, so nothing is paid twice.
+    bool ok = newPrefsMgr.Progress().DropPaidCategories();
+    return newPrefsMgr.Collection().Save(newColl) && ok;
+}
+
+// ---- counters ----
+
+AdVideoInfo& PlayerPrefsManager::GetAdVideoInfo() { return newPrefsMgr.Counters().Counters(); }
+
+bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
+    bool ok = newPrefsMgr.Counters().Save(adInfo);
+    watch.FlushPrefs();
+    return ok;
+}
+
+AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(env.Now(), 24); }
+
+// ---- settings ----
+
+int PlayerPrefsManager::GetTutorialStep() { return settingsStore.GetTutorialStep(); }
+
+void PlayerPrefsManager::SetTutorialStep(int tutoStep, bool isSaveWithCloud) {
+    settingsStore.SetTutorialStep(tutoStep, isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetSoundSetting() { return settingsStore.GetSoundSetting(); }
+
+void PlayerPrefsManager::SetSoundSetting(bool isOn, bool isSaveWithCloud) {
+    settingsStore.SetSoundSetting(isOn, isSaveWithCloud);
+}
+
+CountryType PlayerPrefsManager::GetCountryType() { return settingsStore.GetCountryType(); }
+
+void PlayerPrefsManager::SetCountryType(CountryType ct, bool isSaveWithCloud) {
+    settingsStore.SetCountryType(ct, isSaveWithCloud);
+}
+
+int PlayerPrefsManager::GetVisitedSelectLevel() { return settingsStore.GetVisitedSelectLevel(); }
+
+void PlayerPrefsManager::AddVisitedSelectLevel(int add, bool isSaveWithCloud) {
+    settingsStore.AddVisitedSelectLevel(add, isSaveWithCloud);
+}
+
+void PlayerPrefsManager::SetVisitedSelectLevel(int set, bool isSaveWithCloud) {
+    settingsStore.SetVisitedSelectLevel(set, isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return settingsStore.GetCanKoreanSpecialTuto(); }
+
+void PlayerPrefsManager::SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud) {
+    settingsStore.SetCanKoreanSpecialTuto(isDone, isSaveWithCloud);
+}
+
+bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return settingsStore.GetCanChineseSpecialTuto(); }
+
+void PlayerPrefsManager::SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud) {
+    settingsStore.SetCanChineseSpecialTuto(isDone, isSaveWithCloud);
+}
+
+DateTime PlayerPrefsManager::GetCoinAdDateTime() { return settingsStore.GetCoinAdDateTime(); }
+
+void PlayerPrefsManager::SetCoinAdDateTime(const DateTime& dateTime) {
+    settingsStore.SetCoinAdDateTime(dateTime);
+}
+
+const UserMiscInfo& PlayerPrefsManager::GetUserMiscInfo() const { return settingsStore.GetUserMiscInfo(); }
+
+void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) { settingsStore.SetUserMiscInfo(info); }
+
+// ---- saving ----
+
+void PlayerPrefsManager::CheckSaved() { watch.CheckSaved(); }
+
+bool PlayerPrefsManager::HasUnsaved() const { return watch.HasUnsaved(); }
+
+bool PlayerPrefsManager::RetryUnsaved() { return watch.RetryUnsaved(); }
+
+std::string PlayerPrefsManager::SaveFailReason(int err) { return SaveWatch::SaveFailReason(err); }
+
+std::string PlayerPrefsManager::UnsavedReason() const { return watch.UnsavedReason(); }
+
+// ---- maintenance and lifecycle ----
+
+void PlayerPrefsManager::DeleteAllData() {
+    legacy.Delete();
+    if (!Prefs().DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
+}
+
+void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) { reminders.OnApplicationFocus(hasFocus); }
+
+void PlayerPrefsManager::OnApplicationQuit() { reminders.OnApplicationQuit(); }
+
+// ---- used while starting ----
+
+UserInfoDic& PlayerPrefsManager::GetLegacyUserInfoDic() { return legacy.Records(); }
+
+CollectionDic& PlayerPrefsManager::GetLegacyCollectingDic() { return legacy.Collection(); }
+
+bool PlayerPrefsManager::LegacyRecordsExist() { return legacy.RecordsExist(); }
+
+AdVideoInfo PlayerPrefsManager::GetLegacyAdVideoInfo() { return legacy.Counters(); }
 
 std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
     std::vector<JsonFileStore::Problem> out;
     auto add = [&out](std::vector<JsonFileStore::Problem> found) {
         out.insert(out.end(), found.begin(), found.end());
     };
-    const NewPlayerPrefsManager& names = *newPrefsMgr;
-    for (const std::string& file :
-         {names.userInfoName, names.collectionName, names.adinfoName, names.migrateDoneName})
-        add(saveFacility->Verify(file));
-    add(plainPrefs->Verify());
+    for (const std::string& file : {newPrefsMgr.userInfoName, newPrefsMgr.collectionName,
+                                    newPrefsMgr.adinfoName, newPrefsMgr.migrateDoneName})
+        add(Save().Verify(file));
+    add(Prefs().Verify());
     // The legacy files count only while a start would still read them.
-    if (newPrefsMgr->IsMigrated()) return out;
-    auto legacy = [&](const std::string& path, auto read) {
-        auto file = ReadLegacy(fs, path, read);
-        if (file.value || file.rc == ENOENT) return;
-        std::string name = path.substr(baseFilePath.size() + 1);
-        out.push_back(
-            {name, file.rc ? "unreadable: " + file.error : "not a legacy save (" + file.error + ")"});
-    };
-    legacy(userInfoFilePath, &LegacyRecordReader::ReadUserInfoDic);
-    legacy(collectingFilePath, &LegacyRecordReader::ReadCollectionDic);
-    legacy(adInfoFilePath, &LegacyRecordReader::ReadAdVideoInfo);
+    if (!newPrefsMgr.IsMigrated()) add(legacy.Problems());
     return out;
 }
 
-// ---- records ----
-
-UserInfoDic& PlayerPrefsManager::GetUserInfoDic() {
-    if (!newPrefsMgr || !newPrefsMgr->isInit) return GetLegacyUserInfoDic();
-    return newPrefsMgr->userDicCache;
-}
-
-std::shared_ptr<UserInfo> PlayerPrefsManager::GetUserInfoByCurrCountry() {
-    auto& dic = GetUserInfoDic();
-    auto it = dic.find(Current());
-    if (it == dic.end()) return nullptr;
-    return it->second;
-}
-
-int PlayerPrefsManager::GetCoin() {
-    auto u = GetUserInfoByCurrCountry();
-    return u ? u->coin : 0;
-}
-
-bool PlayerPrefsManager::SetCoin(int coin) {
-    auto u = GetUserInfoByCurrCountry();
-    if (!u) return false;
-    u->coin = RecordChecks::ClampCoin(coin);
-    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
-}
-
-StageLevel PlayerPrefsManager::GetLastStageLevel() {
-    auto u = GetUserInfoByCurrCountry();
-    return u ? u->lastSL : StageLevel{};
-}
-
-bool PlayerPrefsManager::SetLastStageLevel(int lastStage, int lastLevel) {
-    auto u = GetUserInfoByCurrCountry();
-    if (!u) return false;
-    u->lastSL = StageLevel{lastStage, lastLevel};
-    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
-}
-
-std::vector<int32_t> PlayerPrefsManager::GetHint() {
-    auto u = GetUserInfoByCurrCountry();
-    return u && u->hintInfo ? *u->hintInfo : std::vector<int32_t>{};
-}
-
-bool PlayerPrefsManager::SetHint(int ansCnt, int idx, int add) {
-    auto u = GetUserInfoByCurrCountry();
-    if (!u) return false;
-    std::vector<int32_t> hints = u->hintInfo ? *u->hintInfo : std::vector<int32_t>{};
-    if (hints.empty()) hints.assign(ansCnt > 0 ? ansCnt : 0, 0);
-    if (idx < 0 || static_cast<size_t>(idx) >= hints.size()) {
-        Log::Info("[QZ] SetHint index " + std::to_string(idx) + " outside " + std::to_string(hints.size()) +
-                  " answers; nothing stored");
-        return false;
-    }
-    hints[idx] += add;
-    u->hintInfo = std::move(hints);
-    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
-}
-
-bool PlayerPrefsManager::ClearHint() {
-    auto u = GetUserInfoByCurrCountry();
-    if (!u) return false;
-    u->hintInfo = std::vector<int32_t>{};
-    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
-}
-
-bool PlayerPrefsManager::GetAllClear() {
-    auto u = GetUserInfoByCurrCountry();
-    return u && u->isAllClear;
-}
-
-bool PlayerPrefsManager::SetAllClear(bool isAllClear) {
-    auto u = GetUserInfoByCurrCountry();
-    if (!u) return false;
-    u->isAllClear = isAllClear;
-    return newPrefsMgr->SaveUserInfoDic(newPrefsMgr->userDicCache);
-}
-
-bool PlayerPrefsManager::SaveUserInfo(const UserInfoDic& saveDic) {
-    return newPrefsMgr->SaveUserInfoDic(saveDic);
-}
-
-bool PlayerPrefsManager::SaveUserInfoToCloud() { return SaveUserInfo(newPrefsMgr->userDicCache); }
-
-// ---- collection ----
-
-CollectionDic& PlayerPrefsManager::GetCollectingDic() {
-    if (!newPrefsMgr || !newPrefsMgr->isInit) return GetLegacyCollectingDic();
-    return newPrefsMgr->collectDicCache;
-}
-
-std::vector<Category>& PlayerPrefsManager::GetCollecting() {
-    auto& dic = GetCollectingDic();
-    auto it = dic.find(Current());
-    if (it != dic.end()) return it->second;
-    // No language chosen yet: an empty list, kept out of the saved collection.
-    noCollection.clear();
-    return noCollection;
-}
-
-bool PlayerPrefsManager::IsAlreadyWord(const std::string& word) {
-    for (const Category& c : GetCollecting())
-        for (const std::string& w : c.elementList)
-            if (w == word) return true;
-    return false;
-}
-
-bool PlayerPrefsManager::SetCollecting(const std::string& newWord) {
-    std::string name =
-        FindCategory(env.catalogue ? env.catalogue(Current()) : std::vector<Category>{}, newWord);
-    if (!name.empty()) {
-        auto& list = GetCollecting();
-        auto find = [&] {
-            return std::find_if(list.begin(), list.end(), [&](const Category& c) { return c.name == name; });
-        };
-        auto it = find();
-        if (it == list.end() && &list != &noCollection) {
-            // A list that lost step with the catalogue gets every category back before the word goes in.
-            newPrefsMgr->AlignCollection(newPrefsMgr->collectDicCache);
-            it = find();
-        }
-        if (it != list.end()) it->elementList.push_back(newWord);
-    }
-    return newPrefsMgr->SaveCollectionDic(newPrefsMgr->collectDicCache);
-}
-
-int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
-    std::vector<Category> catalogue = env.catalogue ? env.catalogue(Current()) : std::vector<Category>{};
-    int idx = CollectionAlign::CompletedIndex(GetCollecting(), catalogue, word);
-    return idx < 0 ? kNoneIdx : idx;
-}
-
-bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {
-    // A collection from elsewhere (the cloud, a backup) comes with coins that already hold its rewards:
-    // its paid lists are made anew from what it has complete, so nothing is paid twice.
-    const std::string& records = newPrefsMgr->userInfoName;
-    for (CountryType ct : kContentLanguages)
-        saveFacility->StageRemoval(records + "?tag=" + NewPlayerPrefsManager::CollectingPaidTag(ct));
-    bool ok = saveFacility->Commit(records);
-    return newPrefsMgr->SaveCollectionDic(newColl) && ok;
-}
-
-// ---- counters ----
-
-AdVideoInfo& PlayerPrefsManager::GetAdVideoInfo() {
-    if (!newPrefsMgr || !newPrefsMgr->isInit) {
-        startingAdInfo = GetLegacyAdVideoInfo();
-        return startingAdInfo;
-    }
-    return newPrefsMgr->adVideoCache;
-}
-
-bool PlayerPrefsManager::SetAdVideoInfo(const AdVideoInfo& adInfo) {
-    bool ok = newPrefsMgr->SaveAdVideoInfo(adInfo);
-    FlushPrefs();
-    return ok;
-}
-
-AdVideoInfo PlayerPrefsManager::InitAdVideoInfo() { return AdVideoInfo::Fresh(Now(), 24); }
-
-// ---- settings ----
-
-void PlayerPrefsManager::FlushPrefs() {
-    if (!plainPrefs->Flush()) Log::Info("[QZ] preferences not written");
-    CheckSaved();
-}
-
-// ---- saving ----
-
-std::string PlayerPrefsManager::SaveFailReason(int err) {
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return "the disk is full";
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return "the save folder cannot be written";
-    default:
-        return "the save folder cannot be reached";
-    }
-}
-
-std::string PlayerPrefsManager::UnsavedReason() const {
-    return SaveFailReason(saveFacility->HasUnsaved() ? saveFacility->LastError() : plainPrefs->LastError());
-}
-
-bool PlayerPrefsManager::HasUnsaved() const { return saveFacility->HasUnsaved() || plainPrefs->HasUnsaved(); }
-
-bool PlayerPrefsManager::RetryUnsaved() {
-    bool files = saveFacility->RetryUnsaved();
-    bool prefs = plainPrefs->Flush();
-    CheckSaved();
-    return files && prefs;
-}
-
-void PlayerPrefsManager::CheckSaved() {
-    // A preference write that went through means the disk may take the files it refused.
-    if (saveFacility->HasUnsaved() && !plainPrefs->HasUnsaved()) saveFacility->RetryUnsaved();
-    if (!HasUnsaved()) {
-        saveFailTold = false;
-        return;
-    }
-    if (saveFailTold) return;
-    saveFailTold = true;
-    const std::string reason = UnsavedReason();
-    Log::Info("[QZ] progress kept in memory, not on disk: " + reason);
-    if (env.notice) env.notice(StoreNotice::SaveFailed, reason);
-}
-
-void PlayerPrefsManager::MiscToCloud(bool isSaveWithCloud) {
-    if (isSaveWithCloud && env.cloudSave)
-        env.cloudSave("UserMiscInfo", RecordJson::UserMiscInfoToJson(_userMiscInfo));
-}
-
-int PlayerPrefsManager::GetTutorialStep() { return securePrefs->GetInt(kTutorial, 0); }
-
-void PlayerPrefsManager::SetTutorialStep(int tutoStep, bool isSaveWithCloud) {
-    securePrefs->SetInt(kTutorial, tutoStep);
-    FlushPrefs();
-    _userMiscInfo.tutoStep = tutoStep;
-    MiscToCloud(isSaveWithCloud);
-}
-
-bool PlayerPrefsManager::GetSoundSetting() { return securePrefs->GetInt(kSound, 1) == 1; }
-
-void PlayerPrefsManager::SetSoundSetting(bool isOn, bool isSaveWithCloud) {
-    securePrefs->SetInt(kSound, isOn ? 1 : 0);
-    FlushPrefs();
-    _userMiscInfo.sound = isOn;
-    MiscToCloud(isSaveWithCloud);
-}
-
-CountryType PlayerPrefsManager::GetCountryType() {
-    return static_cast<CountryType>(securePrefs->GetInt(kCountryType, 0));
-}
-
-void PlayerPrefsManager::SetCountryType(CountryType ct, bool isSaveWithCloud) {
-    securePrefs->SetInt(kCountryType, static_cast<int>(ct));
-    FlushPrefs();
-    _userMiscInfo.countryType = ct;
-    MiscToCloud(isSaveWithCloud);
-}
-
-int PlayerPrefsManager::GetVisitedSelectLevel() { return securePrefs->GetInt(kVisited, 0); }
-
-void PlayerPrefsManager::AddVisitedSelectLevel(int add, bool isSaveWithCloud) {
-    SetVisitedSelectLevel(GetVisitedSelectLevel() + add, isSaveWithCloud);
-}
-
-void PlayerPrefsManager::SetVisitedSelectLevel(int set, bool isSaveWithCloud) {
-    securePrefs->SetInt(kVisited, set);
-    FlushPrefs();
-    _userMiscInfo.visitedSelectLevel = set;
-    MiscToCloud(isSaveWithCloud);
-}
-
-bool PlayerPrefsManager::GetCanKoreanSpecialTuto() { return securePrefs->GetInt(kKoreanTuto, 1) == 1; }
-
-void PlayerPrefsManager::SetCanKoreanSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    securePrefs->SetInt(kKoreanTuto, isDone ? 0 : 1);
-    FlushPrefs();
-    _userMiscInfo.koreanSpecialTuto = isDone;
-    MiscToCloud(isSaveWithCloud);
-}
-
-bool PlayerPrefsManager::GetCanChineseSpecialTuto() { return securePrefs->GetInt(kChineseTuto, 1) == 1; }
-
-void PlayerPrefsManager::SetCanChineseSpecialTuto(bool isDone, bool isSaveWithCloud) {
-    securePrefs->SetInt(kChineseTuto, isDone ? 0 : 1);
-    FlushPrefs();
-    _userMiscInfo.chineseSpecialTuto = isDone;
-    MiscToCloud(isSaveWithCloud);
-}
-
-DateTime PlayerPrefsManager::GetCoinAdDateTime() {
-    std::string text = securePrefs->GetString(kCoinAdTime, "");
-    if (text.empty()) return Now();
-    if (auto iso = DateTime::ParseIso8601(text)) return *iso;
-    // Older versions wrote the phone culture's own form; that breaks when the phone's language changes,
-    // so it is only a fallback.
-    if (auto old = CultureDateTime::ParseGeneral(text, env.culture ? env.culture() : std::string("en_US")))
-        return *old;
-    return Now();
-}
-
-void PlayerPrefsManager::SetCoinAdDateTime(const DateTime& dateTime) {
-    DateTime local = dateTime;
-    if (local.kind == DateTimeKind::Unspecified) local.kind = DateTimeKind::Local;
-    securePrefs->SetString(kCoinAdTime, local.ToIso8601());
-    FlushPrefs();
-}
-
-void PlayerPrefsManager::SetUserMiscInfo(const UserMiscInfo& info) {
-    _userMiscInfo = info;
-    SetTutorialStep(info.tutoStep, false);
-    SetSoundSetting(info.sound, false);
-    SetCountryType(info.countryType, false);
-    SetCanKoreanSpecialTuto(info.koreanSpecialTuto, false);
-    SetCanChineseSpecialTuto(info.chineseSpecialTuto, false);
-    SetVisitedSelectLevel(info.visitedSelectLevel, true);
-}
-
-// ---- maintenance ----
-
-void PlayerPrefsManager::DeleteAllData() {
-    for (const std::string& path : {userInfoFilePath, collectingFilePath, adInfoFilePath}) {
-        if (!fs.Exists(path)) continue;
-        if (int rc = fs.Unlink(path)) Log::Info("[QZ] cannot delete " + path + ": " + std::strerror(rc));
-    }
-    if (!plainPrefs->DeleteAll()) Log::Info("[QZ] preferences not cleared on disk");
-}
-
-void PlayerPrefsManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) {
-        if (env.cancelReminders) env.cancelReminders();
-    } else if (env.scheduleReminders) {
-        env.scheduleReminders();
-    }
-}
-
-void PlayerPrefsManager::OnApplicationQuit() {
-    if (env.scheduleReminders) env.scheduleReminders();
+std::vector<std::string> PlayerPrefsManager::UnreadLegacyFiles() {
+    if (!newPrefsMgr.IsMigrated()) return {};
+    return legacy.Present();
 }

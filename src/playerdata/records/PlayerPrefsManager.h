@@ -1,6 +1,6 @@
 #pragma once
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,14 +9,19 @@
 #include "platform/storage/SaveFacility.h"
 #include "platform/storage/SecurePrefs.h"
 #include "platform/storage/Settings.h"
+#include "playerdata/records/DataFolder.h"
+#include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/NewPlayerPrefsManager.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
+#include "playerdata/records/ReminderHook.h"
+#include "playerdata/records/SaveWatch.h"
+#include "playerdata/records/SettingsStore.h"
 #include "playerdata/records/UserMiscInfo.h"
 
-// The local player store: every read and write of player data, for the current content language.
-// Records, collection and counters live in files (through NewPlayerPrefsManager), settings in the
-// tamper-evident preferences; every change is written at once. Constructing it runs the whole start-up
-// (load or migration, then the shared-record repair).
+// The local player store: every read and write of player data, for the current content language, passed
+// on to the store that keeps it. Records, collection and counters live in files (NewPlayerPrefsManager's
+// stores), settings in the tamper-evident preferences (SettingsStore); every change is written at once.
+// Constructing it runs the whole start-up (load or migration, then the shared-record repair).
 class PlayerPrefsManager {
 public:
     // The run's local player store (one per game run, made at start-up), reached the way the screens expect;
@@ -31,7 +36,7 @@ public:
     PlayerPrefsManager& operator=(const PlayerPrefsManager&) = delete;
 
     // ---- records of the current language; setters return false when the file write failed ----
-    // The live records (the legacy ones while starting).
+    // The live records.
     UserInfoDic& GetUserInfoDic();
     // The record of the current language; nullptr when that language has none.
     std::shared_ptr<UserInfo> GetUserInfoByCurrCountry();
@@ -60,7 +65,7 @@ public:
     bool SaveUserInfoToCloud();
 
     // ---- collection ----
-    // The whole collection (the legacy one while starting).
+    // The whole collection.
     CollectionDic& GetCollectingDic();
     // The current language's collected categories.
     std::vector<Category>& GetCollecting();
@@ -71,7 +76,7 @@ public:
     // The index of the category `word` has just completed, or 99.
     int GetCollectingDoneIdx(const std::string& word);
     // Makes `newColl` the live collection and saves it.
-    bool SaveColletingDic(const CollectionDic& newColl);
+    bool SaveCollectingDic(const CollectionDic& newColl);
 
     // ---- rewarded-video counters ----
     // The live counters (callers change them in place and pass them back to SetAdVideoInfo).
@@ -113,7 +118,7 @@ public:
     // Stores "coinAdTime" as ISO 8601 with the local offset (no cloud copy).
     void SetCoinAdDateTime(const DateTime& dateTime);
     // The settings record mirrored from the preferences.
-    const UserMiscInfo& GetUserMiscInfo() const { return _userMiscInfo; }
+    const UserMiscInfo& GetUserMiscInfo() const;
     // Applies a settings record (cloud recovery) through the setters.
     void SetUserMiscInfo(const UserMiscInfo& newUserMiscInfo);
 
@@ -156,43 +161,30 @@ public:
     std::vector<std::string> UnreadLegacyFiles();
 
     // The file-kept data.
-    NewPlayerPrefsManager& NewPrefs() { return *newPrefsMgr; }
+    NewPlayerPrefsManager& NewPrefs() { return newPrefsMgr; }
     // The plain preference store (cloud login flag, flushing).
-    PlainPrefs& Prefs() { return *plainPrefs; }
+    PlainPrefs& Prefs() { return folder.Prefs(); }
     // The tamper-evident preference store.
-    SecurePrefs& Secure() { return *securePrefs; }
+    SecurePrefs& Secure() { return folder.Secure(); }
     // The save facility.
-    SaveFacility& Save() { return *saveFacility; }
+    SaveFacility& Save() { return folder.Save(); }
     // The file system the data folder is reached through.
-    FileSystem& Files() { return fs; }
+    FileSystem& Files() { return folder.Files(); }
 
+    // The data folder.
     std::string baseFilePath;
-    std::string userInfoFilePath;
-    std::string collectingFilePath;
-    std::string adInfoFilePath;
 
     // The store's clock: the local wall clock unless one was set (a test's scripted day).
     DateTime Now() const;
+    // Sets that clock.
     void SetClock(std::function<DateTime()> now) { env.now = std::move(now); }
 
 private:
-    CountryType Current() const;
-    void MiscToCloud(bool isSaveWithCloud);
-    void FlushPrefs();
-    // A file kept aside as damaged: the player hears of it once per run.
-    void TellDamaged(const std::string& file, const std::string& why);
-
-    FileSystem& fs;
     PlayerPrefsEnv env;
-    std::unique_ptr<PlainPrefs> plainPrefs;
-    std::unique_ptr<SecurePrefs> securePrefs;
-    std::unique_ptr<SaveFacility> saveFacility;
-    std::optional<UserInfoDic> userInfoDicCache;
-    std::optional<CollectionDic> collectingDicCache;
-    UserMiscInfo _userMiscInfo;
-    std::unique_ptr<NewPlayerPrefsManager> newPrefsMgr;
-    AdVideoInfo startingAdInfo;
-    bool saveFailTold = false;
-    std::vector<Category> noCollection;
-    bool damagedTold = false;
+    DataFolder folder;
+    SaveWatch watch;
+    LegacyFiles legacy;
+    SettingsStore settingsStore;
+    NewPlayerPrefsManager newPrefsMgr;
+    ReminderHook reminders;
 };
