@@ -14,6 +14,7 @@ class DesktopFrameLoop {
 public:
     // `keepStats`: time each frame's update and render.
     DesktopFrameLoop(Runtime& rt, Renderer& renderer, DesktopWindow& window, bool keepStats);
+    // Runs frames until the window is closed or the game quits.
     void Run();
     // The frames' times, when kept.
     const FrameStats& stats() const { return stats_; }

@@ -18,7 +18,9 @@ public:
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
+    // Whether the window opened.
     bool ok() const { return window_ != nullptr; }
+    // SDL's window, for drawing into and asking its size.
     SDL_Window* get() const { return window_; }
     // The window manager has settled the window: its size now was not the player's doing.
     void Settled();

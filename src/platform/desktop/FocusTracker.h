@@ -11,6 +11,7 @@ public:
     void Update(Runtime& rt, const SDL_Event& ev);
 
 private:
+    // Tells `rt` of a change of focus only.
     void Set(Runtime& rt, bool hasFocus);
     bool hasFocus_ = true;
 };

@@ -4,6 +4,7 @@
 // and quit at the end. A start that failed or found no display says why on stderr.
 class SdlSession {
 public:
+    // Starts SDL; see ok().
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;

@@ -19,6 +19,7 @@ public:
         int pixelSize = 0, boxWidth = 0;
         float pixelsPerUnit = 1;
     };
+    // Textures made and destroyed through `renderer`.
     explicit TextCache(Renderer& renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -43,6 +44,7 @@ private:
         std::string family;
         Made made;
     };
+    // Destroys the least recently used quarter of the renderings.
     void DropLeastUsed();
     Renderer& renderer_;
     std::unordered_map<std::string, Entry> entries_;

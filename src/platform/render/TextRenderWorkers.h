@@ -22,6 +22,7 @@ public:
         TextStyle style;
         TextPixels pixels;
     };
+    // `threads` threads, each opening its font library at once.
     explicit TextRenderWorkers(unsigned threads);
     // Waits for the jobs under way; the ones not started are dropped.
     ~TextRenderWorkers();

@@ -12,7 +12,7 @@
 #include "platform/render/TextImage.h"
 #include "platform/render/TextStandIns.h"
 #include "platform/render/TextStyle.h"
-// Callers that take a text apart by character have long found the UTF-8 helpers here.
+// Callers that take texts apart by character reach the UTF-8 helpers through this header.
 #include "platform/render/Utf8.h"
 
 class Renderer;

@@ -22,11 +22,13 @@ public:
     void Close();
     // Seconds left of the video.
     float SecondsLeft() const;
+    // Moves the video on; at its end, tells how it ended.
     void Update() override;
 
 private:
     // Animates the blocks, lights the ring and counts down for the time elapsed.
     void Show();
+    // Tells the owner how the video ended (it may close the card).
     void End(bool watchedToEnd);
     std::function<void(bool)> onEnd_;
     float length_ = 15, elapsed_ = 0;
