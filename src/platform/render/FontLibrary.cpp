@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/log/Log.h"
-#include "platform/render/TextRenderer.h"
+#include "platform/render/Utf8.h"
 
 FontFace MatchFont(const std::string& pattern, const std::string& requiredFamily) {
     FontFace face;

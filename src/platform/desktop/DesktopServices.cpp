@@ -1,0 +1,43 @@
+#include "platform/desktop/DesktopServices.h"
+
+#include <memory>
+
+#include "platform/core/Runtime.h"
+#include "platform/desktop/MachineLanguage.h"
+#include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/OpenWithSystem.h"
+#include "platform/desktop/SdlVideoSound.h"
+#include "platform/desktop/UserTimerNotifications.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/CurlHttpClient.h"
+#include "platform/services/FfmpegVideoPlayer.h"
+#include "platform/services/HouseAds.h"
+#include "platform/storage/Settings.h"
+
+namespace {
+// The options as the window has them: its output size, and the machine's language when none was asked for.
+HostOptions ForWindow(HostOptions o, Renderer& renderer) {
+    if (o.lang.empty()) o.lang = MachineLanguage();
+    Vec2 out = renderer.OutputSize();
+    o.screenWidth = int(out.x);
+    o.screenHeight = int(out.y);
+    return o;
+}
+} // namespace
+
+DesktopServices::DesktopServices(Runtime& rt, Renderer& renderer, const HostOptions& options,
+                                 FileSystem& files, const std::string& dataDir)
+    : host_(rt, renderer, ForWindow(options, renderer), dataDir, true) {
+    rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
+    rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
+    rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
+    rt.services.Provide<HttpClient>(std::make_unique<CurlHttpClient>(rt.work));
+    // The promoted videos play muted unless the settings turn their sound on.
+    rt.services.Provide<VideoPlayers>(
+        std::make_unique<FfmpegVideoPlayers>(renderer, rt.work, [&rt]() -> std::unique_ptr<VideoSound> {
+            const Settings* s = rt.services.Find<Settings>();
+            if (!s || !FfmpegVideoPlayers::SoundOn(*s)) return nullptr;
+            return std::make_unique<SdlVideoSound>();
+        }));
+    rt.device.openUrl = OpenWithSystem;
+}
