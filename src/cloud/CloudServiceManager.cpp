@@ -98,7 +98,7 @@ void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& er
         if (user.failure == CloudSignInFailure::Unreachable) flag = 0;
     }
     SetFailFlag(flag);
-    Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
+    Log::Info(std::string("[QZ] KEY VALUE STORE INITIALIZED: ") + CloudServiceInitStateName(CloudInitState));
 }
 
 void CloudServiceManager::OnKeyValueStoreDidSynchroniseEvent(bool result) {
