@@ -37,6 +37,13 @@ bool ParseHexColor(const std::u32string& s, Color& out) {
     out = Color::RGBA8(v[0], v[1], v[2], v[3]);
     return true;
 }
+// The digits of a size tag as units, at most 400 however many digits a text brings.
+int SizeUnits(const std::u32string& digits) {
+    int units = 0;
+    for (char32_t d : digits)
+        units = std::min(400, units * 10 + int(d - U'0'));
+    return units;
+}
 } // namespace
 
 std::vector<TextGlyph> ParseTextMarkup(const std::u32string& text, const TextStyle& st) {
@@ -58,8 +65,7 @@ std::vector<TextGlyph> ParseTextMarkup(const std::u32string& text, const TextSty
                          std::all_of(tag.begin() + 5, tag.end(),
                                      [](char32_t d) { return d >= U'0' && d <= U'9'; }))
                     sizes.push_back(
-                        std::max(1, int(std::lround(std::min(400, std::stoi(EncodeUtf8(tag.substr(5)))) *
-                                                    st.pixelsPerUnit))));
+                        std::max(1, int(std::lround(SizeUnits(tag.substr(5)) * st.pixelsPerUnit))));
                 else if (tag == U"/size" && sizes.size() > 1)
                     sizes.pop_back();
                 else

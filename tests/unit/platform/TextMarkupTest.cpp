@@ -70,6 +70,7 @@ TEST(TextMarkup, TagsSetColourAndSizeAndEverythingElseStaysText) {
         {"a size is in the text's units", "<size=10>a</size>b", doubled,
          Join({All("a", kInk, 20), All("b", kInk, 30)})},
         {"sizes stop at 400 units", "<size=999>a", st, All("a", kInk, 400)},
+        {"a size past any int stops at 400 too", "<size=99999999999999999999>a", st, All("a", kInk, 400)},
         {"a size is one pixel at least", "<size=0>a", st, All("a", kInk, 1)},
         {"an unknown colour is text", "<color=nope>a", st, All("<color=nope>a", kInk, 30)},
         {"a short hex colour is text", "<color=#F00>a", st, All("<color=#F00>a", kInk, 30)},
