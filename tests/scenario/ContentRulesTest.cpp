@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unicode/locid.h>
 
-#include "../unit/puzzle/TempContent.h"
+#include "TempContent.h"
 #include "Scenario.h"
 #include "base/StageLevel.h"
 #include "frame/CountryManager.h"

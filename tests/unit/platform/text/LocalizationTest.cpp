@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string kFixtures = std::string(BV_SOURCE_DIR) + "/tests/unit/text/fixtures/";
+const std::string kFixtures = std::string(BV_SOURCE_DIR) + "/tests/unit/platform/text/fixtures/";
 
 Localization MakeSmall(std::vector<std::string>& log) {
     return Localization(LocalizationTable::LoadFile(kFixtures + "small.tsv"),

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kFixtures = std::string(BV_SOURCE_DIR) + "/tests/unit/text/fixtures/";
+const std::string kFixtures = std::string(BV_SOURCE_DIR) + "/tests/unit/platform/text/fixtures/";
 
 struct BrokenTable {
     const char* file;

@@ -34,7 +34,7 @@ std::string CatalogueWord(const std::string& word, std::string_view culture) {
 } // namespace
 
 // The catalogue keeps a word's letters one character each and its bytes as they are; the mapping of
-// single characters is CultureCase's (tests/unit/text).
+// single characters is CultureCase's (tests/unit/platform/text).
 TEST(ContentCase, CatalogueWordsKeepOneCharacterPerLetter) {
     struct Case {
         const char* in;
