@@ -3,6 +3,7 @@
 #include "base/CountryType.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
+#include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -12,10 +13,11 @@ void AnswerCell::InitAnswerCell(const std::string& word, bool opened) {
     myWord = word;
     isOnExampleBlock = false;
     isOpened = opened;
-    CountryManager* countries = CountryManager::Instance();
+    // Below the game's context: the content language comes from the run's registry.
+    const CountryManager& countries = runtime().services.Get<CountryManager>();
     if (textObj) {
-        textObj->font = countries->GetCurrFontByCurrCountry(word);
-        switch (countries->currCountryType()) {
+        textObj->font = countries.GetCurrFontByCurrCountry(word);
+        switch (countries.currCountryType()) {
         case CountryType::English:
         case CountryType::Korean:
         case CountryType::Japanese:
@@ -29,7 +31,7 @@ void AnswerCell::InitAnswerCell(const std::string& word, bool opened) {
             break;
         default:
             Log::Error("[QZ] InitAnswerCell: no content language " +
-                       std::to_string(static_cast<int>(countries->currCountryType())));
+                       std::to_string(static_cast<int>(countries.currCountryType())));
             break;
         }
     }

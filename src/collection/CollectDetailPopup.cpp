@@ -11,6 +11,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Image.h"
@@ -21,21 +22,21 @@
 
 namespace {
 // What the player's stored category `idx` holds, or nothing.
-const Category* StoredCategory(int idx) {
-    std::vector<Category>& stored = PlayerPrefsManager::Instance()->GetCollecting();
+const Category* StoredCategory(PlayerPrefsManager& store, int idx) {
+    std::vector<Category>& stored = store.GetCollecting();
     return idx >= 0 && size_t(idx) < stored.size() ? &stored[size_t(idx)] : nullptr;
 }
 
 int Letters(const std::string& word) { return int(LetterText::SplitLetters(word).size()); }
 } // namespace
 
-CollectCount CountCategory(int categoryIdx) {
+CollectCount CountCategory(const GameContext& game, int categoryIdx) {
     CollectCount c;
-    const CollectingManager* catalogue = CollectingManager::Instance();
-    if (categoryIdx < 0 || size_t(categoryIdx) >= catalogue->currCollectList.size()) return c;
-    c.allWords = catalogue->GetAllWordByIdx(categoryIdx);
+    const CollectingManager& catalogue = game.collection;
+    if (categoryIdx < 0 || size_t(categoryIdx) >= catalogue.currCollectList.size()) return c;
+    c.allWords = catalogue.GetAllWordByIdx(categoryIdx);
     c.total = int(c.allWords.size());
-    const Category* stored = StoredCategory(categoryIdx);
+    const Category* stored = StoredCategory(game.store, categoryIdx);
     c.got = std::clamp(stored ? int(stored->elementList.size()) : 0, 0, c.total);
     return c;
 }
@@ -101,15 +102,16 @@ void CollectDetailPopup::ShowCollectDetailPopup(int categoryIdx, const std::stri
     // A reward still waiting for its coins is paid before this showing stops its wait.
     if (isReward_ && !paid_) CoinEffect();
     SetGroup(true);
-    const Category* stored = StoredCategory(categoryIdx);
-    CountryManager* country = CountryManager::Instance();
+    GameContext& game = GameContext::Of(runtime());
+    const Category* stored = StoredCategory(game.store, categoryIdx);
+    const CountryManager& country = game.country;
     if (particle) particle->SetActive(isRewared);
     if (categoryText) {
         std::string name = stored ? stored->name : std::string();
-        const auto& list = CollectingManager::Instance()->currCollectList;
+        const auto& list = game.collection.currCollectList;
         if (name.empty() && categoryIdx >= 0 && size_t(categoryIdx) < list.size())
             name = list[size_t(categoryIdx)].categoryName;
-        categoryText->font = country->GetCurrFontByCurrCountry(name);
+        categoryText->font = country.GetCurrFontByCurrCountry(name);
         categoryText->text = name;
     }
     if (countText) countText->text = countMarkText;
@@ -133,7 +135,7 @@ void CollectDetailPopup::ShowCollectDetailPopup(int categoryIdx, const std::stri
             if (!t) continue;
             t->rect().localScale = {1, 1, 1};
             t->rect().SetLocalPosition({p.pos.x, p.pos.y, 0});
-            t->font = country->GetCurrFontByCurrCountry(w);
+            t->font = country.GetCurrFontByCurrCountry(w);
             t->text = w;
             wordList.push_back(t);
         } else {
@@ -160,7 +162,7 @@ void CollectDetailPopup::ShowCollectDetailPopup(int categoryIdx, const std::stri
         if (collectingCost) collectingCost->text = std::to_string(GlobalValue::collectingCost);
         if (collectRewardObj) collectRewardObj->SetActive(true);
         if (closeTrs) closeTrs->rect().anchoredPosition = kRewardClosePos;
-        if (CoinArea* coins = CoinArea::Instance()) coins->SetAsLastSibling(true);
+        if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->SetAsLastSibling(true);
     }
     paid_ = false;
     ShowPopup();
@@ -179,7 +181,8 @@ void CollectDetailPopup::CoinEffect() {
     if (!isReward_ || paid_) return;
     paid_ = true;
     // The reward was stored with the word that completed the category: this only shows it.
-    if (CoinArea* coins = CoinArea::Instance()) coins->ShowStoredGrant(kCoinFrom, true);
+    if (CoinArea* coins = GameContext::Of(runtime()).FindInScreen<CoinArea>())
+        coins->ShowStoredGrant(kCoinFrom, true);
 }
 
 void CollectDetailPopup::OnPressedCloseButton() {
@@ -194,7 +197,7 @@ void CollectDetailPopup::HidePopup() {
     if (particle) particle->SetActive(false);
     ReturnItems();
     if (auto onHidden = std::exchange(onHidden_, nullptr)) onHidden();
-    if (CoinArea* coins = CoinArea::Instance()) coins->ResetSibling();
+    if (CoinArea* coins = GameContext::Of(runtime()).FindInScreen<CoinArea>()) coins->ResetSibling();
 }
 
 void CollectDetailPopup::ReturnItems() {
@@ -211,7 +214,7 @@ void CollectDetailPopup::ReturnItems() {
 
 void ShowCollectDonePopup(PopupManager& popups, int categoryIdx, std::function<void()> onHidden) {
     popups.ShowPopupWith(PopupType::CollectDetailPopup, [&](BasePopup& p) {
-        CollectCount count = CountCategory(categoryIdx);
+        CollectCount count = CountCategory(GameContext::Of(p.runtime()), categoryIdx);
         static_cast<CollectDetailPopup&>(p).ShowCollectDetailPopup(categoryIdx, "", count.total,
                                                                    CollectCountMark(count.got, count.total),
                                                                    count.allWords, true, std::move(onHidden));

@@ -11,6 +11,7 @@
 class Text;
 class Image;
 class AnswerCellRoot;
+class GameContext;
 
 // A category's counts for the current content language: its catalogue words (`total` of them)
 // and how many of them the player has collected (`got`, clamped to 0 … total).
@@ -20,7 +21,7 @@ struct CollectCount {
     std::vector<std::string> allWords;
 };
 // The counts of category `categoryIdx`; all zero for an index outside the catalogue.
-CollectCount CountCategory(int categoryIdx);
+CollectCount CountCategory(const GameContext& game, int categoryIdx);
 // The count mark: the collected count dark and the rest orange while incomplete, all orange once
 // complete.
 std::string CollectCountMark(int got, int total);

@@ -8,6 +8,7 @@
 #include "frame/GameUtil.h"
 #include "frame/SoundManager.h"
 #include "gameui/Dimming.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -56,7 +57,7 @@ void CollectCell::FitUnderLine() {
 
 void CollectCell::SetCollectText(const std::string& category, int currCnt, int totalCnt) {
     if (categoryText) {
-        categoryText->font = CountryManager::Instance()->GetCurrFontByCurrCountry(category);
+        categoryText->font = GameContext::Of(runtime()).country.GetCurrFontByCurrCountry(category);
         categoryText->text = category;
     }
     if (countText) countText->text = CollectCountMark(currCnt, totalCnt);
@@ -92,13 +93,14 @@ void CollectPopup::PreInit() {
 void CollectPopup::InitCells() {
     Object* content = collectCellParent.get();
     if (!content) return;
-    const auto& list = CollectingManager::Instance()->currCollectList;
+    const GameContext& game = GameContext::Of(runtime());
+    const auto& list = game.collection.currCollectList;
     content->rect().sizeDelta.y = kRowHeight * float(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         Object* row = runtime().resources.Instantiate(collectCellTemplate, content);
         auto* cell = row ? row->GetComponent<CollectCell>() : nullptr;
         if (!cell) break;
-        const CollectCount c = CountCategory(int(i));
+        const CollectCount c = CountCategory(game, int(i));
         cell->InitCollectCell(At(collectIcons, i), At(grayCollectIcons, i), list[i].categoryName, c.got,
                               c.total);
         row->rect().anchoredPosition = {0, -kRowHeight * float(i)};
@@ -109,24 +111,26 @@ void CollectPopup::InitCells() {
 }
 
 void CollectPopup::SetTexts() {
-    const auto& list = CollectingManager::Instance()->currCollectList;
+    const GameContext& game = GameContext::Of(runtime());
+    const auto& list = game.collection.currCollectList;
     for (size_t i = 0; i < collectCellList.size() && i < list.size(); ++i)
         if (CollectCell* cell = collectCellList[i].get()) {
-            const CollectCount c = CountCategory(int(i));
+            const CollectCount c = CountCategory(game, int(i));
             cell->SetCollectText(list[i].categoryName, c.got, c.total);
         }
 }
 
 void CollectPopup::ShowPopup() {
     ThemedPopup::ShowPopup();
+    GameContext& game = GameContext::Of(runtime());
     // A reward its category earned but a closed screen or a kill kept from being stored.
-    CollectReward::PayOutstanding();
+    CollectReward::PayOutstanding(game);
     // Back to the top of the list at every opening.
     if (Object* content = collectCellParent.get())
         if (auto* scroll = content->GetComponentInParent<ScrollRect>()) scroll->SetNormalizedPosition({0, 1});
     for (size_t i = 0; i < collectCellList.size(); ++i)
         if (CollectCell* cell = collectCellList[i].get()) {
-            const CollectCount c = CountCategory(int(i));
+            const CollectCount c = CountCategory(game, int(i));
             cell->UpdateCollectCell(c.got, c.total);
         }
 }
@@ -138,9 +142,10 @@ void CollectPopup::HidePopup() {
 
 void CollectPopup::OnPressedSeeMore(int categoryIdx) {
     if (!detailPopup || categoryIdx < 0 || size_t(categoryIdx) >= collectCellList.size()) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    const GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
     SetDimmingImage(true, kDimFadeSeconds);
-    const CollectCount c = CountCategory(categoryIdx);
+    const CollectCount c = CountCategory(game, categoryIdx);
     const size_t i = size_t(categoryIdx);
     const std::string icon = c.got == c.total ? At(collectIcons, i) : At(grayCollectIcons, i);
     const CollectCell* cell = collectCellList[i].get();

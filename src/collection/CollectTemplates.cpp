@@ -9,6 +9,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/UiBuild.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupLook.h"
 #include "gameui/PopupType.h"
 #include "platform/anim/Animator.h"
@@ -81,7 +82,8 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     root->rect().SetFixed({0.5f, 0.5f}, {610, 540});
     root->AddComponent<CanvasGroup>();
     auto* p = root->AddComponent<CollectDetailPopup>();
-    p->icons = CollectTemplates::CategoryIcons(CountryManager::Instance()->currCountryType(), false);
+    p->icons =
+        CollectTemplates::CategoryIcons(GameContext::Of(root->runtime()).country.currCountryType(), false);
     p->leftPosX = 140;
 
     Image* bg = ImageAt(root, "Bg", "", Color::White(), CollectDetailPopup::kBgSize);
@@ -150,7 +152,7 @@ Object* BuildCollectPopup(Object* parent) {
     SoftShadow(panel->object(), 0.22f, 10, 18);
     panel->object()->AddComponent<CanvasGroup>();
     auto* p = panel->object()->AddComponent<CollectPopup>();
-    const CountryType ct = CountryManager::Instance()->currCountryType();
+    const CountryType ct = GameContext::Of(panel->object()->runtime()).country.currCountryType();
     p->collectIcons = CollectTemplates::CategoryIcons(ct, false);
     p->grayCollectIcons = CollectTemplates::CategoryIcons(ct, true);
 

@@ -2,6 +2,7 @@
 
 #include "frame/GameColor.h"
 #include "frame/SoundManager.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
@@ -38,7 +39,7 @@ Routine CollectEffect::Sequence() {
     co_await WaitForSeconds{kOutlineDelay};
     if (Object* bar = outLineImgTrs.get())
         co_await runtime().tweens->ScaleX(bar, 1, kOutlineStretch).SetOwner(this).WaitForCompletion();
-    SoundManager::Instance()->PlayEffect(EffectSound::Collecting);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Collecting);
     if (collectAni) {
         collectAni->SetEnabled(true);
         collectAni->Play("CollectEffect");

@@ -4,6 +4,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/SoundManager.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "puzzle/InGameController.h"
 #include "puzzle/SolvingArea.h"
 
 namespace {
@@ -46,7 +46,7 @@ void ExampleBlock::InitExampleBlock(const std::string& word, float width, Pos2 p
 
     // Latin capitals sit high in their line, so the English letter drops a little; Chinese
     // characters fill more of their square.
-    const CountryType ct = CountryManager::Instance()->currCountryType();
+    const CountryType ct = GameContext::Of(runtime()).country.currCountryType();
     const bool chinese = ct == CountryType::SimpleChniese || ct == CountryType::TraditionalChniese;
     const float letterArea = (chinese ? 0.9f : 0.8f) * width;
     ForEachRect(object(), [&](Object* o) {
@@ -73,7 +73,7 @@ void ExampleBlock::PressBlockEffect() {
     SetTextColor(Color::White(), 0.2f);
     if (shadow) shadow->SetEnabled(false);
     SetScale(0.9f, 0.1f);
-    SoundManager::Instance()->PlayEffect(EffectSound::CardTouch);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::CardTouch);
 }
 
 void ExampleBlock::UnPressBlockEffect(bool isAnswer) {
@@ -142,18 +142,18 @@ void ExampleBlock::SetRayTouchArea(float scaler) {
 }
 
 void ExampleBlock::OnPressedBlock() {
-    if (!InGameController::Instance()->isPlaying()) return;
     SolvingArea* grid = solvingArea.get();
-    if (!grid || grid->isPressed() || isDone || isShaking) return;
+    if (!grid || !grid->InPlay()) return;
+    if (grid->isPressed() || isDone || isShaking) return;
     grid->SetIsPressed(true);
     grid->PressedCheckTextBlock(this);
 }
 
 void ExampleBlock::OnEnterBlock() {
-    if (!InGameController::Instance()->isPlaying()) return;
-    if (isUsed || isDone) return;
     SolvingArea* grid = solvingArea.get();
-    if (grid && grid->isPressed() && !isShaking) grid->PressedCheckTextBlock(this);
+    if (!grid || !grid->InPlay()) return;
+    if (isUsed || isDone) return;
+    if (grid->isPressed() && !isShaking) grid->PressedCheckTextBlock(this);
 }
 
 void ExampleBlock::OnScaleUpAndDown() {

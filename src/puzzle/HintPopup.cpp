@@ -4,6 +4,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -25,16 +26,18 @@ void HintPopup::PreInit() {
 
 bool HintPopup::UseHint() {
     if (useHint) return useHint();
-    SolvingArea* solving = InGameController::Instance()->solvingArea.get();
+    InGameController* controller = GameContext::Of(runtime()).FindInScreen<InGameController>();
+    SolvingArea* solving = controller ? controller->solvingArea.get() : nullptr;
     return solving && solving->UseHint();
 }
 
 void HintPopup::OnPressedBuyButton() {
     // The hint button tested the price already; coins may have changed since.
-    CoinArea* coins = CoinArea::Instance();
-    if (coins->currCoin() >= GlobalValue::hintCost && UseHint())
-        coins->AddCoinAndApply(-GlobalValue::hintCost, {0, 0}, false);
-    PopupManager::Instance()->OnPressedDimming();
+    GameContext& game = GameContext::Of(runtime());
+    CoinArea& coins = game.InScreen<CoinArea>();
+    if (coins.currCoin() >= GlobalValue::hintCost && UseHint())
+        coins.AddCoinAndApply(-GlobalValue::hintCost, {0, 0}, false);
+    game.popups.OnPressedDimming();
 }
 
-void HintPopup::OnPressedNoButton() { PopupManager::Instance()->OnPressedDimming(); }
+void HintPopup::OnPressedNoButton() { GameContext::Of(runtime()).popups.OnPressedDimming(); }

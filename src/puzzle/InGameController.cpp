@@ -14,6 +14,7 @@
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -29,13 +30,14 @@
 
 void InGameController::Awake() {
     GlobalValue& gv = GlobalValue::Run();
-    ADManager::Instance()->ResetCoinAdButtons();
-    CountryManager::Instance()->SetLanguage();
+    GameContext& game = GameContext::Of(runtime());
+    game.Get<ADManager>().ResetCoinAdButtons();
+    game.country.SetLanguage();
     StageTheme theme = GameColor::GetTheme(gv.currStageIdx);
     if (Image* bg = background.get()) bg->color = theme.bg;
-    if (CoinArea* coins = CoinArea::Instance()) coins->InitCoinArea(gv.currStageIdx);
-    PopupManager::Instance()->InitPopups(SceneType::InGame, object());
-    ToastManager::Instance()->InitToastMgr();
+    if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->InitCoinArea(gv.currStageIdx);
+    game.popups.InitPopups(SceneType::InGame, object());
+    game.toasts.InitToastMgr();
     BackKeyManager* back = BackKeyManager::Instance();
     back->InitBackKeyMgr();
     back->PushStack(this);
@@ -57,10 +59,11 @@ void InGameController::Start() { StartGame(); }
 
 void InGameController::StartGame() {
     GlobalValue& gv = GlobalValue::Run();
+    GameContext& game = GameContext::Of(runtime());
     if (Object* view = inGameScene.get()) view->SetActive(true);
-    StageMapManager* maps = StageMapManager::Instance();
-    solvingArea->InitSolvingArea(maps->GetStageMap(gv.currStageIdx, gv.currLevelIdx),
-                                 maps->GetAnswer(gv.currStageIdx, gv.currLevelIdx));
+    StageMapManager& maps = game.stageMaps;
+    solvingArea->InitSolvingArea(maps.GetStageMap(gv.currStageIdx, gv.currLevelIdx),
+                                 maps.GetAnswer(gv.currStageIdx, gv.currLevelIdx));
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =
@@ -70,19 +73,19 @@ void InGameController::StartGame() {
 
     // The once-only notices of the languages whose puzzles work differently.
     const StageLevel here{gv.currStageIdx, gv.currLevelIdx};
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    switch (CountryManager::Instance()->currCountryType()) {
+    PlayerPrefsManager& store = game.store;
+    switch (game.country.currCountryType()) {
     case CountryType::SimpleChniese:
-        if (here == GlobalValue::chnNoticeSL && store->GetCanChineseSpecialTuto())
-            PopupManager::Instance()->ShowPopup(PopupType::SimpleChineseTuto);
+        if (here == GlobalValue::chnNoticeSL && store.GetCanChineseSpecialTuto())
+            game.popups.ShowPopup(PopupType::SimpleChineseTuto);
         break;
     case CountryType::TraditionalChniese:
-        if (here == GlobalValue::chnNoticeSL && store->GetCanChineseSpecialTuto())
-            PopupManager::Instance()->ShowPopup(PopupType::TraditionalChineseTuto);
+        if (here == GlobalValue::chnNoticeSL && store.GetCanChineseSpecialTuto())
+            game.popups.ShowPopup(PopupType::TraditionalChineseTuto);
         break;
     case CountryType::Korean:
-        if (here == GlobalValue::korNoticeSL && store->GetCanKoreanSpecialTuto())
-            PopupManager::Instance()->ShowPopup(PopupType::KoreanTuto);
+        if (here == GlobalValue::korNoticeSL && store.GetCanKoreanSpecialTuto())
+            game.popups.ShowPopup(PopupType::KoreanTuto);
         break;
     default:
         break;
@@ -92,11 +95,11 @@ void InGameController::StartGame() {
 void InGameController::SetTutorial() {
     const GlobalValue& gv = GlobalValue::Run();
     TutorialStep step = GameUtil::IsTutorialLevel({gv.currStageIdx, gv.currLevelIdx});
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    if (static_cast<int>(step) != store->GetTutorialStep()) return;
+    GameContext& game = GameContext::Of(runtime());
+    if (static_cast<int>(step) != game.store.GetTutorialStep()) return;
     if (step == TutorialStep::AllClear) return;
-    ShowTutorialPopup(*PopupManager::Instance(), static_cast<int>(step));
-    store->SetTutorialStep(static_cast<int>(step) + 1, true);
+    ShowTutorialPopup(game.popups, static_cast<int>(step));
+    game.store.SetTutorialStep(static_cast<int>(step) + 1, true);
 }
 
 void InGameController::ClearGame(bool isCollectEffect) {
@@ -108,7 +111,7 @@ void InGameController::ClearGame(bool isCollectEffect) {
 }
 
 Routine InGameController::ClearInGameScene(bool isCollectEffect) {
-    ToastManager::Instance()->ResetMessageQueue();
+    GameContext::Of(runtime()).toasts.ResetMessageQueue();
     co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
     solvingArea->ShowCollectingDonePopup();
     while (solvingArea && solvingArea->isWaitingResult)
@@ -124,35 +127,39 @@ void InGameController::ReleaseGame() {
 
 void InGameController::OnResetButton() {
     if (!isPlaying_) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    ToastManager::Instance()->ResetMessageQueue();
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.toasts.ResetMessageQueue();
     solvingArea->ResetTextBlocks();
 }
 
 void InGameController::OnPressedHintButton() {
     if (!isPlaying_) return;
-    if (CoinArea::Instance()->currCoin() < GlobalValue::hintCost) {
-        ShowLackCoinPopup(*PopupManager::Instance());
+    GameContext& game = GameContext::Of(runtime());
+    if (game.InScreen<CoinArea>().currCoin() < GlobalValue::hintCost) {
+        ShowLackCoinPopup(game.popups);
         return;
     }
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    PopupManager::Instance()->ShowPopup(PopupType::HintPopup);
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.popups.ShowPopup(PopupType::HintPopup);
 }
 
 void InGameController::OnPressedCollectButton() {
     if (!isPlaying_) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    PopupManager::Instance()->ShowPopup(PopupType::CollectPopup);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.popups.ShowPopup(PopupType::CollectPopup);
 }
 
 void InGameController::OnPressedShowAdButton() {
     if (!isPlaying_) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    PopupManager::Instance()->ShowPopup(PopupType::ShowAdPopup);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.popups.ShowPopup(PopupType::ShowAdPopup);
 }
 
 void InGameController::OnBack() {
-    ToastManager::Instance()->ResetMessageQueue();
+    GameContext::Of(runtime()).toasts.ResetMessageQueue();
     runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectLevel));
     if (ResultScene* result = resultScene.get()) result->ReleaseResultScene();
 }

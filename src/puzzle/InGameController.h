@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frame/BackKeyManager.h"
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 
 class SolvingArea;
 class ResultScene;
@@ -13,7 +13,7 @@ class Text;
 // The controller of the in-game screen: sets the screen up, starts each level, handles the
 // playing view's buttons and, when the grid reports the last answer, runs the clear routine that
 // hands over to the result view. It belongs to the in-game screen and goes with it.
-class InGameController : public Singleton<InGameController>, public IBackable {
+class InGameController : public Component, public IBackable {
 public:
     Ref<SolvingArea> solvingArea;
     Ref<Object> inGameScene;

@@ -58,8 +58,9 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     grid->letterBlockTemplates = PuzzleTemplates::LetterBlockNames();
     grid->answerRowTemplate = BlockTemplates::kAnswerRow;
     ctl->solvingArea = grid;
+    grid->controller = ctl;
 
-    if (Object* effect = Runtime::Current().resources.Instantiate("CollectEffect", view))
+    if (Object* effect = view->runtime().resources.Instantiate("CollectEffect", view))
         grid->collectEffect = effect->GetComponent<CollectEffect>();
 
     // Bottom bar, pinned to the bottom edge and low enough for six rows of answers above it on a

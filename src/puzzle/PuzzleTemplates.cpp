@@ -3,6 +3,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/UiBuild.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupLook.h"
 #include "gameui/PopupType.h"
 #include "platform/anim/Animator.h"
@@ -45,18 +46,17 @@ struct ArrivalBurst : Component {
     }
 };
 
-const std::string& LetterFont(CountryType ct) {
-    CountryManager* countries = CountryManager::Instance();
+const std::string& LetterFont(const CountryManager& countries, CountryType ct) {
     switch (ct) {
     case CountryType::Korean:
-        return countries->koreanFont;
+        return countries.koreanFont;
     case CountryType::Japanese:
-        return countries->japanFont;
+        return countries.japanFont;
     case CountryType::SimpleChniese:
     case CountryType::TraditionalChniese:
-        return countries->chinaFont;
+        return countries.chinaFont;
     default:
-        return countries->englishFont;
+        return countries.englishFont;
     }
 }
 
@@ -76,7 +76,7 @@ Object* BuildLetterBlock(Object* parent, CountryType ct) {
     shadow->effectColor = GameColor::GetCurrTheme().boxDropShadow;
 
     Text* letter = UiBuild::TextAt(body->object(), "Letter", "", 55, Color::Black(), {80, 80});
-    letter->font = LetterFont(ct);
+    letter->font = LetterFont(GameContext::Of(root->runtime()).country, ct);
     letter->bestFit = false;
     letter->wrap = false;
     letter->richText = false;

@@ -13,6 +13,7 @@
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "frame/TouchParticle.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
@@ -58,7 +59,7 @@ SolvingArea::Layout SolvingArea::LayoutFor(int32_t size) {
 }
 
 void SolvingArea::Awake() {
-    const CountryType ct = CountryManager::Instance()->currCountryType();
+    const CountryType ct = GameContext::Of(runtime()).country.currCountryType();
     auto index = static_cast<std::size_t>(static_cast<int32_t>(ct) - 1);
     if (index >= letterBlockTemplates.size()) {
         Log::Error(std::string("[QZ] no letter block for the content language ") + CountryTypeName(ct));
@@ -70,6 +71,8 @@ void SolvingArea::Awake() {
                                                                  object(), 2, 6);
     ansCellPool = std::make_unique<ObjectPool<AnswerCellRoot>>(answerRowTemplate, "ansCell", rows, 3, 2);
 }
+
+bool SolvingArea::InPlay() const { return controller && controller->isPlaying(); }
 
 void SolvingArea::Update() {
     if (!isInit_) return;
@@ -101,13 +104,13 @@ void SolvingArea::InitSolvingArea(const LevelGrid& map, std::vector<std::string>
     ansDoneList.clear();
 
     if (showText && !levelAnswers.empty())
-        showText->font = CountryManager::Instance()->GetCurrFontByCurrCountry(levelAnswers.front());
+        showText->font = GameContext::Of(runtime()).country.GetCurrFontByCurrCountry(levelAnswers.front());
     LayOutAnswers(levelAnswers);
     LayOutBlocks(map);
     if (GameUtil::IsLastStage()) RestoreHints();
     isInit_ = true;
     // A reward its category earned but a closed screen or a kill kept from being stored.
-    CollectReward::PayOutstanding();
+    CollectReward::PayOutstanding(GameContext::Of(runtime()));
 }
 
 void SolvingArea::LayOutAnswers(std::vector<std::string>& levelAnswers) {
@@ -188,7 +191,7 @@ void SolvingArea::LayOutBlocks(const LevelGrid& map) {
 }
 
 void SolvingArea::RestoreHints() {
-    const std::vector<int32_t> hints = PlayerPrefsManager::Instance()->GetHint();
+    const std::vector<int32_t> hints = GameContext::Of(runtime()).store.GetHint();
     for (std::size_t i = 0; i < std::min(hints.size(), ansList.size()); ++i) {
         AnswerCellRoot* row = ansList[i].get();
         if (!row) continue;
@@ -251,7 +254,7 @@ bool SolvingArea::UseHint() {
             cell->UsedHint();
             // Only the challenging level keeps its hints across a restart.
             if (GameUtil::IsLastStage() &&
-                !PlayerPrefsManager::Instance()->SetHint(int(answers.size()), int(i), 1))
+                !GameContext::Of(runtime()).store.SetHint(int(answers.size()), int(i), 1))
                 Log::Info("[QZ] a revealed letter is held until a save goes through");
             return true;
         }
@@ -260,9 +263,10 @@ bool SolvingArea::UseHint() {
 
 void SolvingArea::ShowCollectingDonePopup() {
     if (showCollectingDoneIdx == kNone || !isWaitingResult) return;
-    ShowCollectDonePopup(*PopupManager::Instance(), showCollectingDoneIdx, [grid = Ref<SolvingArea>(this)] {
-        if (grid) grid->isWaitingResult = false;
-    });
+    ShowCollectDonePopup(GameContext::Of(runtime()).popups, showCollectingDoneIdx,
+                         [grid = Ref<SolvingArea>(this)] {
+                             if (grid) grid->isWaitingResult = false;
+                         });
     showCollectingDoneIdx = kNone;
 }
 
@@ -309,7 +313,7 @@ void SolvingArea::UnPressAndCheckTextBlocks() {
     if (right) {
         currAnsIdx = int32_t(found);
         ansDoneList.push_back(answers[found]);
-        SoundManager::Instance()->PlayEffect(EffectSound::CardAnswer, 0.4f);
+        GameContext::Of(runtime()).sound.PlayEffect(EffectSound::CardAnswer, 0.4f);
         currWrongCnt = 0;
         AnswerCellRoot* row = found < ansList.size() ? ansList[found].get() : nullptr;
         for (std::size_t k = 0; k < selectedBlock.size(); ++k) {
@@ -324,7 +328,7 @@ void SolvingArea::UnPressAndCheckTextBlocks() {
         CheckCollecting();
         if (ansDoneList.size() == answers.size()) {
             cleared = true;
-            InGameController::Instance()->ClearGame(isEffecting_);
+            if (InGameController* ctl = controller.get()) ctl->ClearGame(isEffecting_);
         }
     } else {
         // A run of one wrong word; another word breaks it and is not remembered.
@@ -344,17 +348,17 @@ void SolvingArea::UnPressAndCheckTextBlocks() {
 }
 
 void SolvingArea::CheckCollecting() {
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    if (!CollectingManager::Instance()->IsCollectingWord(currAnswer) || store->IsAlreadyWord(currAnswer))
-        return;
+    GameContext& game = GameContext::Of(runtime());
+    PlayerPrefsManager& store = game.store;
+    if (!game.collection.IsCollectingWord(currAnswer) || store.IsAlreadyWord(currAnswer)) return;
     // The list of paid categories exists before this word can complete one.
-    CollectReward::PayOutstanding();
-    if (!store->SetCollecting(currAnswer))
+    CollectReward::PayOutstanding(game);
+    if (!store.SetCollecting(currAnswer))
         Log::Info("[QZ] the word " + currAnswer + " is held until a save goes through");
-    const int doneIdx = store->GetCollectingDoneIdx(currAnswer);
+    const int doneIdx = store.GetCollectingDoneIdx(currAnswer);
     if (doneIdx != kNone) {
         // Stored now with its mark; the popup 2 s later only shows the coins.
-        CollectReward::Pay(doneIdx);
+        CollectReward::Pay(game, doneIdx);
         showCollectingDoneIdx = doneIdx;
         isWaitingResult = true;
         Invoke([this] { ShowCollectingDonePopup(); }, 2);
@@ -375,14 +379,14 @@ void SolvingArea::RunNotices() {
     const bool solvable = CanFindAnswer();
     if (isCheckOnce) {
         isCheckOnce = false;
-        if (!solvable) ToastManager::Instance()->PushMessage("gameRule2");
+        if (!solvable) GameContext::Of(runtime()).toasts.PushMessage("gameRule2");
     } else {
         isCheckOnce = !solvable;
         if (!solvable && resetButtonAni) resetButtonAni->SetBool("isJumping", true);
     }
     if (currWrongCnt == wrongCntMax) {
         currWrongCnt = 0;
-        ToastManager::Instance()->PushMessage("gameRule1");
+        GameContext::Of(runtime()).toasts.PushMessage("gameRule1");
     }
 }
 

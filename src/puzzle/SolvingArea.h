@@ -15,6 +15,7 @@ class TouchParticle;
 class CollectEffect;
 class ExampleBlock;
 class AnswerCellRoot;
+class InGameController;
 
 // The playing field of the in-game screen: lays out the grid of letter blocks and the answer list
 // for a level, turns press-drag-release gestures into traces of neighbouring blocks, checks each
@@ -36,6 +37,9 @@ public:
     float hintRotateInterval = 10;
     int32_t wrongCntMax = 3;
     Ref<Object> ansCellParentTrs;
+    // The screen's controller, handed in by its builder: it says whether a level is in play and
+    // hears of the last answer.
+    Ref<InGameController> controller;
 
     // Run time.
     std::unique_ptr<ObjectPool<ExampleBlock>> examplePool;
@@ -63,6 +67,8 @@ public:
     bool isInit() const { return isInit_; }
     bool isPressed() const { return isPressed_; }
     bool isEffecting() const { return isEffecting_; }
+    // True while a level is in play (the blocks take the pointer only then).
+    bool InPlay() const;
 
     void Awake() override;
     void Update() override;

@@ -5,6 +5,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
@@ -14,7 +15,7 @@
 
 void StageClearPopup::ShowPopup() {
     canSkip = false;
-    const int s = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
+    const int s = GameContext::Of(runtime()).store.GetLastStageLevel().stageIdx;
     if (Image* img = stageImg.get(); img && !stageSprite.empty())
         img->sprite = stageSprite[std::clamp(s, 0, int(stageSprite.size()) - 1)];
     if (Image* img = ribbonImg.get(); img && !ribbonSprite.empty()) img->sprite = ribbonSprite[size_t(s % 3)];
@@ -47,5 +48,5 @@ void StageClearPopup::OnCanSkipEvent() {
 void StageClearPopup::OnPressedSkip() {
     if (!canSkip) return;
     canSkip = false; // the auto-close after a tap finds nothing left to close
-    PopupManager::Instance()->PopHidePopup();
+    GameContext::Of(runtime()).popups.PopHidePopup();
 }

@@ -9,6 +9,7 @@
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
@@ -25,13 +26,13 @@
 void ResultScene::PreInitResultScene() {
     // The result view's video is built once and registered every time the view is prepared.
     if (!bannerVideo) bannerVideo = NewCrossPromotion::BuildBannerVideo(runtime(), object());
-    NewCrossPromotion::NewCrossPromotionManager::Instance()->SetNewBannerVideo(bannerVideo.get());
+    GameContext::Of(runtime()).Get<NewCrossPromotion::NewCrossPromotionManager>().SetNewBannerVideo(
+        bannerVideo.get());
 }
 
-ClearState ResultScene::ClearStateOf(int stageIdx, int levelIdx) {
-    StageMapManager* maps = StageMapManager::Instance();
-    if (levelIdx + 1 != maps->GetCurrStageLevelCount(stageIdx)) return ClearState::LevelClear;
-    return maps->GetStageLevelCount(stageIdx + 1) == 0 ? ClearState::StageAllClear : ClearState::StageClear;
+ClearState ResultScene::ClearStateOf(const StageMapManager& maps, int stageIdx, int levelIdx) {
+    if (levelIdx + 1 != maps.GetCurrStageLevelCount(stageIdx)) return ClearState::LevelClear;
+    return maps.GetStageLevelCount(stageIdx + 1) == 0 ? ClearState::StageAllClear : ClearState::StageClear;
 }
 
 int ResultScene::Reward() const {
@@ -40,28 +41,29 @@ int ResultScene::Reward() const {
 
 void ResultScene::StoreClear() {
     GlobalValue& gv = GlobalValue::Run();
+    GameContext& game = GameContext::Of(runtime());
     isLastStage = GameUtil::IsLastStage();
-    clearState = ClearStateOf(gv.currStageIdx, gv.currLevelIdx);
+    clearState = ClearStateOf(game.stageMaps, gv.currStageIdx, gv.currLevelIdx);
     willGetClearCoin = false;
     clearStored_ = true;
     if (!isLastStage) return;
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    std::shared_ptr<UserInfo> record = store->GetUserInfoByCurrCountry();
+    PlayerPrefsManager& store = game.store;
+    std::shared_ptr<UserInfo> record = store.GetUserInfoByCurrCountry();
     if (!record) return;
     record->lastSL = clearState == ClearState::LevelClear ? StageLevel{gv.currStageIdx, gv.currLevelIdx + 1}
                                                           : StageLevel{gv.currStageIdx + 1, 0};
     record->hintInfo = std::vector<int32_t>{};
     record->coin = CoinArea::TakeGrant(record->coin, Reward());
     willGetClearCoin = true;
-    if (!store->SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
+    if (!store.SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
 }
 
 void ResultScene::InitResultScene() {
     GlobalValue& gv = GlobalValue::Run();
     object()->SetActive(true);
-    SoundManager* sound = SoundManager::Instance();
-    sound->SetMusicVolume(0.2f);
-    sound->PlayEffect(EffectSound::Result);
+    SoundManager& sound = GameContext::Of(runtime()).sound;
+    sound.SetMusicVolume(0.2f);
+    sound.PlayEffect(EffectSound::Result);
 
     StageTheme theme = GameColor::GetCurrTheme();
     for (size_t i = 0; i < circles.size() && i < 3; ++i)
@@ -96,16 +98,17 @@ void ResultScene::InitResultScene() {
 
 void ResultScene::OnStartCoinAnimation() {
     if (!isLastStage || !willGetClearCoin) return;
-    CoinArea::Instance()->ShowStoredGrant({-0.38f, 0.89f}, true);
+    GameContext::Of(runtime()).InScreen<CoinArea>().ShowStoredGrant({-0.38f, 0.89f}, true);
     willGetClearCoin = false;
 }
 
 void ResultScene::OnStartStageClearEvent() {
-    if (PlayerPrefsManager::Instance()->GetAllClear() || clearState != ClearState::StageClear) return;
-    int unlocked = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
-    if (StageMapManager::Instance()->GetStageLevelCount(unlocked) <= 0) return;
-    PopupManager::Instance()->ShowPopup(PopupType::StageClearPopup);
-    SoundManager::Instance()->PlayEffect(EffectSound::Unlock);
+    GameContext& game = GameContext::Of(runtime());
+    if (game.store.GetAllClear() || clearState != ClearState::StageClear) return;
+    int unlocked = game.store.GetLastStageLevel().stageIdx;
+    if (game.stageMaps.GetStageLevelCount(unlocked) <= 0) return;
+    game.popups.ShowPopup(PopupType::StageClearPopup);
+    game.sound.PlayEffect(EffectSound::Unlock);
 }
 
 void ResultScene::OnStartShowBanner() {
@@ -114,13 +117,14 @@ void ResultScene::OnStartShowBanner() {
 
 void ResultScene::OnPressedNextButton() {
     GlobalValue& gv = GlobalValue::Run();
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    GameContext& game = GameContext::Of(runtime());
+    PlayerPrefsManager& store = game.store;
     // Reaching one of the review points by clearing the challenging level asks for a rating; the
     // alert is the device's, so moving on does not wait for it.
-    if (isLastStage && GameUtil::IsShowNativeReview(store->GetLastStageLevel()))
-        NativeReviewManager::Instance()->ShowNativeReview();
+    if (isLastStage && GameUtil::IsShowNativeReview(store.GetLastStageLevel()))
+        game.Get<NativeReviewManager>().ShowNativeReview();
     if (isLastStage) {
-        StageLevel next = store->GetLastStageLevel();
+        StageLevel next = store.GetLastStageLevel();
         gv.currStageIdx = next.stageIdx;
         gv.currLevelIdx = next.levelIdx;
     } else if (clearState == ClearState::StageClear) {
@@ -129,7 +133,7 @@ void ResultScene::OnPressedNextButton() {
     } else if (clearState == ClearState::LevelClear) {
         gv.currLevelIdx += 1;
     }
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    game.sound.PlayEffect(EffectSound::Touch);
     ReleaseResultScene();
     if (clearState == ClearState::LevelClear)
         startNextLevel();
@@ -140,10 +144,11 @@ void ResultScene::OnPressedNextButton() {
 void ResultScene::ReleaseResultScene() {
     if (NewCrossPromotion::BannerVideo* b = bannerVideo.get()) b->HideAndPauseVideo();
     object()->SetActive(false);
-    SoundManager::Instance()->SetMusicVolume(1);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.SetMusicVolume(1);
     clearStored_ = false;
     if (willGetClearCoin) {
-        if (CoinArea* coins = CoinArea::Instance()) coins->ShowStoredGrant({}, false);
+        if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->ShowStoredGrant({}, false);
         willGetClearCoin = false;
     }
 }

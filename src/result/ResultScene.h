@@ -13,6 +13,7 @@ namespace NewCrossPromotion {
 class BannerVideo;
 }
 class ParticleSystem;
+class StageMapManager;
 
 // What a level clear finished: a level, the last level of a stage, or the last level of all.
 enum class ClearState : int32_t { LevelClear = 0, StageClear = 1, StageAllClear = 2 };
@@ -62,8 +63,8 @@ public:
     void OnPressedNextButton();
     void OnPressedInstallButton();
 
-    // The clear state of the current position (the stage maps tell where a stage ends).
-    static ClearState ClearStateOf(int stageIdx, int levelIdx);
+    // The clear state of a position (the stage maps tell where a stage ends).
+    static ClearState ClearStateOf(const StageMapManager& maps, int stageIdx, int levelIdx);
 
 private:
     int Reward() const;

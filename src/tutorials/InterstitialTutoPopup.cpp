@@ -1,5 +1,6 @@
 #include "tutorials/InterstitialTutoPopup.h"
 
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 
@@ -17,7 +18,7 @@ void InterstitialTutoPopup::HidePopup() {
     object()->SetActive(false);
 }
 
-void InterstitialTutoPopup::OnPressedUp() { PopupManager::Instance()->PopHidePopup(); }
+void InterstitialTutoPopup::OnPressedUp() { GameContext::Of(runtime()).popups.PopHidePopup(); }
 
 // Any touch on the page is taken, so its release closes it.
 bool InterstitialTutoPopup::OnPointerDown(PointerEvent&) { return isShown(); }

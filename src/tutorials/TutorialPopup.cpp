@@ -4,6 +4,7 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
@@ -22,16 +23,16 @@ std::vector<std::string> Characters(const std::string& s) {
     return out;
 }
 
-void FillBoard(const std::vector<std::string>& strings, const std::vector<Ref<Text>>& cells) {
-    const int idx = static_cast<int>(CountryManager::Instance()->currCountryType()) - 1;
+void FillBoard(const CountryManager& country, const std::vector<std::string>& strings,
+               const std::vector<Ref<Text>>& cells) {
+    const int idx = static_cast<int>(country.currCountryType()) - 1;
     if (idx < 0 || idx >= int(strings.size())) return;
     const std::vector<std::string> chars = Characters(strings[size_t(idx)]);
-    CountryManager* cm = CountryManager::Instance();
     for (size_t j = 0; j < cells.size() && j < chars.size(); ++j) {
         Text* t = cells[j].get();
         if (!t) continue;
         t->text = chars[j];
-        t->font = cm->GetCurrFontByCurrCountry(chars[j]);
+        t->font = country.GetCurrFontByCurrCountry(chars[j]);
         // A pressed cell repeats the letter in white on its coloured face.
         if (Object* lit = t->object()->parent() ? t->object()->parent()->Find("Lit/Letter") : nullptr)
             if (auto* litText = lit->GetComponent<Text>()) {
@@ -51,9 +52,10 @@ void TutorialPopup::SetTexts() {
     for (size_t i = 0; i < tutoDescs.size(); ++i)
         if (Text* t = tutoDescs[i].get())
             t->text = GameUtil::GetTextValue("tutorial" + std::to_string(i + 1), t);
-    FillBoard(t1Tutorial, t1Texts);
-    FillBoard(t2Tutorial, t2Texts);
-    FillBoard(t3Tutorial, t3Texts);
+    const CountryManager& country = GameContext::Of(runtime()).country;
+    FillBoard(country, t1Tutorial, t1Texts);
+    FillBoard(country, t2Tutorial, t2Texts);
+    FillBoard(country, t3Tutorial, t3Texts);
 }
 
 void TutorialPopup::ShowPopup() {
@@ -80,7 +82,7 @@ void TutorialPopup::SetAnimation(int newIdx) {
     }
     if (Animator* a = anis[size_t(newIdx)].get()) {
         a->SetEnabled(true);
-        a->Play(CountryTypeName(CountryManager::Instance()->currCountryType()));
+        a->Play(CountryTypeName(GameContext::Of(runtime()).country.currCountryType()));
     }
     currIdx = newIdx;
 }

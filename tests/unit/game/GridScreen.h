@@ -219,6 +219,7 @@ private:
         area->wrongCntMax = 3;
         auto* controller = Object::Create("InGameController", canvas)->AddComponent<GridTestController>();
         controller->solvingArea = area;
+        area->controller = controller;
         return canvas;
     }
 };
