@@ -8,6 +8,7 @@
 #include "collection/CollectDetailPopup.h"
 #include "collection/CollectPopup.h"
 #include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
@@ -26,7 +27,7 @@ void BM_FrameCollection(benchmark::State& state) {
     GlobalValue::Run().currLevelIdx = 1;
     rt.screens.LoadScreen("InGame");
     host.StepSeconds(0.5f);
-    PopupManager* popups = PopupManager::Instance();
+    PopupManager* popups = &GameContext::Of(rt).popups;
     while (!popups->popupStack().empty())
         popups->PopHidePopup();
     const int what = int(state.range(0));

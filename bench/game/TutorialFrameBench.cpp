@@ -6,6 +6,7 @@
 
 #include "app/Boot.h"
 #include "frame/SceneType.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
@@ -18,7 +19,7 @@ void BM_FrameTutorialPopup(benchmark::State& state) {
     Runtime& rt = host.runtime();
     host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
     host.Step(2);
-    PopupManager* popups = PopupManager::Instance();
+    PopupManager* popups = &GameContext::Of(rt).popups;
     if (!popups->IsInPopupDic(shown))
         if (Object* root = rt.FindObject(SceneTypeName(SceneType::SelectStage)))
             popups->InitPopups(SceneType::SelectStage, root);

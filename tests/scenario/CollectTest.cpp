@@ -28,9 +28,9 @@ struct Pick {
     std::string word;
     int category = -1;
 };
-Pick FirstLevelWithACollectionWord() {
-    const CollectingManager* catalogue = CollectingManager::Instance();
-    StageMapManager* maps = StageMapManager::Instance();
+Pick FirstLevelWithACollectionWord(InGame& g) {
+    const CollectingManager* catalogue = &g.Game().collection;
+    StageMapManager* maps = &g.Game().stageMaps;
     for (int lv = 0; lv < maps->GetStageLevelCount(0); ++lv)
         for (const std::string& a : maps->GetAnswer(0, lv)) {
             if (!catalogue->IsCollectingWord(a)) continue;
@@ -46,9 +46,9 @@ Pick FirstLevelWithACollectionWord() {
 TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
     InGame g;
     g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
-    const Pick pick = FirstLevelWithACollectionWord();
+    const Pick pick = FirstLevelWithACollectionWord(g);
     ASSERT_GE(pick.level, 0) << "some level of the first stage holds a catalogue word";
-    for (const std::string& w : CollectingManager::Instance()->GetAllWordByIdx(pick.category))
+    for (const std::string& w : g.Game().collection.GetAllWordByIdx(pick.category))
         if (w != pick.word) g.Store().SetCollecting(w);
     g.Open({0, pick.level});
     const int before = Coins(g);
@@ -70,17 +70,16 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
     ASSERT_TRUE(pictured);
     ASSERT_TRUE(g.host->StepUntil(
         [&] { return !g.Popups().empty() && g.Popups().back() == PopupType::CollectDetailPopup; }, 5));
-    auto* detail =
-        dynamic_cast<CollectDetailPopup*>(PopupManager::Instance()->Popup(PopupType::CollectDetailPopup));
+    auto* detail = dynamic_cast<CollectDetailPopup*>(g.Game().popups.Popup(PopupType::CollectDetailPopup));
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->isReward());
     EXPECT_TRUE(g.Grid().isWaitingResult);
     EXPECT_TRUE(detail->collectRewardObj->activeSelf());
     EXPECT_EQ(detail->collectingCost->text, "40");
     EXPECT_EQ(detail->bgTrs->rect().sizeDelta, CollectDetailPopup::kRewardBgSize);
-    EXPECT_EQ(detail->wordList.size(), CollectingManager::Instance()->GetAllWordByIdx(pick.category).size());
+    EXPECT_EQ(detail->wordList.size(), g.Game().collection.GetAllWordByIdx(pick.category).size());
     EXPECT_TRUE(detail->ansCellList.empty()) << "every word is collected now";
-    CoinArea* coins = CoinArea::Instance();
+    CoinArea* coins = &g.Game().InScreen<CoinArea>();
     EXPECT_NE(coins->object()->parent(), coins->localParent.get()) << "the coins are lifted over the popup";
 
     g.host->StepSeconds(1.2f);
@@ -184,8 +183,8 @@ TEST(Collection, TheListShowsTheCatalogueOfTheContentLanguage) {
         g.host->Tap(g.rt().FindObject("CollectButton"));
         g.host->StepSeconds(0.3f);
         ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::CollectPopup}));
-        auto* list = dynamic_cast<CollectPopup*>(PopupManager::Instance()->Popup(PopupType::CollectPopup));
-        const auto& catalogue = CollectingManager::Instance()->currCollectList;
+        auto* list = dynamic_cast<CollectPopup*>(g.Game().popups.Popup(PopupType::CollectPopup));
+        const auto& catalogue = g.Game().collection.currCollectList;
         ASSERT_EQ(list->collectCellList.size(), catalogue.size());
         for (size_t i = 0; i < catalogue.size(); ++i)
             EXPECT_EQ(list->collectCellList[i]->categoryText->text, catalogue[i].categoryName);
@@ -218,7 +217,7 @@ TEST(Collection, ACompletedCategoryIsPaidOnceWhateverEndedTheGame) {
         TempDir data;
         const Pick pick = [&] {
             InGame g("en-US", data.path);
-            return FirstLevelWithACollectionWord();
+            return FirstLevelWithACollectionWord(g);
         }();
         ASSERT_GE(pick.level, 0);
         int before = 0;
@@ -226,7 +225,7 @@ TEST(Collection, ACompletedCategoryIsPaidOnceWhateverEndedTheGame) {
             InGame g("en-US", data.path);
             g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
             g.Store().SetLastStageLevel(0, pick.level + 1); // a replay: no clear reward in the count
-            std::vector<std::string> words = CollectingManager::Instance()->GetAllWordByIdx(pick.category);
+            std::vector<std::string> words = g.Game().collection.GetAllWordByIdx(pick.category);
             if (c.then == Then::CompletedByAnOlderVersion) {
                 for (const std::string& w : words)
                     g.Store().SetCollecting(w); // complete before the paid list exists
@@ -256,7 +255,7 @@ TEST(Collection, ACompletedCategoryIsPaidOnceWhateverEndedTheGame) {
         InGame again("en-US", data.path);
         for (int look = 0; look < 2; ++look) {
             if (c.openCollection) {
-                PopupManager::Instance()->ShowPopup(PopupType::CollectPopup);
+                again.Game().popups.ShowPopup(PopupType::CollectPopup);
                 again.host->StepSeconds(1);
                 again.host->PressBack();
                 again.host->StepSeconds(0.5f);

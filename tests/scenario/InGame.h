@@ -10,6 +10,7 @@
 #include "app/AutoPlayer.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "playerdata/records/PlayerPrefsManager.h"
@@ -34,7 +35,8 @@ struct InGame {
 
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
     InGameController* Controller() { return rt().FindComponent<InGameController>(); }
     SolvingArea& Grid() { return *Controller()->solvingArea; }
     ResultScene* Result() { return rt().FindComponent<ResultScene>(); }

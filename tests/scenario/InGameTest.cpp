@@ -46,7 +46,7 @@ TEST(InGame, ClearingTheChallengingLevelPaysThreeAndTheNextLevelStartsHere) {
 TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     InGame g;
     g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
-    const int last = StageMapManager::Instance()->GetStageLevelCount(0) - 1;
+    const int last = g.Game().stageMaps.GetStageLevelCount(0) - 1;
     g.Store().SetLastStageLevel(0, last);
     const int before = Coins(g);
     g.Open({0, last});
@@ -133,7 +133,7 @@ TEST(InGame, HintsSurviveARestartOnTheChallengingLevelOnly) {
         g.Open({0, 3});
         g.host->Tap(g.rt().FindObject("HintButton"));
         g.host->StepSeconds(0.3f);
-        g.host->Tap(PopupManager::Instance()->Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->Tap(g.Game().popups.Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
         g.host->StepSeconds(0.6f);
         EXPECT_TRUE(firstCellShown(g));
         EXPECT_EQ(Coins(g), 140);
@@ -192,13 +192,13 @@ TEST(InGame, ButtonsRestDuringTheClearButBackStillWorks) {
 namespace {
 // The levels that stretch the layout most in a language: the most answers, the most letters, and
 // the first level of each grid size.
-std::vector<StageLevel> ShapeExtremes() {
-    StageMapManager* maps = StageMapManager::Instance();
+std::vector<StageLevel> ShapeExtremes(GameContext& game) {
+    StageMapManager* maps = &game.stageMaps;
     std::vector<StageLevel> out;
     StageLevel most{0, 0}, longest{0, 0};
     size_t answers = 0, letters = 0;
     std::set<size_t> sizes;
-    for (int s = 0; s < maps->GetStageCnt(CountryManager::Instance()->currCountryType()); ++s)
+    for (int s = 0; s < maps->GetStageCnt(game.country.currCountryType()); ++s)
         for (int l = 0; l < maps->GetStageLevelCount(s); ++l) {
             const auto& a = maps->GetAnswer(s, l);
             size_t n = 0;
@@ -242,7 +242,7 @@ TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
             InGame g(lang, "", w, h);
             g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
             const Rect screen{0, 0, float(w), float(h)};
-            for (StageLevel at : ShapeExtremes()) {
+            for (StageLevel at : ShapeExtremes(g.Game())) {
                 SCOPED_TRACE(at.ToString());
                 g.Open(at);
                 std::vector<Rect> blocks, cells;
@@ -275,7 +275,7 @@ TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
                         fault(Overlap(c, b),
                               "an answer cell " + Show(c) + " lies on " + name + " " + Show(b));
                 }
-                if (at == ShapeExtremes().back())
+                if (at == ShapeExtremes(g.Game()).back())
                     g.Picture(std::string("crowded_") + lang + "_" + std::to_string(h));
             }
         }
@@ -291,10 +291,9 @@ TEST(InGame, APlayedLevelAsAPlayerSeesIt) {
         InGame g(lang);
         g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
         g.Store().SetCoin(500);
-        StageMapManager* maps = StageMapManager::Instance();
+        StageMapManager* maps = &g.Game().stageMaps;
         StageLevel at{-1, 0};
-        for (int s = 1;
-             s < maps->GetStageCnt(CountryManager::Instance()->currCountryType()) && at.stageIdx < 0; ++s)
+        for (int s = 1; s < maps->GetStageCnt(g.Game().country.currCountryType()) && at.stageIdx < 0; ++s)
             for (int l = 0; l < maps->GetStageLevelCount(s) && at.stageIdx < 0; ++l)
                 if (maps->GetStageMap(s, l).size() == 6 && maps->GetAnswer(s, l).size() >= 5) at = {s, l};
         ASSERT_GE(at.stageIdx, 1) << "a 6 x 6 level with five answers or more";
@@ -321,7 +320,7 @@ TEST(InGame, APlayedLevelAsAPlayerSeesIt) {
 
         g.host->Tap(g.rt().FindObject("HintButton"));
         g.host->StepSeconds(0.3f);
-        g.host->Tap(PopupManager::Instance()->Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->Tap(g.Game().popups.Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
         g.host->StepSeconds(0.6f);
         EXPECT_EQ(g.Store().GetCoin(), 440);
         g.Picture("hint_" + tag);
@@ -379,7 +378,7 @@ TEST(InGame, TheClearIsStoredWhenTheLastAnswerIsFound) {
         {
             InGame g("en-US", data.path);
             g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
-            StageMapManager* maps = StageMapManager::Instance();
+            StageMapManager* maps = &g.Game().stageMaps;
             if (c.lastOfStage) {
                 int stage = c.allStages ? maps->GetStageCnt(CountryType::English) - 1 : 0;
                 at = {stage, maps->GetStageLevelCount(stage) - 1};

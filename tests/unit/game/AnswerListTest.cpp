@@ -175,7 +175,7 @@ TEST(AnswerList, AHintWithNothingLeftRevealsNothing) {
     s.Trace({{0, 0}, {0, 1}});
     EXPECT_TRUE(s.grid->UseHint());
     EXPECT_FALSE(s.grid->UseHint()) << "AB is found and C revealed";
-    EXPECT_TRUE(PlayerPrefsManager::Instance()->GetHint() == std::vector<int32_t>({0, 1}));
+    EXPECT_TRUE(s.game().store.GetHint() == std::vector<int32_t>({0, 1}));
 }
 
 // Only the challenging level stores its hint counters; they come back when it is started again,
@@ -187,17 +187,17 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
         GlobalValue::Run().currLevelIdx = 3; // an earlier level: nothing stored
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_TRUE(s.grid->UseHint());
-        EXPECT_TRUE(PlayerPrefsManager::Instance()->GetHint().empty());
+        EXPECT_TRUE(s.game().store.GetHint().empty());
     }
     {
         GridScreen s(CountryType::English, data.path);
-        PlayerPrefsManager::Instance()->SetLastStageLevel(0, 2);
+        s.game().store.SetLastStageLevel(0, 2);
         GlobalValue::Run().currLevelIdx = 2;
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_EQ(Shown(*s.grid), (Keys{".....", "...", "..."}));
         for (int i = 0; i < 4; ++i)
             s.grid->UseHint();
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetHint(), (std::vector<int32_t>{2, 1, 1}));
+        EXPECT_EQ(s.game().store.GetHint(), (std::vector<int32_t>{2, 1, 1}));
     }
     {
         GridScreen s(CountryType::English, data.path);
@@ -213,8 +213,8 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
     {
         // Counters that do not fit: clamped to the row, and only as many rows as both have.
         GridScreen s(CountryType::English, data.path);
-        PlayerPrefsManager::Instance()->ClearHint();
-        PlayerPrefsManager::Instance()->SetHint(2, 0, 9);
+        s.game().store.ClearHint();
+        s.game().store.SetHint(2, 0, 9);
         GlobalValue::Run().currLevelIdx = 2;
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_EQ(Shown(*s.grid), (Keys{"HORSE", "...", "..."}));

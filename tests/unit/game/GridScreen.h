@@ -22,6 +22,7 @@
 #include "frame/Toast.h"
 #include "frame/TouchParticle.h"
 #include "frame/UiBuild.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/Object.h"
@@ -83,6 +84,7 @@ struct GridScreen {
     }
 
     Runtime& rt() { return host->runtime(); }
+    GameContext& game() { return GameContext::Of(rt()); }
 
     // Starts a level with these cells ("0" for no block) and answers, and lets the blocks grow in.
     void Play(LevelGrid map, std::vector<std::string> answers) {
@@ -124,12 +126,12 @@ struct GridScreen {
 
     // The toast keys pushed since the last call, in order; the banner is emptied for the next ones.
     std::vector<std::string> TakeToasts() {
-        ToastManager* toasts = ToastManager::Instance();
+        ToastManager& toasts = game().toasts;
         std::vector<std::string> keys;
-        if (!toasts->currKey.empty()) keys.push_back(toasts->currKey);
-        for (auto q = toasts->messagekeyQueue; !q.empty(); q.pop())
+        if (!toasts.currKey.empty()) keys.push_back(toasts.currKey);
+        for (auto q = toasts.messagekeyQueue; !q.empty(); q.pop())
             keys.push_back(q.front());
-        toasts->ResetMessageQueue();
+        toasts.ResetMessageQueue();
         return keys;
     }
     // How many times an effect sound has played so far.
@@ -156,15 +158,15 @@ private:
     void Boot(Runtime& rt, CountryType ct, int stageIdx) {
         Log::SetEnabled(false);
         rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
-        StartGameServices(rt);
-        CountryManager::Instance()->ApplyCountryType(ct, false);
+        GameContext& game = StartGameServices(rt);
+        game.country.ApplyCountryType(ct, false);
         GlobalValue::Run().currStageIdx = stageIdx;
         RegisterToastTemplate(rt.resources);
         RegisterBlockTemplates(rt.resources);
         RegisterPuzzleTemplates(rt.resources);
         rt.resources.Register("GridTestScreen", [](Object*) { return BuildScreen(); });
         Object* root = rt.resources.Instantiate("GridTestScreen");
-        ToastManager::Instance()->InitToastMgr();
+        game.toasts.InitToastMgr();
         grid = root->GetComponentInChildren<SolvingArea>(true);
         controller = root->GetComponentInChildren<GridTestController>(true);
         resetAni = root->FindDeep("ResetButton")->GetComponent<Animator>();

@@ -326,7 +326,7 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
     const Cells trace = {{1, 0}, {0, 1}, {0, 0}};
     {
         GridScreen s;
-        PlayerPrefsManager& store = *PlayerPrefsManager::Instance();
+        PlayerPrefsManager& store = s.game().store;
         ASSERT_FALSE(store.IsAlreadyWord("CAT"));
         s.Play(cat, {"CAT"});
         s.Trace(trace);
@@ -337,7 +337,7 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
     }
     // Every other animal collected already: CAT completes the category.
     GridScreen s;
-    PlayerPrefsManager& store = *PlayerPrefsManager::Instance();
+    PlayerPrefsManager& store = s.game().store;
     for (const char* w : {"DOG", "PIG", "COW", "HORSE", "RABBIT", "TIGER", "LION", "MONKEY", "ZEBRA", "BEAR",
                           "FOX", "GIRAFFE", "ELEPHANT"})
         store.SetCollecting(w);

@@ -12,6 +12,7 @@
 #include "collection/CollectPopup.h"
 #include "collection/CollectTemplates.h"
 #include "frame/GameColor.h"
+#include "gameui/GameContext.h"
 #include "platform/ui/Button.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/LetterText.h"
@@ -21,7 +22,7 @@ using namespace popuptest;
 namespace {
 struct Collect : PopupScreenTest {
     CollectPopup* List() { return PopupOf<CollectPopup>(PopupType::CollectPopup); }
-    std::vector<std::string> Words(int idx) { return CollectingManager::Instance()->GetAllWordByIdx(idx); }
+    std::vector<std::string> Words(int idx) { return GameContext::Of(rt()).collection.GetAllWordByIdx(idx); }
     // Where each word of the shown detail went: its place and its scale.
     std::map<std::string, CollectWordPlace> Placed(CollectDetailPopup* d) {
         std::map<std::string, CollectWordPlace> out;
@@ -107,7 +108,7 @@ TEST_F(Collect, ALongWordsRowIsScaledDown) {
 // stored list longer than the catalogue counts as complete.
 TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
     Open();
-    const auto& list = CollectingManager::Instance()->currCollectList;
+    const auto& list = GameContext::Of(rt()).collection.currCollectList;
     ASSERT_GE(list.size(), 3u);
     for (const std::string& w : Words(0))
         store()->SetCollecting(w);
@@ -172,7 +173,7 @@ TEST_F(Collect, SeeMoreOpensTheCategoryOverTheDimmedList) {
         EXPECT_TRUE(d->isShown());
         EXPECT_FALSE(d->isReward());
         EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CollectPopup}));
-        EXPECT_EQ(d->categoryText->text, CollectingManager::Instance()->currCollectList[1].categoryName);
+        EXPECT_EQ(d->categoryText->text, GameContext::Of(rt()).collection.currCollectList[1].categoryName);
         EXPECT_EQ(d->countText->text, p->collectCellList[1]->GetCountString());
         EXPECT_EQ(d->mainIcon->sprite, p->grayCollectIcons[1]) << "nothing collected: the grey icon";
         EXPECT_EQ(d->ansCellList.size(), Words(1).size()) << "only closed rows";
