@@ -40,7 +40,7 @@ void BM_FrameCollection(benchmark::State& state) {
                 list->OnPressedSeeMore(0);
     } else if (auto* ctl = rt.FindComponent<InGameController>()) {
         fx = ctl->solvingArea->collectEffect.get();
-        for (auto& b : ctl->solvingArea->exampleList)
+        for (auto& b : ctl->solvingArea->letterBlocks().blocks())
             if (b && blocks.size() < 4) blocks.push_back(b.get());
     }
     host.StepSeconds(0.5f); // caches warm, as in play

@@ -66,8 +66,8 @@ void BM_ReleaseHandling(benchmark::State& state) {
     SolvingArea& grid = *s.grid;
     ExampleBlock* a = nullptr;
     ExampleBlock* b = nullptr;
-    for (auto& x : grid.exampleList)
-        for (auto& y : grid.exampleList)
+    for (auto& x : grid.letterBlocks().blocks())
+        for (auto& y : grid.letterBlocks().blocks())
             if (!a && !x->isDone && !y->isDone && x.get() != y.get() &&
                 GridGeometry::AreNeighbours({x->myPos.y, x->myPos.x}, {y->myPos.y, y->myPos.x})) {
                 a = x.get();

@@ -178,12 +178,13 @@ private:
 
 std::optional<std::vector<std::vector<Vec2>>> SolutionStrokes(const SolvingArea& grid) {
     // The grid as it stands: found blocks are gone from it, so a level part played is solved for the rest.
-    LevelGrid map(size_t(grid.mapSize), std::vector<std::string>(size_t(grid.mapSize), "0"));
+    const auto size = size_t(grid.letterBlocks().size());
+    const std::vector<std::string>& found = grid.answerList().found();
+    LevelGrid map(size, std::vector<std::string>(size, "0"));
     std::vector<std::string> left;
-    for (const std::string& a : grid.answers)
-        if (std::find(grid.ansDoneList.begin(), grid.ansDoneList.end(), a) == grid.ansDoneList.end())
-            left.push_back(a);
-    for (auto& b : grid.exampleList)
+    for (const std::string& a : grid.answerList().answers())
+        if (std::find(found.begin(), found.end(), a) == found.end()) left.push_back(a);
+    for (auto& b : grid.letterBlocks().blocks())
         if (b && !b->isDone) map[size_t(b->myPos.y)][size_t(b->myPos.x)] = b->myText;
     LevelSolution solution = LevelSolver(left, map).Solve();
     if (solution.status != SolveStatus::Solved) return std::nullopt;
@@ -191,7 +192,7 @@ std::optional<std::vector<std::vector<Vec2>>> SolutionStrokes(const SolvingArea&
     for (const auto& path : solution.paths) {
         std::vector<Vec2> points;
         for (const GridCell& cell : path)
-            for (auto& b : grid.exampleList)
+            for (auto& b : grid.letterBlocks().blocks())
                 if (b && !b->isDone && b->myPos.x == cell.col && b->myPos.y == cell.row)
                     points.push_back(b->object()->rect().PixelRect().Center());
         if (points.size() != path.size()) return std::nullopt;

@@ -114,7 +114,7 @@ Routine InGameController::ClearInGameScene(bool isCollectEffect) {
     GameContext::Of(runtime()).toasts.ResetMessageQueue();
     co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
     solvingArea->ShowCollectingDonePopup();
-    while (solvingArea && solvingArea->isWaitingResult)
+    while (solvingArea && solvingArea->collecting().isWaitingResult())
         co_await NextFrame{};
     ReleaseGame();
     if (ResultScene* result = resultScene.get()) result->InitResultScene();

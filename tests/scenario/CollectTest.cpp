@@ -73,7 +73,7 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
     auto* detail = dynamic_cast<CollectDetailPopup*>(g.Game().popups.Popup(PopupType::CollectDetailPopup));
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->isReward());
-    EXPECT_TRUE(g.Grid().isWaitingResult);
+    EXPECT_TRUE(g.Grid().collecting().isWaitingResult());
     EXPECT_TRUE(detail->collectRewardObj->activeSelf());
     EXPECT_EQ(detail->collectingCost->text, "40");
     EXPECT_EQ(detail->bgTrs->rect().sizeDelta, CollectDetailPopup::kRewardBgSize);
@@ -91,7 +91,7 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
 
     g.host->Tap(detail->closeTrs.get());
     EXPECT_TRUE(g.Popups().empty());
-    EXPECT_FALSE(g.Grid().isWaitingResult);
+    EXPECT_FALSE(g.Grid().collecting().isWaitingResult());
     EXPECT_EQ(coins->object()->parent(), coins->localParent.get()) << "the coins are back in the top bar";
     EXPECT_TRUE(g.host->StepUntil([&] { return g.Result() != nullptr; }, 3)) << "the level finishes";
     g.host->StepSeconds(2);
@@ -107,8 +107,8 @@ TEST(Collection, TheEffectRunsItsSequenceOverTheWord) {
     CollectEffect* fx = g.Grid().collectEffect.get();
     ASSERT_NE(fx, nullptr);
     std::vector<ExampleBlock*> blocks;
-    for (size_t i = 0; i < 4 && i < g.Grid().exampleList.size(); ++i)
-        blocks.push_back(g.Grid().exampleList[i].get());
+    for (size_t i = 0; i < 4 && i < g.Grid().letterBlocks().blocks().size(); ++i)
+        blocks.push_back(g.Grid().letterBlocks().blocks()[i].get());
     ASSERT_GE(blocks.size(), 2u);
 
     const struct {

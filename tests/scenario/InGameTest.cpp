@@ -122,7 +122,7 @@ TEST(InGame, TheHintButtonOpensTheShopWhenAHintCannotBeAfforded) {
 TEST(InGame, HintsSurviveARestartOnTheChallengingLevelOnly) {
     TempDir dir;
     auto firstCellShown = [](InGame& g) {
-        AnswerCellRoot* row = g.Grid().ansList.front().get();
+        AnswerCellRoot* row = g.Grid().answerList().rows().front().get();
         return row && row->cellList.front()->isOpened;
     };
     {
@@ -246,9 +246,9 @@ TEST(InGame, TheMostCrowdedLevelsFitEveryScreen) {
                 SCOPED_TRACE(at.ToString());
                 g.Open(at);
                 std::vector<Rect> blocks, cells;
-                for (auto& b : g.Grid().exampleList)
+                for (auto& b : g.Grid().letterBlocks().blocks())
                     blocks.push_back(b->object()->rect().PixelRect());
-                for (auto& row : g.Grid().ansList)
+                for (auto& row : g.Grid().answerList().rows())
                     for (auto& c : row->cellList)
                         cells.push_back(c->object()->rect().PixelRect());
                 const auto bars = RectsOf(g.rt(), {"CollectButton", "HintButton", "ResetButton",
@@ -303,7 +303,7 @@ TEST(InGame, APlayedLevelAsAPlayerSeesIt) {
         ASSERT_TRUE(strokes && strokes->size() >= 2);
         g.host->Stroke(InGame::Between((*strokes)[0]));
         g.host->StepSeconds(0.6f);
-        EXPECT_EQ(g.Grid().ansDoneList.size(), 1u);
+        EXPECT_EQ(g.Grid().answerList().found().size(), 1u);
         // The second word, held: every block but the last pressed, the letters shown above the grid.
         const auto& held = (*strokes)[1];
         g.host->SetPointer(held[0], true);

@@ -15,7 +15,7 @@ const LevelGrid kAnimals = {
 // The shown letters of every row, "." for a cell that shows none.
 std::vector<std::string> Shown(const SolvingArea& grid) {
     std::vector<std::string> rows;
-    for (const auto& row : grid.ansList) {
+    for (const auto& row : grid.answerList().rows()) {
         std::string s;
         for (const auto& cell : row->cellList)
             s += cell->textObj->text.empty() ? "." : cell->textObj->text;
@@ -41,14 +41,14 @@ TEST(AnswerList, AnswersAreSortedLongestFirstWithTheirTieRules) {
     GridScreen s;
     for (const Case& c : cases) {
         s.Play(kSmall, c.file);
-        EXPECT_EQ(s.grid->answers, c.sorted);
+        EXPECT_EQ(s.grid->answerList().answers(), c.sorted);
         EXPECT_EQ(s.levelAnswers, c.sorted) << "the level's own list is sorted in place";
         for (std::size_t i = 0; i < c.sorted.size(); ++i)
-            EXPECT_EQ(s.grid->ansList[i]->myAnswer, c.sorted[i]);
+            EXPECT_EQ(s.grid->answerList().rows()[i]->myAnswer, c.sorted[i]);
         // Played again: the order stays.
         s.grid->ReleaseSolvingArea();
         s.grid->InitSolvingArea(s.level, s.levelAnswers);
-        EXPECT_EQ(s.grid->answers, c.sorted);
+        EXPECT_EQ(s.grid->answerList().answers(), c.sorted);
         s.grid->ReleaseSolvingArea();
     }
 }
@@ -73,10 +73,10 @@ TEST(AnswerList, TheListScaleFollowsTheAnswersAndTheirPairs) {
     GridScreen s;
     for (const Case& c : cases) {
         s.Play(kSmall, c.answers);
-        EXPECT_FLOAT_EQ(s.grid->scaler, c.scaler) << c.name;
-        for (auto& row : s.grid->ansList)
+        EXPECT_FLOAT_EQ(s.grid->answerList().scaler(), c.scaler) << c.name;
+        for (auto& row : s.grid->answerList().rows())
             EXPECT_FLOAT_EQ(row->rect().localScale.x, c.scaler) << c.name;
-        for (auto& b : s.grid->exampleList)
+        for (auto& b : s.grid->letterBlocks().blocks())
             EXPECT_FLOAT_EQ(b->smallScaler, c.scaler) << c.name;
         s.grid->ReleaseSolvingArea();
     }
@@ -115,9 +115,9 @@ TEST(AnswerList, RowsStandAloneThenInPairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.Play(kSmall, c.answers);
-        ASSERT_EQ(s.grid->ansList.size(), c.rows.size());
+        ASSERT_EQ(s.grid->answerList().rows().size(), c.rows.size());
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
-            const Vec3 at = s.grid->ansList[i]->rect().localPosition();
+            const Vec3 at = s.grid->answerList().rows()[i]->rect().localPosition();
             EXPECT_NEAR(at.x, c.rows[i].x, 1e-3f) << "row " << i;
             EXPECT_NEAR(at.y, c.rows[i].y, 1e-3f) << "row " << i;
         }
@@ -128,7 +128,7 @@ TEST(AnswerList, RowsStandAloneThenInPairs) {
 TEST(AnswerList, CellsAreCentredOnTheirRowAndStartEmpty) {
     GridScreen s;
     s.Play(kSmall, {"CAT", "DOG"});
-    AnswerCellRoot& row = *s.grid->ansList[0];
+    AnswerCellRoot& row = *s.grid->answerList().rows()[0];
     EXPECT_EQ(row.GetCellCount(), 3);
     EXPECT_FLOAT_EQ(row.rootWidth, 205);
     EXPECT_EQ(row.rect().Size(), Vec2(205, 65));
@@ -149,7 +149,7 @@ TEST(AnswerList, CellsAreCentredOnTheirRowAndStartEmpty) {
 TEST(AnswerList, HintsRevealFirstLettersFirst) {
     GridScreen s;
     s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
-    ASSERT_EQ(s.grid->answers, (Keys{"HORSE", "CAT", "DOG"}));
+    ASSERT_EQ(s.grid->answerList().answers(), (Keys{"HORSE", "CAT", "DOG"}));
     const std::vector<Keys> want = {
         {"H....", "...", "..."}, {"H....", "C..", "..."}, {"H....", "C..", "D.."}, {"HO...", "C..", "D.."}};
     for (const Keys& rows : want) {
@@ -157,14 +157,14 @@ TEST(AnswerList, HintsRevealFirstLettersFirst) {
         EXPECT_EQ(Shown(*s.grid), rows);
     }
     s.host->StepSeconds(0.25f);
-    EXPECT_EQ(s.grid->ansList[0]->cellList[0]->blockBG->color, GameColor::GetCurrTheme().ansHint);
-    EXPECT_TRUE(s.grid->ansList[0]->cellList[1]->isOpened);
+    EXPECT_EQ(s.grid->answerList().rows()[0]->cellList[0]->blockBG->color, GameColor::GetCurrTheme().ansHint);
+    EXPECT_TRUE(s.grid->answerList().rows()[0]->cellList[1]->isOpened);
 
     // A found answer's cells are covered: the next hint skips them.
     GridScreen t;
     t.Play(kAnimals, {"CAT", "HORSE", "DOG"});
     t.Trace({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}});
-    ASSERT_EQ(t.grid->ansDoneList, (Keys{"HORSE"}));
+    ASSERT_EQ(t.grid->answerList().found(), (Keys{"HORSE"}));
     EXPECT_TRUE(t.grid->UseHint());
     EXPECT_EQ(Shown(*t.grid), (Keys{".....", "C..", "..."}));
 }
@@ -224,6 +224,6 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
 TEST(AnswerList, ChineseCellsUseTheSmallerLetter) {
     GridScreen s(CountryType::SimpleChniese);
     s.Play({{"中", "国"}, {"人", "0"}}, {"中国"});
-    EXPECT_FLOAT_EQ(s.grid->ansList[0]->cellList[0]->textObj->fontSize, 40);
-    EXPECT_EQ(s.grid->ansList[0]->cellList[1]->myWord, "国");
+    EXPECT_FLOAT_EQ(s.grid->answerList().rows()[0]->cellList[0]->textObj->fontSize, 40);
+    EXPECT_EQ(s.grid->answerList().rows()[0]->cellList[1]->myWord, "国");
 }

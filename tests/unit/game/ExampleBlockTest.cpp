@@ -114,7 +114,7 @@ TEST(ExampleBlock, AShakingBlockTakesNoPressUntilTheShakeHasEnded) {
     ASSERT_TRUE(c.isShaking);
     s.Press(s.At(1, 0));
     EXPECT_FALSE(c.isUsed) << "still shaking";
-    EXPECT_FALSE(s.grid->selectedBlock.size());
+    EXPECT_FALSE(s.grid->trace().blocks().size());
     s.Release(s.At(1, 0));
     s.Settle();
     ASSERT_FALSE(c.isShaking);
@@ -132,7 +132,7 @@ TEST(ExampleBlock, FoundBlocksAndBlocksInTheTraceAreNotOfferedAgain) {
     ASSERT_TRUE(a.isDone);
     // The found block now sits in its answer cell: press it there, and enter it from C.
     s.Press(HeadlessHost::CenterOf(a.object()));
-    EXPECT_TRUE(s.grid->selectedBlock.empty());
+    EXPECT_TRUE(s.grid->trace().blocks().empty());
     s.Release(HeadlessHost::CenterOf(a.object()));
     a.OnPressedBlock();
     EXPECT_FALSE(s.grid->isPressed()) << "a found block does not press the grid";
@@ -140,7 +140,7 @@ TEST(ExampleBlock, FoundBlocksAndBlocksInTheTraceAreNotOfferedAgain) {
     a.OnEnterBlock();
     ExampleBlock& c = *s.Block(1, 0);
     c.OnEnterBlock(); // already in the trace
-    EXPECT_EQ(s.grid->selectedBlock.size(), 1u);
+    EXPECT_EQ(s.grid->trace().blocks().size(), 1u);
     s.Move(s.At(1, 1));
     s.Release(s.At(1, 1));
     EXPECT_FALSE(s.controller->isPlaying());
@@ -152,7 +152,7 @@ TEST(ExampleBlock, NoLevelInPlayNoTouch) {
     s.controller->ClearGame(false); // what the clear does: the play stops
     s.Press(s.At(0, 0));
     s.Move(s.At(0, 1));
-    EXPECT_TRUE(s.grid->selectedBlock.empty());
+    EXPECT_TRUE(s.grid->trace().blocks().empty());
     s.Release(s.At(0, 1));
     EXPECT_FALSE(s.Block(0, 0)->isShaking);
 }

@@ -96,7 +96,7 @@ struct GridScreen {
     }
 
     ExampleBlock* Block(int row, int col) const {
-        for (const Ref<ExampleBlock>& b : grid->exampleList)
+        for (const Ref<ExampleBlock>& b : grid->letterBlocks().blocks())
             if (b && b->myPos.x == col && b->myPos.y == row) return b.get();
         return nullptr;
     }

@@ -23,18 +23,18 @@ TEST(SolvingArea, ALevelTracedToItsClear) {
     GridScreen s;
     s.Play(kHenTiger, {"HEN", "TIGER"});
     SolvingArea& grid = *s.grid;
-    ASSERT_EQ(grid.answers, (Keys{"TIGER", "HEN"}));
-    ASSERT_EQ(grid.exampleList.size(), 8u);
+    ASSERT_EQ(grid.answerList().answers(), (Keys{"TIGER", "HEN"}));
+    ASSERT_EQ(grid.letterBlocks().blocks().size(), 8u);
 
     s.Trace(kHen);
-    EXPECT_EQ(grid.ansDoneList, (Keys{"HEN"}));
-    EXPECT_EQ(grid.currAnsIdx, 1);
+    EXPECT_EQ(grid.answerList().found(), (Keys{"HEN"}));
+    EXPECT_EQ(grid.answerList().lastFound(), 1);
     EXPECT_TRUE(s.controller->isPlaying()) << "one answer is left";
     EXPECT_EQ(s.Played("cardAnswer.ogg"), 0) << "the right-word sound waits 0.4 s";
     s.Settle();
     EXPECT_EQ(s.Played("cardAnswer.ogg"), 1);
     EXPECT_EQ(s.Played("cardTouch.ogg"), 3) << "one touch sound per block taken into the trace";
-    AnswerCellRoot& row = *grid.ansList[1];
+    AnswerCellRoot& row = *grid.answerList().rows()[1];
     for (int k = 0; k < 3; ++k) {
         ExampleBlock& b = *s.Block(kHen[k].first, kHen[k].second);
         SCOPED_TRACE(b.myText);
@@ -49,10 +49,10 @@ TEST(SolvingArea, ALevelTracedToItsClear) {
         EXPECT_EQ(b.blockBG->color, Color::White());
         EXPECT_EQ(b.textObj->color, Color::Black());
     }
-    EXPECT_FALSE(grid.ansList[0]->cellList[0]->isOnExampleBlock);
+    EXPECT_FALSE(grid.answerList().rows()[0]->cellList[0]->isOnExampleBlock);
 
     s.Trace(kTiger);
-    EXPECT_EQ(grid.ansDoneList, (Keys{"HEN", "TIGER"}));
+    EXPECT_EQ(grid.answerList().found(), (Keys{"HEN", "TIGER"}));
     EXPECT_FALSE(s.controller->isPlaying()) << "the last answer clears the level";
     EXPECT_TRUE(s.TakeToasts().empty()) << "a cleared level runs no notices";
 }
@@ -78,8 +78,8 @@ TEST(SolvingArea, AWrongTraceShakesItsBlocksAndNothingElseChanges) {
         EXPECT_EQ(b.ani->currentState(), "Shake");
     }
     EXPECT_FALSE(s.Block(1, 0)->isShaking) << "blocks outside the trace stay still";
-    EXPECT_TRUE(grid.ansDoneList.empty());
-    EXPECT_TRUE(grid.selectedBlock.empty());
+    EXPECT_TRUE(grid.answerList().found().empty());
+    EXPECT_TRUE(grid.trace().blocks().empty());
     EXPECT_EQ(s.showText->text, "");
     EXPECT_FLOAT_EQ(t.rayTouch->rect().localScale.x, 1.f);
     EXPECT_TRUE(s.controller->isPlaying());
@@ -87,7 +87,7 @@ TEST(SolvingArea, AWrongTraceShakesItsBlocksAndNothingElseChanges) {
     EXPECT_EQ(s.Played("cardAnswer.ogg"), 0);
     EXPECT_FALSE(s.Jumping());
     EXPECT_TRUE(s.TakeToasts().empty());
-    for (auto& row : grid.ansList)
+    for (auto& row : grid.answerList().rows())
         for (auto& cell : row->cellList)
             EXPECT_FALSE(cell->isOnExampleBlock);
     // The shake's end brings the home look back.
@@ -128,10 +128,10 @@ TEST(SolvingArea, DraggingBackOverThePreviousBlockRemovesNothing) {
     s.Move(s.At(0, 0));
     s.Move(s.At(0, 1));
     EXPECT_EQ(s.showText->text, "A B");
-    EXPECT_EQ(s.grid->currAnswer, "AB");
+    EXPECT_EQ(s.grid->trace().letters(), "AB");
     s.Move(s.At(1, 1));
     s.Release(s.At(1, 1));
-    EXPECT_EQ(s.grid->ansDoneList, (Keys{"ABF"})) << "the trace went on from B";
+    EXPECT_EQ(s.grid->answerList().found(), (Keys{"ABF"})) << "the trace went on from B";
 }
 
 TEST(SolvingArea, APressOnEmptySpaceThenASlideOntoABlockStartsTheTraceThere) {
@@ -139,18 +139,18 @@ TEST(SolvingArea, APressOnEmptySpaceThenASlideOntoABlockStartsTheTraceThere) {
     s.Play(Letters4x4(), {"EF"});
     s.Press(GridScreen::Px({-330, 205})); // left of E, off the grid
     EXPECT_TRUE(s.grid->isPressed()) << "a press anywhere counts";
-    EXPECT_TRUE(s.grid->selectedBlock.empty());
+    EXPECT_TRUE(s.grid->trace().blocks().empty());
     s.Move(s.At(1, 0));
     s.Move(s.At(1, 1));
     s.Release(s.At(1, 1));
-    EXPECT_EQ(s.grid->ansDoneList, (Keys{"EF"}));
+    EXPECT_EQ(s.grid->answerList().found(), (Keys{"EF"}));
 }
 
 TEST(SolvingArea, AGapLeavesNoBlockAndTheBlocksBesideItAreNoNeighbours) {
     GridScreen s;
     s.Play({{"A", "0", "B"}, {"C", "D", "E"}, {"F", "G", "H"}}, {"ADB", "CFGHE"});
     SolvingArea& grid = *s.grid;
-    EXPECT_EQ(grid.exampleList.size(), 8u);
+    EXPECT_EQ(grid.letterBlocks().blocks().size(), 8u);
     EXPECT_EQ(s.Block(0, 1), nullptr);
     EXPECT_EQ(s.rt().events->Raycast(GridScreen::Px({0, 340})), nullptr) << "nothing to touch in the gap";
     s.Press(s.At(0, 0));
@@ -159,7 +159,7 @@ TEST(SolvingArea, AGapLeavesNoBlockAndTheBlocksBesideItAreNoNeighbours) {
     s.Move(s.At(1, 1));
     s.Move(s.At(0, 2));
     s.Release(s.At(0, 2));
-    EXPECT_EQ(grid.ansDoneList, (Keys{"ADB"}));
+    EXPECT_EQ(grid.answerList().found(), (Keys{"ADB"}));
 }
 
 // C B A B with the answers AB and CB: AB traced on the B beside C leaves C and the far B apart.
@@ -169,7 +169,7 @@ TEST(SolvingArea, AnUnsolvableGridMakesTheResetButtonJumpThenBringsTheRuleToast)
            {"AB", "CB"});
     SolvingArea& grid = *s.grid;
     s.Trace({{0, 2}, {0, 1}});
-    ASSERT_EQ(grid.ansDoneList, (Keys{"AB"}));
+    ASSERT_EQ(grid.answerList().found(), (Keys{"AB"}));
     EXPECT_FALSE(grid.CanFindAnswer());
     EXPECT_TRUE(s.Jumping()) << "first release on the stuck grid";
     EXPECT_TRUE(s.TakeToasts().empty());
@@ -193,14 +193,14 @@ TEST(SolvingArea, AnUnsolvableGridMakesTheResetButtonJumpThenBringsTheRuleToast)
     // The reset brings every block home; the level then clears on the right blocks.
     grid.ResetTextBlocks();
     EXPECT_FALSE(s.Jumping());
-    EXPECT_TRUE(grid.ansDoneList.empty());
+    EXPECT_TRUE(grid.answerList().found().empty());
     EXPECT_TRUE(grid.CanFindAnswer());
-    for (auto& b : grid.exampleList) {
+    for (auto& b : grid.letterBlocks().blocks()) {
         EXPECT_FALSE(b->isUsed || b->isDone) << b->myText;
         EXPECT_EQ(b->rect().localPosition().xy(), b->oriPos) << b->myText;
         EXPECT_FLOAT_EQ(b->rect().localScale.x, 0.f) << "grows in again";
     }
-    for (auto& row : grid.ansList)
+    for (auto& row : grid.answerList().rows())
         for (auto& cell : row->cellList)
             EXPECT_FALSE(cell->isOnExampleBlock);
     s.Settle();
@@ -231,7 +231,7 @@ TEST(SolvingArea, RepeatsOfOneWrongWordBringTheFirstRuleToast) {
         s.Play(kHenTiger, {"HEN", "TIGER"});
         for (std::size_t i = 0; i < c.traces.size(); ++i) {
             s.Trace(c.traces[i]);
-            EXPECT_EQ(s.grid->currWrongCnt, c.counts[i]) << "after trace " << i;
+            EXPECT_EQ(s.grid->notices().wrongRepeats(), c.counts[i]) << "after trace " << i;
             EXPECT_EQ(s.TakeToasts(), int(i) == c.toastAt ? Keys{"gameRule1"} : Keys{})
                 << "after trace " << i;
             s.Settle();
@@ -256,7 +256,7 @@ TEST(SolvingArea, BlocksStandInTheirGridPlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         s.Play(LevelGrid(c.size, std::vector<std::string>(c.size, "A")), {"A"});
-        ASSERT_EQ(s.grid->exampleList.size(), std::size_t(c.size * c.size));
+        ASSERT_EQ(s.grid->letterBlocks().blocks().size(), std::size_t(c.size * c.size));
         for (int r = 0; r < c.size; ++r)
             for (int col = 0; col < c.size; ++col) {
                 ExampleBlock& b = *s.Block(r, col);
@@ -277,8 +277,9 @@ TEST(SolvingArea, ReleaseReturnsEverythingToThePools) {
     s.grid->ReleaseSolvingArea();
     SolvingArea& grid = *s.grid;
     EXPECT_FALSE(grid.isInit());
-    EXPECT_TRUE(grid.exampleList.empty() && grid.ansList.empty() && grid.ansDoneList.empty());
-    EXPECT_TRUE(grid.selectedBlock.empty());
+    EXPECT_TRUE(grid.letterBlocks().blocks().empty() && grid.answerList().rows().empty() &&
+                grid.answerList().found().empty());
+    EXPECT_TRUE(grid.trace().blocks().empty());
     std::vector<ExampleBlock*> blocks;
     grid.object()->GetComponentsInChildren(blocks, true);
     const std::size_t made = blocks.size();
@@ -309,14 +310,14 @@ TEST(SolvingArea, TheHintButtonIsNudgedAfterAWhileAndThenRegularly) {
     s.Trace(kHen); // traces do not touch the timer
     s.host->StepSeconds(0.5f);
     EXPECT_EQ(hint.currentState(), "Rotate10");
-    EXPECT_FALSE(s.grid->isFirstHintRot);
-    EXPECT_LT(s.grid->playTime, 0.5f);
+    EXPECT_FALSE(s.grid->hintNudge().beforeFirst());
+    EXPECT_LT(s.grid->hintNudge().elapsed(), 0.5f);
     s.host->StepSeconds(9.5f);
-    const float before = s.grid->playTime;
+    const float before = s.grid->hintNudge().elapsed();
     s.host->StepSeconds(0.6f);
-    EXPECT_LT(s.grid->playTime, before) << "then every hintRotateInterval";
+    EXPECT_LT(s.grid->hintNudge().elapsed(), before) << "then every hintRotateInterval";
     s.grid->ResetTextBlocks();
-    EXPECT_EQ(s.grid->playTime, 0.f);
+    EXPECT_EQ(s.grid->hintNudge().elapsed(), 0.f);
 }
 
 // A collection word not yet collected is recorded and sets the effect going; one that completes its
@@ -332,8 +333,8 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
         s.Trace(trace);
         EXPECT_TRUE(store.IsAlreadyWord("CAT"));
         EXPECT_FALSE(s.controller->isPlaying());
-        EXPECT_EQ(s.grid->showCollectingDoneIdx, 99) << "Animals is not complete yet";
-        EXPECT_FALSE(s.grid->isWaitingResult);
+        EXPECT_EQ(s.grid->collecting().pendingCategory(), 99) << "Animals is not complete yet";
+        EXPECT_FALSE(s.grid->collecting().isWaitingResult());
     }
     // Every other animal collected already: CAT completes the category.
     GridScreen s;
@@ -343,12 +344,12 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
         store.SetCollecting(w);
     s.Play(cat, {"CAT"});
     s.Trace(trace);
-    EXPECT_EQ(s.grid->showCollectingDoneIdx, 0);
-    EXPECT_TRUE(s.grid->isWaitingResult);
+    EXPECT_EQ(s.grid->collecting().pendingCategory(), 0);
+    EXPECT_TRUE(s.grid->collecting().isWaitingResult());
     s.host->StepSeconds(1.9f);
-    EXPECT_EQ(s.grid->showCollectingDoneIdx, 0);
+    EXPECT_EQ(s.grid->collecting().pendingCategory(), 0);
     s.host->StepSeconds(0.2f);
-    EXPECT_EQ(s.grid->showCollectingDoneIdx, 99) << "handed to the popup manager";
+    EXPECT_EQ(s.grid->collecting().pendingCategory(), 99) << "handed to the popup manager";
 
     // Found again after a reset: already collected, nothing recorded twice.
     const std::size_t words = store.GetCollecting()[0].elementList.size();
@@ -356,6 +357,6 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
     s.grid->ResetTextBlocks();
     s.Settle();
     s.Trace(trace);
-    EXPECT_EQ(s.grid->ansDoneList, (Keys{"CAT"}));
+    EXPECT_EQ(s.grid->answerList().found(), (Keys{"CAT"}));
     EXPECT_EQ(store.GetCollecting()[0].elementList.size(), words);
 }

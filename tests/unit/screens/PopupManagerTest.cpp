@@ -298,12 +298,9 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     const std::string total = std::to_string(words.size());
     auto* detail = PopupOf<CollectDetailPopup>(PopupType::CollectDetailPopup);
     ASSERT_NE(detail, nullptr);
-    Object* gridObj = rt().CreateObject("Grid", screen->object());
-    auto* grid = gridObj->AddComponent<SolvingArea>();
-
     store()->SetCollecting(words[0]);
-    grid->isWaitingResult = true;
-    ShowCollectDonePopup(*popups(), 0, [grid] { grid->isWaitingResult = false; });
+    bool gridWaits = true; // the grid's wait for the popup, ended by what it hands in
+    ShowCollectDonePopup(*popups(), 0, [&gridWaits] { gridWaits = false; });
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::CollectDetailPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + total + "</color>");
@@ -317,7 +314,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
         EXPECT_TRUE(cell->textObj->text.empty()) << "its letters stay hidden";
 
     popups()->PopHidePopup();
-    EXPECT_FALSE(grid->isWaitingResult) << "closing lets the level finish";
+    EXPECT_FALSE(gridWaits) << "closing lets the level finish";
 
     for (size_t i = 1; i < words.size(); ++i)
         store()->SetCollecting(words[i]);
