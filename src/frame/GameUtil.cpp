@@ -20,7 +20,7 @@ std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
     return s;
 }
 
-std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Text* text) {
+std::string GameUtil::GetFormattedTextValue(const std::string& key, int value, Text* text) {
     std::string s = Runtime::Current().services.Get<Texts>().Get(key);
     std::string num = std::to_string(value);
     for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + num.size()))

@@ -25,7 +25,7 @@ void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
     myLvIndex = levelIdx;
     buttonType_ = type;
     Text* label = levelText.get();
-    if (label) label->text = GameUtil::GetFormatedTextValue("levelButton", levelIdx + 1, label);
+    if (label) label->text = GameUtil::GetFormattedTextValue("levelButton", levelIdx + 1, label);
     const StageTheme theme = GameColor::GetCurrTheme();
     const bool open = type != ButtonType::Locked;
     if (Image* bg = buttonBg.get()) bg->color = (*theme.lvButtons)[open ? 0 : 1];
@@ -201,7 +201,7 @@ void Brimvale::InitLevelButtons() {
         if (Object* l = labelParent ? res.Instantiate(levelLabelTemplate, labelParent) : nullptr) {
             l->rect().anchoredPosition = {0, y};
             if (auto* t = l->GetComponent<Text>()) {
-                t->text = GameUtil::GetFormatedTextValue("levelButton", i + 1, t);
+                t->text = GameUtil::GetFormattedTextValue("levelButton", i + 1, t);
                 // Played levels of this stage keep the template's colour.
                 const bool played = stage == challenging.stageIdx && i < challenging.levelIdx;
                 if (type == ButtonType::Locked)

@@ -21,7 +21,7 @@ void ShopCell::InitShopCell(ShopCellType cellType, const std::string& label, int
     if (buyButtonText) buyButtonText->text = GameUtil::GetTextValue("watch", buyButtonText.get());
     if (productNameText)
         productNameText->text =
-            GameUtil::GetFormatedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
+            GameUtil::GetFormattedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
     if (buyButtonImg) buyButtonImg->color = GameColor::hexToColor(kAdButtonColor);
     object()->AddComponent<CoolTimeButton>()->InitCoolTimeButton(buyButtonImg.get(), buyButtonText.get());
     if (watchAdsImage) watchAdsImage->object()->SetActive(true);

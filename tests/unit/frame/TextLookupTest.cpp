@@ -72,9 +72,9 @@ TEST(TextLookup, LookupSetsTheElementsFont) {
 
 TEST(TextLookup, FormattedReplacesEveryXX) {
     Phone p("en-US", CountryType::English, {{"twice", "XX coins now, XX later"}});
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", 60, nullptr), "60 coins now, 60 later");
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", 0, nullptr), "0 coins now, 0 later");
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", -5, nullptr), "-5 coins now, -5 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue("twice", 60, nullptr), "60 coins now, 60 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue("twice", 0, nullptr), "0 coins now, 0 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue("twice", -5, nullptr), "-5 coins now, -5 later");
 }
 
 TEST(TextLookup, InterfaceLanguageAndSuggestedContent) {
@@ -108,7 +108,7 @@ TEST(TextLookup, ArabicPlainAndFormattedDiffer) {
             {{"plain", "\u0645\u064E\u0631\u062D\u0644\u0629 3"},
              {"fmt", "\u0645\u064E\u0631\u062D\u0644\u0629 XX"}});
     std::string plain = GameUtil::GetTextValue("plain", nullptr);
-    std::string formatted = GameUtil::GetFormatedTextValue("fmt", 3, nullptr);
+    std::string formatted = GameUtil::GetFormattedTextValue("fmt", 3, nullptr);
     EXPECT_NE(plain.find("\u0663"), std::string::npos) << "plain texts get Eastern Arabic digits";
     EXPECT_EQ(plain.find("\u064E"), std::string::npos) << "and lose their diacritics";
     EXPECT_NE(formatted.find('3'), std::string::npos) << "formatted texts keep Western digits";
