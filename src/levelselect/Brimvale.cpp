@@ -7,6 +7,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SafeAreaSetter.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -28,11 +29,12 @@ void Brimvale::InitBrimvale() {
 
     if (Object* bg = bgImgTrs.get()) {
         RectTransform& r = bg->rect();
-        if (GameUtil::GetScaleMatch() <= 0.1f) {
+        const Device& device = runtime().device;
+        if (GameUtil::GetScaleMatch(device) <= 0.1f) {
             if (auto* img = bg->GetComponent<Image>()) img->SetNativeSize();
             r.sizeDelta = {r.sizeDelta.x * 0.69f, r.sizeDelta.y * 0.66f};
         } else {
-            const float w = static_cast<float>(GameUtil::GetNormalizedWidth());
+            const float w = static_cast<float>(GameUtil::GetNormalizedWidth(device));
             if (r.sizeDelta.x > 0) r.sizeDelta = {w, r.sizeDelta.y * w / r.sizeDelta.x};
         }
     }
@@ -93,10 +95,11 @@ void Brimvale::InitLevelButtons() {
     levelButtonRoot = btnRoot ? btnRoot : Ref<Object>(object()->FindDeep("ButtonRoot"));
     Object* buttonParent = levelButtonRoot.get();
     Object* labelParent = levelTextRoot.get();
-    const StageLevel challenging = PlayerPrefsManager::Instance()->GetLastStageLevel();
+    GameContext& game = GameContext::Of(runtime());
+    const StageLevel challenging = game.store.GetLastStageLevel();
     const GlobalValue& gv = GlobalValue::Run();
     const int stage = gv.currStageIdx;
-    const int count = StageMapManager::Instance()->GetStageLevelCount(stage);
+    const int count = game.stageMaps.GetStageLevelCount(stage);
     const Color disabled = GameColor::GetCurrTheme().lvButtonDisableText;
     BuildTower(count);
 

@@ -5,6 +5,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -39,6 +40,6 @@ void LevelButton::OnPressedLevelButton() {
     // The button is not interactable while locked; the press of a locked badge never gets here.
     if (buttonType_ == ButtonType::Locked) return;
     GlobalValue::Run().currLevelIdx = myLvIndex;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
     runtime().screens.LoadScreen(SceneTypeName(SceneType::InGame));
 }

@@ -4,6 +4,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/ADManager.h"
@@ -26,14 +27,14 @@ void CoinAdPopup::PreInit() {
 
 void CoinAdPopup::ShowPopup() {
     BasePopup::ShowPopup();
-    CoinArea::Instance()->SetAsLastSibling(true);
+    GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }
 
 void CoinAdPopup::HidePopup() {
     BasePopup::HidePopup();
-    CoinArea::Instance()->ResetSibling();
+    GameContext::Of(runtime()).InScreen<CoinArea>().ResetSibling();
 }
 
 void CoinAdPopup::OnPressedWatchButton() {
-    ADManager::Instance()->ShowRewardedVideo(RewardVideoType::GetCoinRewardVideox3);
+    GameContext::Of(runtime()).Get<ADManager>().ShowRewardedVideo(RewardVideoType::GetCoinRewardVideox3);
 }

@@ -309,7 +309,10 @@ Object* BuildSelectStage(Object*) {
     BuildStartButton(root, *sv, ctl);
     BuildStageArrows(root, sv, first);
     ctl->toggle = BuildButtonRow(root, ctl);
-    BuildTopBar(root);
+    CoinArea* coins = BuildTopBar(root);
+    ctl->coinArea = coins;
+    sv->coinArea = coins;
+    sv->controller = ctl;
     return root;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
+#include "gameui/GameContext.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,6 +20,7 @@ std::string LogoOf(HeadlessHost& host) {
     return s ? s->logoImage->sprite : "";
 }
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
+GameContext& Game(HeadlessHost& host) { return GameContext::Of(host.runtime()); }
 } // namespace
 
 TEST(Startup, KoreanPhoneWaitsForTheChoice) {
@@ -35,7 +37,7 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     EXPECT_EQ(Screen(*host), "Splash") << "nothing proceeds until a choice";
 
     host->Tap(host->runtime().FindObject("EnglishButton"));
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::English);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::English);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
     host->Step(1);
     auto* loading = host->runtime().FindComponent<Loading>();
@@ -57,7 +59,7 @@ TEST(Startup, JapanesePhoneOffersJapanese) {
     host->runtime().FindComponent<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
     EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
     EXPECT_FALSE(chooser->object()->activeSelf());
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::Japanese);
 }
 
 TEST(Startup, OtherPhonesSettleWithoutAsking) {
@@ -77,8 +79,8 @@ TEST(Startup, OtherPhonesSettleWithoutAsking) {
         auto host = StartPhone(c.lang, dir.path);
         host->Step(2);
         EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr) << c.lang;
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), c.stored) << c.lang;
-        EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.stored) << c.lang;
+        EXPECT_EQ(Game(*host).store.GetCountryType(), c.stored) << c.lang;
+        EXPECT_EQ(Game(*host).country.currCountryType(), c.stored) << c.lang;
         EXPECT_TRUE(GlobalValue::Run().isFirstStartApp) << c.lang;
         EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f)) << c.lang;
     }
@@ -101,13 +103,12 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     host->Step(1);
     EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
-    EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
+    EXPECT_EQ(Game(*host).country.currCountryType(), CountryType::Korean);
     // The run's managers are reachable the way the screens reach them.
-    ASSERT_NE(PlayerPrefsManager::Instance(), nullptr);
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Korean);
-    ASSERT_NE(StageMapManager::Instance(), nullptr);
-    EXPECT_EQ(StageMapManager::Instance()->GetStageCnt(CountryType::Korean), 12);
-    EXPECT_FALSE(CollectingManager::Instance()->currCollectList.empty()) << "the Korean catalogue is current";
+    GameContext& game = Game(*host);
+    EXPECT_EQ(game.store.GetCountryType(), CountryType::Korean);
+    EXPECT_EQ(game.stageMaps.GetStageCnt(CountryType::Korean), 12);
+    EXPECT_FALSE(game.collection.currCollectList.empty()) << "the Korean catalogue is current";
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(host->runtime().screens.history(),
               (std::vector<std::string>{"Splash", "Loading", "SelectStage"}))
@@ -146,8 +147,8 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
     host->Step(1);
     EXPECT_FALSE(GlobalValue::Run().isFirstAccess) << "the stage selection used the first-access flag";
     Log::SetEnabled(true); // the first access switched it off; a restart must not do that again
-    CountryManager::Instance()->ChangeCountryType(CountryType::Japanese, true);
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
+    Game(*host).country.ChangeCountryType(CountryType::Japanese, true);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::Japanese);
     host->Step(1);
     EXPECT_EQ(Screen(*host), "Splash");
     host->Step(1);
@@ -187,10 +188,10 @@ TEST(Startup, ManagersBelongToTheRun) {
     {
         TempDir dir;
         auto host = StartPhone("fr-FR", dir.path);
-        EXPECT_NE(PlayerPrefsManager::Instance(), nullptr);
+        EXPECT_EQ(&Game(*host).store, &host->runtime().services.Get<PlayerPrefsManager>());
     }
     Runtime fresh;
-    EXPECT_THROW(PlayerPrefsManager::Instance(), MissingService) << "nothing is left over from the last run";
-    EXPECT_THROW(StageMapManager::Instance(), MissingService);
+    EXPECT_THROW(GameContext::Of(fresh), MissingService) << "nothing is left over from the last run";
+    EXPECT_THROW(fresh.services.Get<StageMapManager>(), MissingService);
     EXPECT_TRUE(GlobalValue::Run().isFirstAccess) << "run-wide values start afresh";
 }
