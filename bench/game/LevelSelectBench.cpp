@@ -9,6 +9,7 @@
 #include "TallStageContent.h"
 #include "app/Boot.h"
 #include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -27,7 +28,7 @@ struct TallPhone {
         host = std::make_unique<HeadlessHost>(PhoneOptions("en-US", data, 1080, 1920, content.root.string()),
                                               BootGame);
         host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 10);
-        PlayerPrefsManager::Instance()->SetLastStageLevel(11, 50);
+        GameContext::Of(host->runtime()).store.SetLastStageLevel(11, 50);
         GlobalValue::Run().currStageIdx = 11;
         GlobalValue::Run().currLevelIdx = 50;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/HeadlessHost.h"
 #include "playerdata/records/PlayerPrefsManager.h"
@@ -26,7 +27,7 @@ std::string TempData() {
 // Brings a fresh game to the stage selection with the challenging level in the middle of the list.
 void ToHub(HeadlessHost& host) {
     host.StepUntil([&] { return host.runtime().screens.currentScreen() == "SelectStage"; }, 5);
-    PlayerPrefsManager::Instance()->SetLastStageLevel(6, 3);
+    GameContext::Of(host.runtime()).store.SetLastStageLevel(6, 3);
     host.runtime().screens.LoadScreen("SelectStage");
     host.StepSeconds(1.f); // caches warm, as in play
     host.Render();

@@ -10,9 +10,11 @@
 #include "cloud/CloudTemplates.h"
 #include "collection/CollectTemplates.h"
 #include "crosspromotion/CrossPromotionStartup.h"
+#include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
 #include "frame/Toast.h"
+#include "gameui/GameContext.h"
 #include "gameui/GameUiTemplates.h"
 #include "levelselect/SelectLevelScreen.h"
 #include "platform/core/Object.h"
@@ -31,10 +33,10 @@ namespace {
 // and shows what the store has to tell the player as soon as a play screen is up.
 struct StoreAppEvents : Component {
     void OnApplicationFocus(bool hasFocus) override {
-        PlayerPrefsManager::Instance()->OnApplicationFocus(hasFocus);
+        GameContext::Of(runtime()).store.OnApplicationFocus(hasFocus);
     }
     void OnApplicationQuit() override {
-        PlayerPrefsManager::Instance()->OnApplicationQuit();
+        GameContext::Of(runtime()).store.OnApplicationQuit();
         FinishRun(runtime());
     }
     void Update() override {
@@ -43,7 +45,7 @@ struct StoreAppEvents : Component {
             screen != SceneTypeName(SceneType::SelectLevel) && screen != SceneTypeName(SceneType::InGame))
             return;
         for (const auto& [kind, detail] : runtime().services.Get<BrimvaleServices>().TakeNotices())
-            ToastManager::Instance()->PushNotice(NoticeKey(kind, detail));
+            GameContext::Of(runtime()).toasts.PushNotice(NoticeKey(kind, detail));
     }
     // The text key of a notice in the interface tables.
     static std::string NoticeKey(StoreNotice kind, const std::string& detail) {
@@ -69,9 +71,10 @@ void BootGame(Runtime& rt) {
     // switch it off first: a player sees no diagnostic lines, `--log` keeps them.
     Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
-    StartGameServices(rt);
+    GameContext& game = StartGameServices(rt);
     StartupParticipants::Run().Join(rt.services.Provide<NewCrossPromotion::CrossPromotionStartup>(
-        std::make_unique<NewCrossPromotion::CrossPromotionStartup>()));
+        std::make_unique<NewCrossPromotion::CrossPromotionStartup>(
+            game.Get<NewCrossPromotion::NewCrossPromotionManager>())));
     Object* events = rt.CreateObject("StoreAppEvents");
     rt.KeepAcrossScreens(events);
     events->AddComponent<StoreAppEvents>();

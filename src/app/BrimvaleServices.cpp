@@ -34,7 +34,7 @@ namespace {
 void ToLog(std::string_view line) { Log::Info(line); }
 } // namespace
 
-BrimvaleServices::BrimvaleServices(Runtime& rt) {
+BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     const std::string content = rt.device.contentPath;
     // Content that can't be played stops the start here, before the store writes a byte of the data folder.
     ContentChecker::CheckAtStart(content, rt.device.languageTag);
@@ -61,7 +61,8 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
 
     PlayerPrefsEnv env;
-    env.currentCountry = [] { return CountryManager::Instance()->currCountryType(); };
+    // The content language is the run's country manager's, made by the boot after these services.
+    env.currentCountry = [&rt] { return rt.services.Get<CountryManager>().currCountryType(); };
     env.stageCount = [this](CountryType ct) { return stageMaps_->GetStageCnt(ct); };
     env.catalogue = [this](CountryType ct) {
         std::vector<Category> out;
@@ -73,11 +74,11 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
     };
     env.culture = [&rt] { return rt.device.languageTag; };
     // Leaving the app schedules the reminders; coming back withdraws them.
-    env.scheduleReminders = [] {
-        NotificationManager::CancelAll();
-        NotificationManager::SetLocalPushes();
+    env.scheduleReminders = [&rt] {
+        NotificationManager::CancelAll(rt);
+        NotificationManager::SetLocalPushes(rt);
     };
-    env.cancelReminders = [] { NotificationManager::CancelAll(); };
+    env.cancelReminders = [&rt] { NotificationManager::CancelAll(rt); };
     // Every save of the store is mirrored; the manager decides whether it goes out.
     env.cloudSave = [this](std::string_view key, std::string_view json) {
         if (cloud_) cloud_->SaveToCloudStore(std::string(key), std::string(json));
@@ -97,7 +98,7 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) {
         s.Provide<CloudKeyValueStore>(*cloudStore);
     }
     cloud_ = std::make_unique<CloudServiceManager>(
-        *cloudStore, *store_, [this](CountryType ct) { return stageMaps_->GetStageCnt(ct); });
+        rt, *cloudStore, *store_, [this](CountryType ct) { return stageMaps_->GetStageCnt(ct); });
     s.Provide<CloudServiceManager>(*cloud_);
     s.Provide<Settings>(*settings_);
     s.Provide<Texts>(*texts_);
@@ -124,7 +125,7 @@ void BrimvaleServices::SwitchTo(CountryType ct) {
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
 void BrimvaleServices::OnFirstSplash() {
-    NotificationManager::InitNotification();
+    NotificationManager::InitNotification(rt_);
     cloud_->InitCloudServiceManager();
 }
-void BrimvaleServices::OnStartScreen() { ADManager::Instance()->ResetCoinAdButtons(); }
+void BrimvaleServices::OnStartScreen() { rt_.services.Get<ADManager>().ResetCoinAdButtons(); }

@@ -41,13 +41,14 @@ public:
     void SwitchTo(CountryType ct) override;
     StageLevel LastStageLevel() override;
     void OnFirstSplash() override;
-    // The splash and the loading screen start with no free-coin buttons (this makes the video manager).
+    // The splash and the loading screen start with no free-coin buttons.
     void OnStartScreen() override;
 
     // What the store told the player since the last call, in order (start-up's notices included).
     std::vector<std::pair<StoreNotice, std::string>> TakeNotices() { return std::exchange(notices_, {}); }
 
 private:
+    Runtime& rt_;
     std::vector<std::pair<StoreNotice, std::string>> notices_;
     // The host's file system when it brings one (a test's failing disk), else our own.
     FileSystem* files_ = nullptr;

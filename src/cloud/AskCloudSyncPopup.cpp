@@ -4,6 +4,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/SceneType.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/text/Localization.h"
@@ -16,20 +17,22 @@ void AskCloudSyncPopup::PreInit() {
     // The question is a cloud term, asked the same way on every platform.
     if (Localization* l = runtime().services.Find<Localization>()) {
         _descText->text = l->GetTerm("askSyncDesc_And");
-        _descText->font = CountryManager::Instance()->GetCurrFont(_descText->text);
+        _descText->font = GameContext::Of(runtime()).country.GetCurrFont(_descText->text);
     }
 }
 
 void AskCloudSyncPopup::OnPrssedYesButton() {
-    PopupManager::Instance()->PopHidePopup();
-    CloudServiceManager::Instance()->RecoverCloudData();
+    GameContext& game = GameContext::Of(runtime());
+    game.popups.PopHidePopup();
+    game.Get<CloudServiceManager>().RecoverCloudData();
     // The splash starts the flow again on the new data.
     runtime().screens.LoadScreen(SceneTypeName(SceneType::Splash));
 }
 
 void AskCloudSyncPopup::OnPressedNoButton() {
-    PopupManager::Instance()->PopHidePopup();
-    PlayerPrefsManager::Instance()->SaveUserInfoToCloud();
+    GameContext& game = GameContext::Of(runtime());
+    game.popups.PopHidePopup();
+    game.store.SaveUserInfoToCloud();
 }
 
 Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme().buttons)[0]; }

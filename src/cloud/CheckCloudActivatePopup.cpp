@@ -2,6 +2,7 @@
 
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -10,11 +11,12 @@
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 
-std::string CloudTerm(const std::string& term, Text* text) {
-    Localization* l = Runtime::Current().services.Find<Localization>();
+std::string CloudTerm(const std::string& term, Text& text) {
+    Runtime& rt = text.runtime();
+    Localization* l = rt.services.Find<Localization>();
     if (!l) return "";
     std::string s = l->GetTerm(term);
-    if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
+    text.font = GameContext::Of(rt).country.GetCurrFont(s);
     return s;
 }
 
@@ -22,32 +24,32 @@ void CheckCloudActivatePopup::ShowPopup() {
     BasePopup::ShowPopup();
     if (_androidSection) _androidSection->SetActive(false);
     if (_iosSection) _iosSection->SetActive(false);
-    CloudServiceManager* cloud = CloudServiceManager::Instance();
+    CloudServiceManager& cloud = GameContext::Of(runtime()).Get<CloudServiceManager>();
     if (runtime().device.platform == DevicePlatform::IPhone) {
-        const bool active = cloud->CloudInitState == CloudServiceInitState::Success;
+        const bool active = cloud.CloudInitState == CloudServiceInitState::Success;
         if (_iosActivateText)
-            _iosActivateText->text = CloudTerm(
-                active ? "activationCloudDesc_iOS" : "deativationCloudDesc_iOS", _iosActivateText.get());
+            _iosActivateText->text =
+                CloudTerm(active ? "activationCloudDesc_iOS" : "deativationCloudDesc_iOS", *_iosActivateText);
         if (_iosSection) _iosSection->SetActive(true);
     } else {
-        const bool active = cloud->Store().ActiveUser().accountStatus == CloudAccountStatus::Available;
+        const bool active = cloud.Store().ActiveUser().accountStatus == CloudAccountStatus::Available;
         if (_andActivateText)
-            _andActivateText->text = CloudTerm(
-                active ? "activationCloudDesc_And" : "deativationCloudDesc_And", _andActivateText.get());
+            _andActivateText->text =
+                CloudTerm(active ? "activationCloudDesc_And" : "deativationCloudDesc_And", *_andActivateText);
         if (_googleLoginButton) _googleLoginButton->SetActive(!active);
         if (_androidSection) _androidSection->SetActive(true);
     }
 }
 
 void CheckCloudActivatePopup::OnPressedGooglePlayLoginButton() {
-    CloudServiceManager* cloud = CloudServiceManager::Instance();
-    CloudKeyValueStore& store = cloud->Store();
+    GameContext& game = GameContext::Of(runtime());
+    CloudKeyValueStore& store = game.Get<CloudServiceManager>().Store();
     Log::Info("[QZ] CLOUD USER ID: " + store.ActiveUser().id);
     const CloudAccountStatus before = store.ActiveUser().accountStatus;
     store.Synchronise();
     if (before != CloudAccountStatus::Available) {
         const bool still = store.ActiveUser().accountStatus != CloudAccountStatus::Available;
-        PlainPrefs& prefs = PlayerPrefsManager::Instance()->Prefs();
+        PlainPrefs& prefs = game.store.Prefs();
         prefs.SetInt(CloudServiceManager::GooglePlayFailLoginKey, still ? 1 : 0);
         prefs.Flush();
     }

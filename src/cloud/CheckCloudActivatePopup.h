@@ -23,6 +23,6 @@ public:
     void OnPressedCloseButton();
 };
 
-// The cloud term `term` in the interface language ("" when no localisation is installed), with its
-// font set on `text` when given.
-std::string CloudTerm(const std::string& term, Text* text);
+// The cloud term `term` in the interface language of the run of `text` ("" when no localisation is
+// installed), setting the font of `text`.
+std::string CloudTerm(const std::string& term, Text& text);

@@ -4,6 +4,7 @@
 
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -40,13 +41,9 @@ const char* CloudChangeReasonName(CloudChangeReason r) {
     return "ServerChange";
 }
 
-CloudServiceManager* CloudServiceManager::Instance() {
-    return &Runtime::Current().services.Get<CloudServiceManager>();
-}
-
-CloudServiceManager::CloudServiceManager(CloudKeyValueStore& cloud, PlayerPrefsManager& store,
+CloudServiceManager::CloudServiceManager(Runtime& rt, CloudKeyValueStore& cloud, PlayerPrefsManager& store,
                                          std::function<int(CountryType)> stageCount)
-    : cloud_(cloud), store_(store) {
+    : rt_(rt), cloud_(cloud), store_(store) {
     reader_.stageCount = std::move(stageCount);
     reader_.problem = [](const std::string& line) { Log::Warn(line); };
 }
@@ -210,7 +207,7 @@ void CloudServiceManager::OnKeyValueStoreChanged(CloudChangeReason reason,
         }
     }
     if (changingKeyList.empty()) Log::Info("[QZ] NOT CHANGED KEY T_T");
-    const std::string& screen = Runtime::Current().screens.currentScreen();
+    const std::string& screen = rt_.screens.currentScreen();
     const bool starting =
         screen == SceneTypeName(SceneType::Splash) || screen == SceneTypeName(SceneType::Loading);
     if (!IsHaveCloudData()) return;
@@ -218,7 +215,7 @@ void CloudServiceManager::OnKeyValueStoreChanged(CloudChangeReason reason,
     if (starting)
         GlobalValue::Run().willAskSync = true;
     else
-        PopupManager::Instance()->ShowPopup(PopupType::AskCloudSyncPopup);
+        GameContext::Of(rt_).popups.ShowPopup(PopupType::AskCloudSyncPopup);
 }
 
 void CloudServiceManager::RecoverCloudData() {

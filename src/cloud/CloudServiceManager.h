@@ -11,6 +11,7 @@
 #include "playerdata/records/UserMiscInfo.h"
 
 class PlayerPrefsManager;
+class Runtime;
 
 // State of the cloud service.
 enum class CloudServiceInitState { None = 0, Success = 1, Fail = 2 };
@@ -27,11 +28,9 @@ public:
     static constexpr const char* CollectionInfoKey = "Collection";
     static constexpr const char* GooglePlayFailLoginKey = "GooglePlayFailLogin";
 
-    // The run's manager; throws outside a run that installed one.
-    static CloudServiceManager* Instance();
-
-    // Works on `cloud` for the local store `store`; `stageCount` bounds the progress the cloud may bring.
-    CloudServiceManager(CloudKeyValueStore& cloud, PlayerPrefsManager& store,
+    // Works on `cloud` for the local store `store` of the run `rt`, whose screens ask the player about
+    // newer progress; `stageCount` bounds the progress the cloud may bring.
+    CloudServiceManager(Runtime& rt, CloudKeyValueStore& cloud, PlayerPrefsManager& store,
                         std::function<int(CountryType)> stageCount);
     ~CloudServiceManager();
     CloudServiceManager(const CloudServiceManager&) = delete;
@@ -84,6 +83,7 @@ private:
     // they had to be kept and could not be: then nothing may go over them.
     bool KeepCloudValuesBefore(const std::string& key, const std::string& json);
 
+    Runtime& rt_;
     CloudKeyValueStore& cloud_;
     PlayerPrefsManager& store_;
     CloudJsonReader reader_;

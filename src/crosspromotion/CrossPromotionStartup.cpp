@@ -5,8 +5,7 @@
 namespace NewCrossPromotion {
 
 void CrossPromotionStartup::OnLoadingToStageSelect() {
-    NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
-    m->StartRoutine(m->InitNewCrossPromotionManager(false, false, false));
+    manager_.StartRoutine(manager_.InitNewCrossPromotionManager(false, false, false));
 }
 
 } // namespace NewCrossPromotion

@@ -6,6 +6,8 @@
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionUtil.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/RegularFile.h"
 #include "platform/storage/Settings.h"
@@ -33,8 +35,11 @@ const char kFail[] = "Download Fail.., link: ";
 
 } // namespace
 
+NewCrossPromotionManager* NewCrossPromotionManager::Instance() {
+    return &Runtime::Current().services.Get<NewCrossPromotionManager>();
+}
+
 void NewCrossPromotionManager::Awake() {
-    if (!AwakeAsPersistent()) return;
     bannerIconModelList.clear();
     _crossAppDic.clear();
 }

@@ -6,7 +6,7 @@
 
 #include "crosspromotion/CrossModels.h"
 #include "crosspromotion/CrossPromoText.h"
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/HttpClient.h"
 
@@ -17,9 +17,14 @@ class CrossVideo;
 class BannerVideo;
 
 // The run's cross-promotion: downloads the catalogue at start-up, one request after another, into
-// one model per kind, and hands complete models to the registered presenters. Lives for the run.
-class NewCrossPromotionManager : public Singleton<NewCrossPromotionManager> {
+// one model per kind, and hands complete models to the registered presenters. Lives for the run (the
+// boot makes it).
+class NewCrossPromotionManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static NewCrossPromotionManager* Instance();
+
     std::string appName; // empty: the product name
     bool downInter = true, downVideo = true, downBanner = false, downBannerIcon = false,
          downBannerVideo = true;

@@ -6,7 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Texts.h"
 
-void CountryManager::Awake() { AwakeAsPersistent(); }
+CountryManager* CountryManager::Instance() { return &Runtime::Current().services.Get<CountryManager>(); }
 
 SystemLanguage CountryManager::systemLanguage() const { return runtime().device.systemLanguage; }
 

@@ -2,13 +2,17 @@
 #include <string>
 
 #include "base/CountryType.h"
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/device/Device.h"
 
 // Holds the content language for the running game, chooses fonts, and derives the interface
-// language from the system language. Lives for the whole run.
-class CountryManager : public Singleton<CountryManager> {
+// language from the system language. Lives for the whole run (the boot makes it).
+class CountryManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static CountryManager* Instance();
+
     // Font assets (names in the font library), assigned when the screens are authored.
     std::string koreanFont = "koreanFont";
     std::string englishFont = "englishFont";
@@ -40,8 +44,6 @@ public:
     static bool IsLightString(const std::string& source);
     // The system language in force.
     SystemLanguage systemLanguage() const;
-
-    void Awake() override;
 
 private:
     CountryType currCountryType_ = CountryType::None;

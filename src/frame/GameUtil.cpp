@@ -1,5 +1,7 @@
 #include "frame/GameUtil.h"
 
+#include <stdexcept>
+
 #include "frame/ChallengingLevel.h"
 #include "frame/CountryManager.h"
 #include "frame/GlobalValue.h"
@@ -9,44 +11,73 @@
 #include "platform/ui/Text.h"
 
 namespace {
-bool ArabicPhone() { return CountryManager::Instance()->systemLanguage() == SystemLanguage::Arabic; }
-} // namespace
+const CountryManager& Country(Runtime& rt) { return rt.services.Get<CountryManager>(); }
 
-std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
-    std::string s = Runtime::Current().services.Get<Texts>().Get(key);
-    if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
-    // Right-to-left, joined forms; plain texts drop the diacritics and use Eastern Arabic digits.
-    if (ArabicPhone()) return ArabicShaper::Shape(s, ArabicShaper::Mode::Plain);
-    return s;
+bool ArabicPhone(Runtime& rt) { return Country(rt).systemLanguage() == SystemLanguage::Arabic; }
+
+Runtime& RunOf(Text* text) {
+    if (!text) throw std::invalid_argument("a text lookup for an element needs the element");
+    return text->runtime();
 }
 
-std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Text* text) {
-    std::string s = Runtime::Current().services.Get<Texts>().Get(key);
+std::string Formatted(Runtime& rt, const std::string& key, int value) {
+    std::string s = rt.services.Get<Texts>().Get(key);
     std::string num = std::to_string(value);
     for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + num.size()))
         s.replace(at, 2, num);
-    if (text) text->font = CountryManager::Instance()->GetCurrFont(s);
-    // Formatted texts keep the diacritics and the Western digits of the number.
-    if (ArabicPhone()) return ArabicShaper::Shape(s, ArabicShaper::Mode::Formatted);
     return s;
+}
+
+std::string ShapedPlain(Runtime& rt, std::string s) {
+    // Right-to-left, joined forms; plain texts drop the diacritics and use Eastern Arabic digits.
+    if (ArabicPhone(rt)) return ArabicShaper::Shape(s, ArabicShaper::Mode::Plain);
+    return s;
+}
+
+std::string ShapedFormatted(Runtime& rt, std::string s) {
+    // Formatted texts keep the diacritics and the Western digits of the number.
+    if (ArabicPhone(rt)) return ArabicShaper::Shape(s, ArabicShaper::Mode::Formatted);
+    return s;
+}
+} // namespace
+
+std::string GameUtil::GetTextValue(const std::string& key, Text* text) {
+    Runtime& rt = RunOf(text);
+    std::string s = rt.services.Get<Texts>().Get(key);
+    text->font = Country(rt).GetCurrFont(s);
+    return ShapedPlain(rt, std::move(s));
+}
+
+std::string GameUtil::GetTextValue(Runtime& rt, const std::string& key) {
+    return ShapedPlain(rt, rt.services.Get<Texts>().Get(key));
+}
+
+std::string GameUtil::GetFormattedTextValue(const std::string& key, int value, Text* text) {
+    Runtime& rt = RunOf(text);
+    std::string s = Formatted(rt, key, value);
+    text->font = Country(rt).GetCurrFont(s);
+    return ShapedFormatted(rt, std::move(s));
+}
+
+std::string GameUtil::GetFormattedTextValue(Runtime& rt, const std::string& key, int value) {
+    return ShapedFormatted(rt, Formatted(rt, key, value));
 }
 
 bool GameUtil::IsSelectLanguegePackCountry(CountryType ct) {
     return ct == CountryType::Korean || ct == CountryType::Japanese;
 }
 
-int GameUtil::GetNormalizedWidth() {
-    const Device& d = Runtime::Current().device;
+int GameUtil::GetNormalizedWidth(const Device& d) {
     return static_cast<int>(static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight) * 1280.f);
 }
 
-float GameUtil::GetScaleMatch() {
-    const Device& d = Runtime::Current().device;
+float GameUtil::GetScaleMatch(const Device& d) {
     return static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight) < 0.55f ? 0.f : 1.f;
 }
 
-bool GameUtil::IsIphoneX() {
-    const Device& d = Runtime::Current().device;
+float GameUtil::GetScaleMatch() { return GetScaleMatch(Runtime::Current().device); }
+
+bool GameUtil::IsIphoneX(const Device& d) {
     static const int sizes[][2] = {{1125, 2436}, {828, 1792},  {1242, 2688},
                                    {1080, 2340}, {1170, 2532}, {1284, 2778}};
     for (auto& s : sizes)
@@ -54,14 +85,16 @@ bool GameUtil::IsIphoneX() {
     return false;
 }
 
-bool GameUtil::IsLastStage() {
-    StageLevel last = Runtime::Current().services.Get<ChallengingLevel>().LastStageLevel();
+bool GameUtil::IsLastStage(Runtime& rt) {
+    StageLevel last = rt.services.Get<ChallengingLevel>().LastStageLevel();
     const GlobalValue& gv = GlobalValue::Run();
     return gv.currStageIdx == last.stageIdx && gv.currLevelIdx == last.levelIdx;
 }
 
-TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) {
-    CountryType ct = CountryManager::Instance()->currCountryType();
+bool GameUtil::IsLastStage() { return IsLastStage(Runtime::Current()); }
+
+TutorialStep GameUtil::IsTutorialLevel(Runtime& rt, StageLevel sl) {
+    CountryType ct = Country(rt).currCountryType();
     auto at = [ct](const std::map<CountryType, StageLevel>& table, StageLevel s) {
         auto it = table.find(ct);
         return it != table.end() && it->second == s;
@@ -72,6 +105,8 @@ TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) {
     if (at(gv.tuto3, sl)) return TutorialStep::NoMatch;
     return TutorialStep::AllClear;
 }
+
+TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) { return IsTutorialLevel(Runtime::Current(), sl); }
 
 bool GameUtil::IsShowNativeReview(StageLevel lastStage) {
     return lastStage == StageLevel{0, 30} || lastStage == StageLevel{4, 0} || lastStage == StageLevel{10, 6};

@@ -4,6 +4,8 @@
 #include "base/CountryType.h"
 #include "base/StageLevel.h"
 
+struct Device;
+class Runtime;
 class Text;
 
 // Which tutorial belongs to a level; AllClear means none.
@@ -11,21 +13,32 @@ enum class TutorialStep : int32_t { FirstStart = 0, TwoWordGen = 1, NoMatch = 2,
 
 // Static helpers: text lookup with font choice, screen metrics, progress checks.
 struct GameUtil {
-    // The localised text of `key`; sets the element's font (the caller puts the text in).
+    // The localised text of `key` in the run of `text` (never null), whose font it sets; the caller
+    // puts the text in.
     static std::string GetTextValue(const std::string& key, Text* text);
-    // The same with every "XX" replaced by `value`; the font is set only when an element is given.
-    static std::string GetFormatedTextValue(const std::string& key, int value, Text* text);
+    // The localised text of `key` for no element (a notification, an alert's line).
+    static std::string GetTextValue(Runtime& rt, const std::string& key);
+    // The same with every "XX" replaced by `value`, setting the font of `text` (never null).
+    static std::string GetFormattedTextValue(const std::string& key, int value, Text* text);
+    // The formatted text for no element.
+    static std::string GetFormattedTextValue(Runtime& rt, const std::string& key, int value);
     // True for Korean and Japanese: the phones whose first start asks which puzzles to play.
     static bool IsSelectLanguegePackCountry(CountryType ct);
     // Screen width in units of a 1280-high reference canvas.
-    static int GetNormalizedWidth();
+    static int GetNormalizedWidth(const Device& device);
     // 0 for tall, narrow screens (width ÷ height below 0.55), else 1.
+    static float GetScaleMatch(const Device& device);
+    // The same on the running game's screen, for the rooms not yet handed a runtime.
     static float GetScaleMatch();
     // True on the six notched screen sizes.
-    static bool IsIphoneX();
+    static bool IsIphoneX(const Device& device);
     // True when the level being played is the challenging level of the content language.
+    static bool IsLastStage(Runtime& rt);
+    // The same in the running game, for the rooms not yet handed a runtime.
     static bool IsLastStage();
     // The tutorial of a level of the current content language.
+    static TutorialStep IsTutorialLevel(Runtime& rt, StageLevel sl);
+    // The same in the running game, for the rooms not yet handed a runtime.
     static TutorialStep IsTutorialLevel(StageLevel sl);
     // True at the three review points: (0, 30), (4, 0), (10, 6).
     static bool IsShowNativeReview(StageLevel lastStage);

@@ -14,9 +14,10 @@ void Loading::Start() {
     participants.Each([](StartupParticipant& p) { p.OnStartScreen(); });
     if (GlobalValue::Run().nextScene == SceneTypeName(SceneType::SelectStage))
         participants.Each([](StartupParticipant& p) { p.OnLoadingToStageSelect(); });
-    if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    Runtime& rt = runtime();
+    if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(rt.device);
     SizeBackground(bgImage.get());
-    ShowLogoSprite(logoImg.get(), splash, CountryManager::Instance()->currCountryType());
+    ShowLogoSprite(logoImg.get(), splash, rt.services.Get<CountryManager>().currCountryType());
     StartRoutine(StartLoad());
 }
 

@@ -22,11 +22,14 @@ public:
         Allocate(count);
     }
 
-    // Makes `alloCount` copies (numbered from 0 again), switches them off and pushes them.
+    // Makes `alloCount` copies (numbered from 0 again) under the parent, switches them off and pushes
+    // them; nothing once the parent is gone.
     void Allocate(int alloCount) {
-        Runtime& rt = Runtime::Current();
+        Object* under = parent.get();
+        if (!under) return;
+        Resources& resources = under->runtime().resources;
         for (int i = 0; i < alloCount; ++i) {
-            Object* o = rt.resources.Instantiate(oriObject, parent.get());
+            Object* o = resources.Instantiate(oriObject, under);
             if (!o) return;
             o->name = objName + std::to_string(i);
             o->SetActive(false);

@@ -2,9 +2,10 @@
 
 #include "frame/GameUtil.h"
 #include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
 
 void SafeAreaSetter::ApplySafeArea() {
-    if (!GameUtil::IsIphoneX()) return;
+    if (!GameUtil::IsIphoneX(runtime().device)) return;
     float offset = isUserOffset ? userOffset : _margin;
     if (isTopStretch)
         rect().anchoredPosition.y -= offset;
@@ -27,5 +28,5 @@ void SafeAreaSetter::BottomAttach(float margin) {
 }
 
 void SafeAreaScaler::Awake() {
-    if (GameUtil::IsIphoneX()) rect().localScale = {0.9f, 0.9f, 0.9f};
+    if (GameUtil::IsIphoneX(runtime().device)) rect().localScale = {0.9f, 0.9f, 0.9f};
 }

@@ -6,8 +6,9 @@
 
 AudioDevice& SoundManager::Audio() const { return runtime().services.Get<AudioDevice>(); }
 
+SoundManager* SoundManager::Instance() { return &Runtime::Current().services.Get<SoundManager>(); }
+
 void SoundManager::Awake() {
-    if (!AwakeAsPersistent()) return;
     effectDic = {{EffectSound::Touch, touchEff},           {EffectSound::CardTouch, cardTouchEff},
                  {EffectSound::CardAnswer, cardAnswerEff}, {EffectSound::Collecting, collectingEff},
                  {EffectSound::Result, resultEff},         {EffectSound::Coin, coinEff},

@@ -3,7 +3,7 @@
 #include <queue>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 
 class AudioDevice;
 
@@ -19,8 +19,12 @@ enum class EffectSound : int32_t {
 };
 
 // Plays the music and the effects, obeying the sound setting; effects can wait for a delay.
-class SoundManager : public Singleton<SoundManager> {
+class SoundManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static SoundManager* Instance();
+
     std::string bgm = "sounds/bgm.ogg";
     std::string touchEff = "sounds/touch.ogg";
     std::string cardTouchEff = "sounds/cardTouch.ogg";

@@ -20,7 +20,8 @@
 void SizeBackground(Image* bg) {
     if (!bg) return;
     Vec2& size = bg->rect().sizeDelta;
-    float width = static_cast<float>(GameUtil::GetNormalizedWidth());
+    const Device& d = bg->runtime().device;
+    float width = static_cast<float>(GameUtil::GetNormalizedWidth(d));
     if (size.x > 0) size.y *= width / size.x;
     size.x = width;
     // On tall screens the canvas matches the width and is taller than the reference, so a
@@ -28,7 +29,6 @@ void SizeBackground(Image* bg) {
     Object* root = bg->object()->parent();
     auto* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
     if (!canvas || size.x <= 0 || size.y <= 0) return;
-    const Device& d = Runtime::Current().device;
     canvas->FitToScreen({float(d.screenWidth), float(d.screenHeight)});
     Vec2 area = canvas->rect().Size();
     float cover = std::max({1.f, area.x / size.x, area.y / size.y});
@@ -59,7 +59,9 @@ void CheckCountry::InitCheckCountry(CountryType ct) {
     englishText->text = GameUtil::GetTextValue("choiceTextEnglish", englishText.get());
 }
 
-void Splash::ApplyInPlace(CountryType ct) { CountryManager::Instance()->ApplyCountryType(ct, false); }
+void Splash::ApplyInPlace(CountryType ct) {
+    runtime().services.Get<CountryManager>().ApplyCountryType(ct, false);
+}
 
 void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage.get(), splash, ct); }
 
@@ -73,11 +75,11 @@ void Splash::Start() {
         StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnFirstSplash(); });
     }
     StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnStartScreen(); });
-    CountryManager* cm = CountryManager::Instance();
-    cm->SetLanguage();
-    if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    CountryManager& cm = rt.services.Get<CountryManager>();
+    cm.SetLanguage();
+    if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(rt.device);
     CountryType stored = rt.services.Get<PlayerSettingsStore>().StoredCountry();
-    CountryType suggested = cm->GetCountryBySystemLanguage();
+    CountryType suggested = cm.GetCountryBySystemLanguage();
     ShowLogo(stored != CountryType::None ? stored : suggested);
     SizeBackground(bgImage.get());
     isWaitingSplash = false;

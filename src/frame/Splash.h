@@ -28,7 +28,7 @@ public:
 private:
     Routine CheckLogoEnd();
     void ShowLogo(CountryType ct);
-    static void ApplyInPlace(CountryType ct);
+    void ApplyInPlace(CountryType ct);
 };
 
 // Sizes a full-screen background: its width becomes the normalised width, its height follows.

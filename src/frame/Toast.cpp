@@ -4,6 +4,8 @@
 #include "frame/GameUtil.h"
 #include "frame/UiBuild.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -35,6 +37,8 @@ Routine Toast::ShowToastByKey(std::string key) {
 void Toast::HideToast() {
     if (rectTrs) rectTrs->anchoredPosition = {0, 0};
 }
+
+ToastManager* ToastManager::Instance() { return &Runtime::Current().services.Get<ToastManager>(); }
 
 void ToastManager::InitToastMgr() {
     StopRoutine(toastRoutine);
@@ -98,7 +102,7 @@ Routine ToastManager::ShowNotices() {
         // A layer of its own above the popups and the first-start page, kept across screens, so a
         // notice is read whatever is open and a screen change does not cut it short.
         Object* layer = UiBuild::CanvasRoot("NoticeLayer", kNoticeOrder);
-        layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch();
+        layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
         runtime().KeepAcrossScreens(layer);
         Object* banner = runtime().resources.Instantiate(toastTemplate, layer);
         if (banner) {

@@ -4,9 +4,12 @@
 #include <queue>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
+class Resources;
 class Text;
 
 // The banner of the in-game screen that slides 180 units down into view with a hint.
@@ -27,8 +30,12 @@ public:
 };
 
 // Queues toast keys so toasts show one after another, never twice for the same key at once.
-class ToastManager : public Singleton<ToastManager> {
+class ToastManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static ToastManager* Instance();
+
     std::string toastTemplate = "Toast";
     float viewTime = 2.0f;
     float toastWaitInterval = 0.3f;
@@ -38,7 +45,6 @@ public:
     RoutineHandle toastRoutine;
     std::string currKey;
 
-    void Awake() override { AwakeAsPersistent(); }
     // Builds the banner of the current screen under its "Canvas" object.
     void InitToastMgr();
     // Queues a key unless it is showing or queued already.

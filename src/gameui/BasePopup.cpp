@@ -1,6 +1,7 @@
 #include "gameui/BasePopup.h"
 
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
@@ -34,4 +35,4 @@ void BasePopup::SetGroup(bool isEnable) {
     group_->blocksRaycasts = isEnable;
 }
 
-void BasePopup::OnPressedClose() { PopupManager::Instance()->PopHidePopup(); }
+void BasePopup::OnPressedClose() { GameContext::Of(runtime()).popups.PopHidePopup(); }

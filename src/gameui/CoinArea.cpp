@@ -3,6 +3,7 @@
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
 #include "frame/SoundManager.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/log/Log.h"
@@ -11,9 +12,11 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordChecks.h"
 
+CoinArea* CoinArea::Instance() { return &GameContext::Of(Runtime::Current()).InScreen<CoinArea>(); }
+
 void CoinArea::InitCoinArea(int stageIdx) {
     coinPool = std::make_unique<ObjectPool<Image>>(coinTemplate, "coin", object(), coinCnt, coinCnt / 2);
-    currCoin_ = PlayerPrefsManager::Instance()->GetCoin();
+    currCoin_ = GameContext::Of(runtime()).store.GetCoin();
     ShowCount(currCoin_);
     isShopPopupOn = false;
     mySiblingIdx = object()->GetSiblingIndex();
@@ -27,7 +30,7 @@ void CoinArea::ChangeShadowColor(int stageIdx) {
 }
 
 void CoinArea::UpdateCoinDataByCT() {
-    currCoin_ = PlayerPrefsManager::Instance()->GetCoin();
+    currCoin_ = GameContext::Of(runtime()).store.GetCoin();
     ShowCount(currCoin_);
     ChangeShadowColor(GlobalValue::Run().currStageIdx);
 }
@@ -35,8 +38,9 @@ void CoinArea::UpdateCoinDataByCT() {
 void CoinArea::OnPressedShopButton() {
     // A coin popup has lifted the counter over itself: the shop is open already.
     if (isShopPopupOn) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    PopupManager::Instance()->ShowPopup(PopupType::ShopPopup);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.popups.ShowPopup(PopupType::ShopPopup);
 }
 
 void CoinArea::ShowCount(int value) {
@@ -54,28 +58,31 @@ void CoinArea::CountText(int from, int to) {
 }
 
 void CoinArea::CountAndStore(int to) {
+    PlayerPrefsManager& store = GameContext::Of(runtime()).store;
     // From what the store holds, so a grant during another one's count starts from its total.
-    CountText(PlayerPrefsManager::Instance()->GetCoin(), to);
+    CountText(store.GetCoin(), to);
     grantUnshown_ = false; // the count now shows the grants taken before too
     currCoin_ = to;
-    if (!PlayerPrefsManager::Instance()->SetCoin(currCoin_))
+    if (!store.SetCoin(currCoin_))
         Log::Info("[QZ] coins " + std::to_string(currCoin_) + " held until a save goes through");
 }
 
 void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {
     CountAndStore(SaturatingAdd(currCoin_, add));
     if (add > 0) {
-        SoundManager::Instance()->PlayEffect(EffectSound::Coin, kCoinSoundDelay);
+        GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Coin, kCoinSoundDelay);
         StartRoutine(MoveCoins(fromPos, isResetSib));
     }
 }
 
 void CoinArea::AddCoinAndApplyNoCoinMove(int add) { CountAndStore(SaturatingAdd(currCoin_, add)); }
 
-int32_t CoinArea::TakeGrant(int32_t stored, int add) {
+int32_t CoinArea::TakeGrant(int32_t stored, int add) { return TakeGrant(Runtime::Current(), stored, add); }
+
+int32_t CoinArea::TakeGrant(Runtime& rt, int32_t stored, int add) {
     const int32_t to = SaturatingAdd(stored, add);
     // Only a coin area that is up (and so holds a count); never one made by asking for it.
-    CoinArea* area = Runtime::Current().FindComponent<CoinArea>();
+    CoinArea* area = rt.FindComponent<CoinArea>();
     if (!area || !area->coinPool) return to;
     if (!area->grantUnshown_) area->shownBefore_ = area->currCoin_;
     area->grantUnshown_ = true;
@@ -87,7 +94,7 @@ void CoinArea::ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib) {
     if (grantUnshown_) CountText(shownBefore_, currCoin_);
     grantUnshown_ = false;
     if (!fly) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Coin, kCoinSoundDelay);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Coin, kCoinSoundDelay);
     StartRoutine(MoveCoins(fromPos, isResetSib));
 }
 

@@ -2,17 +2,22 @@
 #include <memory>
 
 #include "frame/ObjectPool.h"
-#include "frame/Singleton.h"
 #include "platform/anim/TweenManager.h"
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class Text;
 class Image;
 
 // The coin counter of the current screen and the only writer of the coin count: every grant and
 // charge goes through AddCoinAndApply, which stores the new count at once and animates it.
-class CoinArea : public Singleton<CoinArea> {
+class CoinArea : public Component {
 public:
+    // The current screen's coin area, for the rooms not yet handed the context; throws when the
+    // screen has none.
+    static CoinArea* Instance();
+
     Ref<Text> coinText;
     Ref<Image> coinShadow;
     Ref<Image> coinPlus;
@@ -45,7 +50,10 @@ public:
     void AddCoinAndApplyNoCoinMove(int add);
     // A grant its caller stores together with what earned it, in one save (a level clear, a completed
     // category): returns the new count for that save, from `stored`, the count the record holds. The
-    // coin area on screen, if any, works with it at once; its number waits for ShowStoredGrant.
+    // coin area on the screen of `rt`, if any, works with it at once; its number waits for
+    // ShowStoredGrant.
+    static int32_t TakeGrant(Runtime& rt, int32_t stored, int add);
+    // The same in the running game, for the rooms not yet handed a runtime.
     static int32_t TakeGrant(int32_t stored, int add);
     // Shows the grants taken since the last showing: the number counts up to the count and, with
     // `fly`, coins fly from `fromPos`. Writes nothing.

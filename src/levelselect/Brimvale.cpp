@@ -7,89 +7,14 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SafeAreaSetter.h"
-#include "frame/SceneType.h"
-#include "frame/SoundManager.h"
-#include "platform/anim/TweenManager.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/StageMapManager.h"
-
-// ---- LevelButton ----
-
-void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
-    myLvIndex = levelIdx;
-    buttonType_ = type;
-    Text* label = levelText.get();
-    if (label) label->text = GameUtil::GetFormatedTextValue("levelButton", levelIdx + 1, label);
-    const StageTheme theme = GameColor::GetCurrTheme();
-    const bool open = type != ButtonType::Locked;
-    if (Image* bg = buttonBg.get()) bg->color = (*theme.lvButtons)[open ? 0 : 1];
-    if (label) label->color = open ? Color::White() : theme.lvButtonDisableText;
-    if (Button* b = lvButton.get()) b->interactable = open;
-    if (Object* icon = startIcon.get()) icon->SetActive(type == ButtonType::Challanging);
-    if (Object* lock = lockIcon.get()) lock->SetActive(!open);
-    // The marker of the level to play bobs while the screen lives.
-    if (Object* icon = startIcon.get(); icon && type == ButtonType::Challanging && !bobbing_) {
-        bobbing_ = true;
-        const float y = icon->rect().anchoredPosition.y;
-        runtime()
-            .tweens->LocalMoveY(icon, y + 12, 0.55f)
-            .SetEase(Ease::InOutQuad)
-            .SetLoops(-1, LoopType::Yoyo);
-    }
-}
-
-void LevelButton::OnPressedLevelButton() {
-    // The button is not interactable while locked; the press of a locked badge never gets here.
-    if (buttonType_ == ButtonType::Locked) return;
-    GlobalValue::Run().currLevelIdx = myLvIndex;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::InGame));
-}
-
-// ---- Cloud ----
-
-void Cloud::InitCloud(float moveTime_, float delayTime_) {
-    moveTime = moveTime_;
-    delayTime = delayTime_;
-    const Vec3 at = rect().localPosition();
-    startPos = {at.x, at.y};
-    toRight = startPos.x < 0;
-    endPos = {toRight ? 550.f : -550.f, startPos.y};
-}
-
-void Cloud::StartCloud() {
-    ReleaseCloud();
-    move_ = StartRoutine(Move());
-}
-
-void Cloud::ReleaseCloud() {
-    StopRoutine(move_);
-    move_ = {};
-}
-
-Routine Cloud::Move() {
-    for (;;) {
-        rect().SetLocalPosition({startPos.x, startPos.y, 0});
-        co_await WaitForSeconds{delayTime};
-        float elapsed = 0;
-        while (elapsed < moveTime) {
-            elapsed += runtime().time.deltaTime;
-            const float t = moveTime > 0 ? std::min(1.f, elapsed / moveTime) : 1.f;
-            const Vec2 p = Lerp(startPos, endPos, t);
-            rect().SetLocalPosition({p.x, p.y, 0});
-            co_await NextFrame{};
-        }
-        rect().SetLocalPosition({endPos.x, endPos.y, 0});
-    }
-}
-
-// ---- Brimvale ----
 
 std::string Brimvale::ButtonName(int levelIdx) { return "LevelButton" + std::to_string(levelIdx + 1); }
 
@@ -104,11 +29,12 @@ void Brimvale::InitBrimvale() {
 
     if (Object* bg = bgImgTrs.get()) {
         RectTransform& r = bg->rect();
-        if (GameUtil::GetScaleMatch() <= 0.1f) {
+        const Device& device = runtime().device;
+        if (GameUtil::GetScaleMatch(device) <= 0.1f) {
             if (auto* img = bg->GetComponent<Image>()) img->SetNativeSize();
             r.sizeDelta = {r.sizeDelta.x * 0.69f, r.sizeDelta.y * 0.66f};
         } else {
-            const float w = static_cast<float>(GameUtil::GetNormalizedWidth());
+            const float w = static_cast<float>(GameUtil::GetNormalizedWidth(device));
             if (r.sizeDelta.x > 0) r.sizeDelta = {w, r.sizeDelta.y * w / r.sizeDelta.x};
         }
     }
@@ -169,10 +95,11 @@ void Brimvale::InitLevelButtons() {
     levelButtonRoot = btnRoot ? btnRoot : Ref<Object>(object()->FindDeep("ButtonRoot"));
     Object* buttonParent = levelButtonRoot.get();
     Object* labelParent = levelTextRoot.get();
-    const StageLevel challenging = PlayerPrefsManager::Instance()->GetLastStageLevel();
+    GameContext& game = GameContext::Of(runtime());
+    const StageLevel challenging = game.store.GetLastStageLevel();
     const GlobalValue& gv = GlobalValue::Run();
     const int stage = gv.currStageIdx;
-    const int count = StageMapManager::Instance()->GetStageLevelCount(stage);
+    const int count = game.stageMaps.GetStageLevelCount(stage);
     const Color disabled = GameColor::GetCurrTheme().lvButtonDisableText;
     BuildTower(count);
 
@@ -201,7 +128,7 @@ void Brimvale::InitLevelButtons() {
         if (Object* l = labelParent ? res.Instantiate(levelLabelTemplate, labelParent) : nullptr) {
             l->rect().anchoredPosition = {0, y};
             if (auto* t = l->GetComponent<Text>()) {
-                t->text = GameUtil::GetFormatedTextValue("levelButton", i + 1, t);
+                t->text = GameUtil::GetFormattedTextValue("levelButton", i + 1, t);
                 // Played levels of this stage keep the template's colour.
                 const bool played = stage == challenging.stageIdx && i < challenging.levelIdx;
                 if (type == ButtonType::Locked)

@@ -2,60 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "levelselect/Cloud.h"
+#include "levelselect/LevelButton.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 
 class Image;
 class Text;
-class Button;
-
-// What a level button offers: a level not reached yet, the one to play next, or one played.
-enum class ButtonType : int32_t { Locked = 0, Challanging = 1, Cleard = 2 };
-
-// One level of the tower: its badge, its number and the marker on the level to play next.
-class LevelButton : public Component {
-public:
-    Ref<Image> buttonBg;
-    Ref<Text> levelText;
-    Ref<Object> startIcon;
-    Ref<Button> lvButton;
-    int myLvIndex = 0;
-    // The padlock drawn on a locked level (may be absent).
-    Ref<Object> lockIcon;
-
-    // Shows level `levelIdx` (zero-based) in the look of `buttonType`, in the current theme.
-    void InitLevelButton(int levelIdx, ButtonType buttonType);
-    // Opens the level in the in-game screen.
-    void OnPressedLevelButton();
-    ButtonType buttonType() const { return buttonType_; }
-
-private:
-    ButtonType buttonType_ = ButtonType::Locked;
-    bool bobbing_ = false;
-};
-
-// A cloud drifting across the sky, pass after pass.
-class Cloud : public Component {
-public:
-    float moveTime = 9;
-    float delayTime = 0;
-    bool toRight = false;
-    Vec2 endPos{};
-    Vec2 startPos{};
-
-    // Takes the cloud's place now as the start of its path; the path leaves the screen on the far side.
-    void InitCloud(float moveTime, float delayTime);
-    // (Re)starts the endless passes from the start.
-    void StartCloud();
-    // Stops the passes where the cloud is.
-    void ReleaseCloud();
-
-private:
-    Routine Move();
-    RoutineHandle move_;
-};
 
 // The tower of one stage: the sky, the backdrop, the scrolling column of level buttons with their
 // labels, and the clouds. Built from the stage's template, set up by InitBrimvale.

@@ -7,6 +7,7 @@
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "gameui/PopupType.h"
 #include "levelselect/Brimvale.h"
@@ -25,15 +26,16 @@ std::string SelectLevelController::TowerTemplate(int stageIdx) {
 }
 
 void SelectLevelController::Start() {
-    ADManager::Instance()->ResetCoinAdButtons();
-    CountryManager::Instance()->SetLanguage();
+    GameContext& game = GameContext::Of(runtime());
+    game.Get<ADManager>().ResetCoinAdButtons();
+    game.country.SetLanguage();
 
     const int stage = GlobalValue::Run().currStageIdx;
     const StageTheme theme = GameColor::GetTheme(stage);
     if (Image* bg = background.get()) bg->color = theme.bg;
     for (auto& b : coloringButtons)
         if (b) b->color = (*theme.buttons)[0];
-    if (Text* t = stageText.get()) t->text = GameUtil::GetFormatedTextValue("stageTitle", stage + 1, t);
+    if (Text* t = stageText.get()) t->text = GameUtil::GetFormattedTextValue("stageTitle", stage + 1, t);
 
     BackKeyManager* back = BackKeyManager::Instance();
     back->InitBackKeyMgr();
@@ -41,10 +43,10 @@ void SelectLevelController::Start() {
 
     InitStageLevelScene();
 
-    PopupManager::Instance()->InitPopups(SceneType::SelectLevel, object());
-    if (CoinArea* coins = CoinArea::Instance()) coins->InitCoinArea(stage);
+    game.popups.InitPopups(SceneType::SelectLevel, object());
+    if (CoinArea* coins = coinArea.get()) coins->InitCoinArea(stage);
 
-    if (GameUtil::GetScaleMatch() <= 0.1f)
+    if (GameUtil::GetScaleMatch(runtime().device) <= 0.1f)
         if (auto* scaler = object()->GetComponent<CanvasScaler>()) scaler->matchWidthOrHeight = kNarrowBlend;
 
     ShowCoinAdOffer();
@@ -64,25 +66,26 @@ void SelectLevelController::InitStageLevelScene() {
 }
 
 void SelectLevelController::ShowCoinAdOffer() {
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    const int visits = store->GetVisitedSelectLevel();
+    GameContext& game = GameContext::Of(runtime());
+    PlayerPrefsManager& store = game.store;
+    const int visits = store.GetVisitedSelectLevel();
     if (visits < 2) return;
-    const DateTime now = store->Now();
+    const DateTime now = store.Now();
     if (visits == 2) {
-        PopupManager::Instance()->ShowPopup(PopupType::CoinAdPopup);
-        store->SetCoinAdDateTime(now);
-        store->AddVisitedSelectLevel(1, true);
+        game.popups.ShowPopup(PopupType::CoinAdPopup);
+        store.SetCoinAdDateTime(now);
+        store.AddVisitedSelectLevel(1, true);
         return;
     }
-    const int64_t since = now.ToUnixSeconds() - store->GetCoinAdDateTime().ToUnixSeconds();
+    const int64_t since = now.ToUnixSeconds() - store.GetCoinAdDateTime().ToUnixSeconds();
     if (since > GlobalValue::coinAdPopupDelaySec &&
-        ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideox3)) {
-        PopupManager::Instance()->ShowPopup(PopupType::CoinAdPopup);
-        store->SetCoinAdDateTime(now);
+        game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideox3)) {
+        game.popups.ShowPopup(PopupType::CoinAdPopup);
+        store.SetCoinAdDateTime(now);
     }
 }
 
 void SelectLevelController::OnBack() {
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
     runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
 }

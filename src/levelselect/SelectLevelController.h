@@ -6,9 +6,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class Brimvale;
+class CoinArea;
 class Image;
 class Text;
-class Brimvale;
 
 // The level select screen's controller: sets the screen up when it starts (the stage's tower, its
 // popups, the coins, the free-coin offer) and takes the back key back to the stage select.
@@ -21,6 +22,8 @@ public:
     Ref<Text> stageText;
     // Buttons of the top bar painted in the theme's button colour.
     std::vector<Ref<Image>> coloringButtons;
+    // The screen's coins.
+    Ref<CoinArea> coinArea;
     // Where the tower sits under `canvas`.
     static constexpr float kTowerY = 10;
     // The canvas blend on narrow screens.

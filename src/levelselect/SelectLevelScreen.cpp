@@ -6,6 +6,7 @@
 #include "frame/GameColor.h"
 #include "frame/SceneType.h"
 #include "frame/UiBuild.h"
+#include "gameui/CoinArea.h"
 #include "gameui/GameUiTemplates.h"
 #include "levelselect/Brimvale.h"
 #include "levelselect/SelectLevelController.h"
@@ -183,6 +184,7 @@ Object* BuildSelectLevel(Object*) {
     Object* coins = BuildCoinArea(top, {});
     coins->rect().anchorMin = coins->rect().anchorMax = {1, 0.5f};
     coins->rect().anchoredPosition = {-145, 0};
+    ctl->coinArea = coins->GetComponent<CoinArea>();
     return root;
 }
 } // namespace

@@ -14,9 +14,10 @@
 void HintPopup::PreInit() {
     BasePopup::PreInit();
     if (descText)
-        descText->text = GameUtil::GetFormatedTextValue("useHintDesc", GlobalValue::hintCost, descText.get());
+        descText->text =
+            GameUtil::GetFormattedTextValue("useHintDesc", GlobalValue::hintCost, descText.get());
     if (costText)
-        costText->text = GameUtil::GetFormatedTextValue("coin", GlobalValue::hintCost, costText.get());
+        costText->text = GameUtil::GetFormattedTextValue("coin", GlobalValue::hintCost, costText.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     StageTheme theme = GameColor::GetCurrTheme();
     if (buyButton) buyButton->color = (*theme.buttons)[0];

@@ -67,7 +67,7 @@ void InGameController::StartGame() {
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =
-            CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", gv.currLevelIdx + 1, t),
+            CultureCase::ToUpperUtf8(GameUtil::GetFormattedTextValue("levelButton", gv.currLevelIdx + 1, t),
                                      runtime().device.languageTag);
     isPlaying_ = true;
 

@@ -8,7 +8,7 @@
 #include "platform/storage/Settings.h"
 
 namespace {
-Notifications& DeviceNotifications() { return Runtime::Current().services.Get<Notifications>(); }
+Notifications& DeviceNotifications(Runtime& rt) { return rt.services.Get<Notifications>(); }
 
 struct Reminder {
     const char* id;
@@ -21,32 +21,32 @@ constexpr Reminder kReminders[] = {{"brimvale-noti-1", "push1", 172800},
                                    {"brimvale-noti-4", "push2", 1296000}};
 } // namespace
 
-void NotificationManager::InitNotification() {
-    Notifications& n = DeviceNotifications();
-    const Settings& settings = Runtime::Current().services.Get<Settings>();
+void NotificationManager::InitNotification(Runtime& rt) {
+    Notifications& n = DeviceNotifications(rt);
+    const Settings& settings = rt.services.Get<Settings>();
     n.StartPushService(settings.GetString("/notifications/pushServiceId"));
     n.RequestPermission([](NotificationPermission status) {
         Log::Info("request for access finished");
         Log::Info(std::string("Notification access status: ") + NotificationPermissionName(status));
     });
     n.RegisterForRemoteNotifications();
-    CancelAll();
+    CancelAll(rt);
 }
 
-void NotificationManager::CancelAll() {
-    Notifications& n = DeviceNotifications();
+void NotificationManager::CancelAll(Runtime& rt) {
+    Notifications& n = DeviceNotifications(rt);
     n.SetBadgeNumber(0);
     n.RemoveDelivered();
     n.CancelScheduled();
 }
 
-void NotificationManager::SetLocalPushes() {
-    CountryManager::Instance()->SetLanguage();
+void NotificationManager::SetLocalPushes(Runtime& rt) {
+    rt.services.Get<CountryManager>().SetLanguage();
     for (const Reminder& r : kReminders)
-        SetLocalPushes(kAppName, r.id, GameUtil::GetTextValue(r.textKey, nullptr), r.afterSec);
+        SetLocalPushes(rt, kAppName, r.id, GameUtil::GetTextValue(rt, r.textKey), r.afterSec);
 }
 
-void NotificationManager::SetLocalPushes(const std::string& appName, const std::string& notiId,
+void NotificationManager::SetLocalPushes(Runtime& rt, const std::string& appName, const std::string& notiId,
                                          const std::string& pushMessage, double afterSec) {
     LocalNotification n;
     n.id = notiId;
@@ -56,7 +56,7 @@ void NotificationManager::SetLocalPushes(const std::string& appName, const std::
     n.largeIcon = kLargeIcon;
     n.afterSeconds = afterSec;
     n.repeats = false;
-    DeviceNotifications().Schedule(n, [](bool scheduled, const std::string& error) {
+    DeviceNotifications(rt).Schedule(n, [](bool scheduled, const std::string& error) {
         Log::Info(std::string("ScheduleNoti Success: ") + (scheduled ? "True" : "False"));
         if (error.empty())
             Log::Info("Request to schedule notification finished successfully.");

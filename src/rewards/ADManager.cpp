@@ -4,6 +4,7 @@
 
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -29,10 +30,11 @@ int ADManager::RewardOf(RewardVideoType type) {
                                                          : GlobalValue::adCost;
 }
 
+ADManager* ADManager::Instance() { return &Runtime::Current().services.Get<ADManager>(); }
+
 AdMediation& ADManager::Mediation() const { return runtime().services.Get<AdMediation>(); }
 
 void ADManager::Awake() {
-    if (!AwakeAsPersistent()) return;
     // Reward coins fly from where the video stood, the middle of the screen: as a root canvas
     // (with nothing to draw) the manager's object sits there at any screen size.
     if (!object()->GetComponent<Canvas>()) object()->AddComponent<Canvas>();
@@ -61,7 +63,8 @@ void ADManager::Awake() {
     ads.TrackNetworkState(true);
 
     coinAdButtons_.clear();
-    adVideoCache = PlayerPrefsManager::Instance()->GetAdVideoInfo();
+    // Made by the boot before the game's context: the store comes from the registry.
+    adVideoCache = runtime().services.Get<PlayerPrefsManager>().GetAdVideoInfo();
     isRewardVideoPlaying = false;
 }
 
@@ -115,20 +118,20 @@ void ADManager::RewardedVideoAvailabilityChangedEvent(bool available) {
 
 void ADManager::RewardedVideoAdRewardedEvent(const std::string&) {
     const RewardVideoType kind = currRewardVideoType;
+    GameContext& game = GameContext::Of(runtime());
     Log::Info(std::string("[QZ] Rewarded Video Reward!!!") + RewardVideoTypeName(kind));
     if (kind == RewardVideoType::GetCoinRewardVideo) {
         SetCoinAdButtons(CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
-        if (!PlayerPrefsManager::Instance()->SetAdVideoInfo(adVideoCache))
+        if (!game.store.SetAdVideoInfo(adVideoCache))
             Log::Info("[QZ] the video counters are held until a save goes through");
     }
     isRewardVideoPlaying = false;
-    PopupManager::Instance()->PopHidePopup();
-    CoinArea* coins = runtime().FindComponent<CoinArea>();
+    game.popups.PopHidePopup();
+    CoinArea* coins = game.FindInScreen<CoinArea>();
     if (!coins) {
         // Every screen that offers a video shows the coins; should the screen be gone, the
         // player still gets what they watched for.
-        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-        if (!store->SetCoin(CoinArea::SaturatingAdd(store->GetCoin(), RewardOf(kind))))
+        if (!game.store.SetCoin(CoinArea::SaturatingAdd(game.store.GetCoin(), RewardOf(kind))))
             Log::Info("[QZ] the video's coins are held until a save goes through");
         return;
     }

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "playerdata/records/AdVideoInfo.h"
 #include "rewards/IADButton.h"
 #include "rewards/RewardVideoType.h"
@@ -12,8 +13,12 @@ class AdMediation;
 // The rewarded-video manager: whether a video can be shown, starting one, paying its reward into
 // the coin area, and the free-coin buttons of the current screen that follow availability. One for
 // the whole run; it starts the run's ad mediation service when it is created.
-class ADManager : public Singleton<ADManager> {
+class ADManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static ADManager* Instance();
+
     AdVideoInfo adVideoCache;
     // Turns on the service's debug aids when the manager starts.
     bool isDebug = false;

@@ -4,6 +4,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/ADManager.h"
@@ -12,7 +13,7 @@ void CoinAdPopup::PreInit() {
     BasePopup::PreInit();
     if (descText)
         descText->text =
-            GameUtil::GetFormatedTextValue("coinAdDesc", GlobalValue::hintCostMultiple, descText.get());
+            GameUtil::GetFormattedTextValue("coinAdDesc", GlobalValue::hintCostMultiple, descText.get());
     if (costText) costText->text = std::to_string(GlobalValue::adCost);
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
@@ -26,14 +27,14 @@ void CoinAdPopup::PreInit() {
 
 void CoinAdPopup::ShowPopup() {
     BasePopup::ShowPopup();
-    CoinArea::Instance()->SetAsLastSibling(true);
+    GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }
 
 void CoinAdPopup::HidePopup() {
     BasePopup::HidePopup();
-    CoinArea::Instance()->ResetSibling();
+    GameContext::Of(runtime()).InScreen<CoinArea>().ResetSibling();
 }
 
 void CoinAdPopup::OnPressedWatchButton() {
-    ADManager::Instance()->ShowRewardedVideo(RewardVideoType::GetCoinRewardVideox3);
+    GameContext::Of(runtime()).Get<ADManager>().ShowRewardedVideo(RewardVideoType::GetCoinRewardVideox3);
 }

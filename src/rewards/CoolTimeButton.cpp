@@ -1,6 +1,7 @@
 #include "rewards/CoolTimeButton.h"
 
 #include "frame/GameColor.h"
+#include "gameui/GameContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/ADManager.h"
@@ -10,9 +11,9 @@ void CoolTimeButton::InitCoolTimeButton(Image* img, Text* text) {
     buttonText = text;
     oriText = text ? text->text : std::string();
     oriColor = img ? img->color : Color::White();
-    ADManager* ads = ADManager::Instance();
-    ads->AddCoinAdButton(this);
-    if (!ads->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo) && buttonBG)
+    ADManager& ads = GameContext::Of(runtime()).Get<ADManager>();
+    ads.AddCoinAdButton(this);
+    if (!ads.CanShowAdVideo(RewardVideoType::GetCoinRewardVideo) && buttonBG)
         buttonBG->color = GameColor::hexToColor(kCoolTimeGrey);
 }
 

@@ -2,45 +2,46 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Alert.h"
 
-namespace {
-const Settings& GameSettings() { return Runtime::Current().services.Get<Settings>(); }
-} // namespace
+NativeReviewManager* NativeReviewManager::Instance() {
+    return &Runtime::Current().services.Get<NativeReviewManager>();
+}
 
 void NativeReviewManager::Awake() {
-    if (!AwakeAsPersistent()) return;
-    email = GameSettings().GetString("/feedbackAddress");
+    email = runtime().services.Get<Settings>().GetString("/feedbackAddress");
 }
 
 void NativeReviewManager::ShowNativeReview() {
+    Runtime& rt = runtime();
     AlertContent content;
-    content.title = GameUtil::GetTextValue("reviewTitle", nullptr);
-    content.message = GameUtil::GetTextValue("reviewDesc", nullptr);
+    content.title = GameUtil::GetTextValue(rt, "reviewTitle");
+    content.message = GameUtil::GetTextValue(rt, "reviewDesc");
     Ref<NativeReviewManager> self = this;
     content.buttons = {
-        {kFeedbackButton, GameUtil::GetTextValue("reviewFeedback", nullptr),
+        {kFeedbackButton, GameUtil::GetTextValue(rt, "reviewFeedback"),
          [self] {
              if (self) self->SendEmail();
          }},
-        {kRateButton, GameUtil::GetTextValue("reviewRate", nullptr),
+        {kRateButton, GameUtil::GetTextValue(rt, "reviewRate"),
          [self] {
              if (self) self->OpenMarketURL();
          }},
-        {kCloseButton, GameUtil::GetTextValue("reviewClose", nullptr), nullptr},
+        {kCloseButton, GameUtil::GetTextValue(rt, "reviewClose"), nullptr},
     };
     content.cancelButton = 2;
     // The phone's interface language picks the face; Latin texts get the bold title the phones use.
-    const CountryManager* country = CountryManager::Instance();
-    content.font = country->GetCurrFont(content.message);
-    content.titleFont = content.font == country->englishFont ? "englishBoldFont" : content.font;
-    Alert::Show(runtime(), std::move(content));
+    const CountryManager& country = GameContext::Of(rt).country;
+    content.font = country.GetCurrFont(content.message);
+    content.titleFont = content.font == country.englishFont ? "englishBoldFont" : content.font;
+    Alert::Show(rt, std::move(content));
 }
 
-std::string NativeReviewManager::MarketURL(DevicePlatform platform) {
-    const Settings& s = GameSettings();
+std::string NativeReviewManager::MarketURL(const Settings& s, DevicePlatform platform) {
     if (platform == DevicePlatform::IPhone) return s.GetString("/storeLinks/ios");
     if (platform != DevicePlatform::Android) return "";
     // The Android page is the store's page of the package: the link names it where "{package}" stands.
@@ -53,7 +54,8 @@ std::string NativeReviewManager::MarketURL(DevicePlatform platform) {
 
 void NativeReviewManager::OpenMarketURL() {
     Device& device = runtime().device;
-    if (std::string url = MarketURL(device.platform); !url.empty()) device.OpenURL(url);
+    if (std::string url = MarketURL(runtime().services.Get<Settings>(), device.platform); !url.empty())
+        device.OpenURL(url);
 }
 
 void NativeReviewManager::SendEmail() {

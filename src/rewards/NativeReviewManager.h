@@ -1,14 +1,20 @@
 #pragma once
 #include <string>
 
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/device/Device.h"
+
+class Settings;
 
 // Asks the player, at three points of their progress, to rate the game: the device's alert with
 // "write feedback" (a mail), "rate" (the store page) and "close". One for the whole run; it keeps
 // nothing about the answer.
-class NativeReviewManager : public Singleton<NativeReviewManager> {
+class NativeReviewManager : public Component {
 public:
+    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
+    // boot made none.
+    static NativeReviewManager* Instance();
+
     // Object names of the alert's three buttons, top to bottom.
     static constexpr const char* kFeedbackButton = "ReviewFeedback";
     static constexpr const char* kRateButton = "ReviewRate";
@@ -27,5 +33,5 @@ public:
     void SendEmail();
 
     // The store page of the game on a platform (from the settings); empty where there is none.
-    static std::string MarketURL(DevicePlatform platform);
+    static std::string MarketURL(const Settings& settings, DevicePlatform platform);
 };

@@ -3,6 +3,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,7 @@ void ShopCell::InitShopCell(ShopCellType cellType, const std::string& label, int
     if (buyButtonText) buyButtonText->text = GameUtil::GetTextValue("watch", buyButtonText.get());
     if (productNameText)
         productNameText->text =
-            GameUtil::GetFormatedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
+            GameUtil::GetFormattedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
     if (buyButtonImg) buyButtonImg->color = GameColor::hexToColor(kAdButtonColor);
     object()->AddComponent<CoolTimeButton>()->InitCoolTimeButton(buyButtonImg.get(), buyButtonText.get());
     if (watchAdsImage) watchAdsImage->object()->SetActive(true);
@@ -34,8 +35,8 @@ void ShopCell::ChangeColorByCurrStage() {
 
 void ShopCell::OnPressedBuyIcon() {
     if (myCellType != ShopCellType::Ad) return;
-    ADManager* ads = ADManager::Instance();
+    ADManager& ads = GameContext::Of(runtime()).Get<ADManager>();
     // No video ready: the grey button says so, nothing else happens.
-    if (ads->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo))
-        ads->ShowRewardedVideo(RewardVideoType::GetCoinRewardVideo);
+    if (ads.CanShowAdVideo(RewardVideoType::GetCoinRewardVideo))
+        ads.ShowRewardedVideo(RewardVideoType::GetCoinRewardVideo);
 }

@@ -5,6 +5,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -41,7 +42,7 @@ void ShopPopup::ShowAs(const char* titleKey) {
     SetColorByTheme();
     BasePopup::ShowPopup();
     if (titleText) titleText->text = GameUtil::GetTextValue(titleKey, titleText.get());
-    CoinArea::Instance()->SetAsLastSibling(true);
+    GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }
 
 void ShopPopup::ShowPopup() { ShowAs("storeTitle"); }
@@ -50,7 +51,7 @@ void ShopPopup::ShowLackCoinPopup() { ShowAs("lackCoinTitle"); }
 
 void ShopPopup::HidePopup() {
     BasePopup::HidePopup();
-    CoinArea::Instance()->ResetSibling();
+    GameContext::Of(runtime()).InScreen<CoinArea>().ResetSibling();
 }
 
 void ShowLackCoinPopup(PopupManager& popups) {

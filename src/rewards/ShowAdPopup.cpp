@@ -4,6 +4,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Image.h"
@@ -15,7 +16,7 @@ void ShowAdPopup::PreInit() {
     BasePopup::PreInit();
     if (showAdDesc)
         showAdDesc->text =
-            GameUtil::GetFormatedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
+            GameUtil::GetFormattedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
     StageTheme theme = GameColor::GetCurrTheme();
@@ -29,18 +30,18 @@ void ShowAdPopup::PreInit() {
 
 void ShowAdPopup::ShowPopup() {
     BasePopup::ShowPopup();
-    CoinArea::Instance()->SetAsLastSibling(true);
+    GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }
 
 void ShowAdPopup::HidePopup() {
     BasePopup::HidePopup();
-    CoinArea::Instance()->ResetSibling();
+    GameContext::Of(runtime()).InScreen<CoinArea>().ResetSibling();
 }
 
 void ShowAdPopup::OnPressedWatchButton() {
-    ADManager* ads = ADManager::Instance();
-    if (ads->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo))
-        ads->ShowRewardedVideo(RewardVideoType::GetCoinRewardVideo);
+    ADManager& ads = GameContext::Of(runtime()).Get<ADManager>();
+    if (ads.CanShowAdVideo(RewardVideoType::GetCoinRewardVideo))
+        ads.ShowRewardedVideo(RewardVideoType::GetCoinRewardVideo);
 }
 
-void ShowAdPopup::OnPressedNoButton() { PopupManager::Instance()->PopHidePopup(); }
+void ShowAdPopup::OnPressedNoButton() { GameContext::Of(runtime()).popups.PopHidePopup(); }

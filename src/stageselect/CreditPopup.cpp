@@ -6,6 +6,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
@@ -28,7 +29,7 @@ std::optional<CountryType> LanguageOfKey(const std::string& key) {
 
 void CreditPopup::PreInit() {
     ThemedPopup::PreInit();
-    const int current = static_cast<int>(CountryManager::Instance()->currCountryType());
+    const int current = static_cast<int>(GameContext::Of(runtime()).country.currCountryType());
     for (size_t i = 0; i < buttons.size(); ++i) {
         Button* b = buttons[i].get();
         if (!b) continue;
@@ -42,11 +43,11 @@ void CreditPopup::PreInit() {
     if (_buttonDescText) {
         _buttonDescText->rect().anchoredPosition = {0, ios ? 40.f : -20.f};
         _buttonDescText->text =
-            CloudTerm(ios ? "gameDataSyncDesc_iOS" : "gameDataSyncDesc_And", _buttonDescText.get());
+            CloudTerm(ios ? "gameDataSyncDesc_iOS" : "gameDataSyncDesc_And", *_buttonDescText);
     }
     if (_checkButtonText)
         _checkButtonText->text =
-            CloudTerm(ios ? "checkCloudActivation_iOS" : "checkCloudActivation_And", _checkButtonText.get());
+            CloudTerm(ios ? "checkCloudActivation_iOS" : "checkCloudActivation_And", *_checkButtonText);
 }
 
 void CreditPopup::SetTexts() {
@@ -54,9 +55,9 @@ void CreditPopup::SetTexts() {
     if (creditText) creditText->text = GameUtil::GetTextValue("credit", creditText.get());
     if (creditPeopleText) {
         creditPeopleText->text = GameUtil::GetTextValue("creditPeople", creditPeopleText.get());
-        creditPeopleText->font = CountryManager::Instance()->systemLanguage() == SystemLanguage::Japanese
-                                     ? japCreditFont
-                                     : engCreditFont;
+        creditPeopleText->font =
+            GameContext::Of(runtime()).country.systemLanguage() == SystemLanguage::Japanese ? japCreditFont
+                                                                                            : engCreditFont;
     }
     if (_versionText) _versionText->text = "Version v" + runtime().device.version;
 }
@@ -64,9 +65,9 @@ void CreditPopup::SetTexts() {
 void CreditPopup::OnPressedCountryButton(const std::string& country) {
     std::optional<CountryType> language = LanguageOfKey(country);
     if (!language) return;
-    CountryManager* cm = CountryManager::Instance();
-    if (*language == cm->currCountryType()) return;
-    cm->ChangeCountryType(*language, true);
+    CountryManager& countries = GameContext::Of(runtime()).country;
+    if (*language == countries.currCountryType()) return;
+    countries.ChangeCountryType(*language, true);
 }
 
 void CreditPopup::OnPressedCheckCloudActvationButton() {

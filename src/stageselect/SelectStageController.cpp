@@ -10,6 +10,7 @@
 #include "frame/SceneType.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -23,40 +24,40 @@
 
 void SelectStageController::Awake() {
     GlobalValue& gv = GlobalValue::Run();
-    CountryManager* country = CountryManager::Instance();
-    country->SetLanguage();
-    SoundManager::Instance()->PlayBGM();
-    ADManager::Instance()->ResetCoinAdButtons();
+    GameContext& game = GameContext::Of(runtime());
+    game.country.SetLanguage();
+    game.sound.PlayBGM();
+    game.Get<ADManager>().ResetCoinAdButtons();
 
     // A content update may have taken stages away: the challenging level stays within the list.
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    StageLevel last = store->GetLastStageLevel();
-    const int stageCnt = StageMapManager::Instance()->GetStageCnt(country->currCountryType());
+    PlayerPrefsManager& store = game.store;
+    StageLevel last = store.GetLastStageLevel();
+    const int stageCnt = game.stageMaps.GetStageCnt(game.country.currCountryType());
     if (last.stageIdx > stageCnt) {
         last.stageIdx = stageCnt;
-        if (!store->SetLastStageLevel(last.stageIdx, last.levelIdx))
+        if (!store.SetLastStageLevel(last.stageIdx, last.levelIdx))
             Log::Info("[QZ] the challenging level within the stages is held until a save goes through");
     }
     gv.currStageIdx = last.stageIdx;
     gv.currLevelIdx = last.levelIdx;
 
-    CoinArea::Instance()->InitCoinArea(gv.currStageIdx);
-    PopupManager::Instance()->InitPopups(SceneType::SelectStage, object());
+    if (CoinArea* coins = coinArea.get()) coins->InitCoinArea(gv.currStageIdx);
+    game.popups.InitPopups(SceneType::SelectStage, object());
     BackKeyManager* back = BackKeyManager::Instance();
     back->InitBackKeyMgr();
     back->PushStack(this);
     if (auto* scaler = object()->GetComponent<CanvasScaler>())
-        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
 
     if (StageScrollView* sv = stageSV.get()) sv->InitStageScrollView();
 
     // The toggle tells OnPressedSoundOnOff when this changes it.
-    if (Toggle* t = toggle.get()) t->SetIsOn(store->GetSoundSetting());
+    if (Toggle* t = toggle.get()) t->SetIsOn(store.GetSoundSetting());
 
     if (gv.isFirstStartApp) {
         gv.isFirstStartApp = false;
-        if (GameUtil::IsSelectLanguegePackCountry(country->GetCountryBySystemLanguage()))
-            PopupManager::Instance()->ShowPopup(PopupType::SettingTuto);
+        if (GameUtil::IsSelectLanguegePackCountry(game.country.GetCountryBySystemLanguage()))
+            game.popups.ShowPopup(PopupType::SettingTuto);
     }
     if (gv.isFirstAccess) {
         gv.isFirstAccess = false;
@@ -65,27 +66,27 @@ void SelectStageController::Awake() {
     // Unreferenced rasters need no call: the sprite cache lets go of what is not drawn on its own.
     if (gv.willAskSync) {
         gv.willAskSync = false;
-        PopupManager::Instance()->ShowPopup(PopupType::AskCloudSyncPopup);
+        game.popups.ShowPopup(PopupType::AskCloudSyncPopup);
     }
 }
 
 void SelectStageController::StartCrossPromotionWaits() {
     // Routines of this screen: leaving it before the load ends leaves both unregistered this run.
     NewCrossPromotion::CrossViews views = NewCrossPromotion::BuildCrossViews(runtime());
-    auto* manager = NewCrossPromotion::NewCrossPromotionManager::Instance();
-    StartRoutine(manager->WaitForSetNewInter(views.inter, true));
-    StartRoutine(manager->WaitForSetNewVideo(views.video, true));
+    auto& manager = GameContext::Of(runtime()).Get<NewCrossPromotion::NewCrossPromotionManager>();
+    StartRoutine(manager.WaitForSetNewInter(views.inter, true));
+    StartRoutine(manager.WaitForSetNewVideo(views.video, true));
 }
 
 bool SelectStageController::CanPressStartButton() {
+    GameContext& game = GameContext::Of(runtime());
     const int idx = stageSV ? stageSV->GetStageIdx() : 0;
-    const int stageCnt =
-        StageMapManager::Instance()->GetStageCnt(CountryManager::Instance()->currCountryType());
+    const int stageCnt = game.stageMaps.GetStageCnt(game.country.currCountryType());
     if (idx >= stageCnt) {
         Log::Info("Can't stage load!");
         return false;
     }
-    if (PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx < idx) {
+    if (game.store.GetLastStageLevel().stageIdx < idx) {
         Log::Info("LastStage is lower than currStageIdx");
         return false;
     }
@@ -94,35 +95,40 @@ bool SelectStageController::CanPressStartButton() {
 
 void SelectStageController::OnPressedStart() {
     if (!CanPressStartButton()) return;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
     GlobalValue::Run().currStageIdx = stageSV ? stageSV->GetStageIdx() : 0;
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
-    if (store->GetVisitedSelectLevel() <= kMaxVisitCount) store->AddVisitedSelectLevel(1, true);
+    PlayerPrefsManager& store = game.store;
+    if (store.GetVisitedSelectLevel() <= kMaxVisitCount) store.AddVisitedSelectLevel(1, true);
     runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectLevel));
 }
 
 void SelectStageController::OnPressedHelp() {
-    PopupManager::Instance()->ShowPopup(PopupType::TutorialPopup);
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext& game = GameContext::Of(runtime());
+    game.popups.ShowPopup(PopupType::TutorialPopup);
+    game.sound.PlayEffect(EffectSound::Touch);
 }
 
 void SelectStageController::OnPressedCredit() {
-    PopupManager::Instance()->ShowPopup(PopupType::CreditPopup);
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext& game = GameContext::Of(runtime());
+    game.popups.ShowPopup(PopupType::CreditPopup);
+    game.sound.PlayEffect(EffectSound::Touch);
 }
 
 void SelectStageController::OnPressedCollect() {
-    PopupManager::Instance()->ShowPopup(PopupType::CollectPopup);
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext& game = GameContext::Of(runtime());
+    game.popups.ShowPopup(PopupType::CollectPopup);
+    game.sound.PlayEffect(EffectSound::Touch);
 }
 
 void SelectStageController::OnPressedSoundOnOff(bool isOn) {
-    PlayerPrefsManager::Instance()->SetSoundSetting(isOn, true);
-    SoundManager::Instance()->ApplySetting();
+    GameContext& game = GameContext::Of(runtime());
+    game.store.SetSoundSetting(isOn, true);
+    game.sound.ApplySetting();
 }
 
 void SelectStageController::OnBack() {
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
     runtime().Quit();
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 #include "frame/BackKeyManager.h"
-#include "frame/Singleton.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
+class CoinArea;
 class StageScrollView;
 class Toggle;
 
 // The controller of the stage selection, the hub of the game: sets the screen up when it starts
 // and handles its buttons. It belongs to the screen and goes with it; the back key quits the app.
-class SelectStageController : public Singleton<SelectStageController>, public IBackable {
+class SelectStageController : public Component, public IBackable {
 public:
     Ref<StageScrollView> stageSV;
     Ref<Toggle> toggle;
+    Ref<CoinArea> coinArea;
     // The cross-promotion views that the first visit of a run waits to fill.
     Ref<Object> crossInter;
     Ref<Object> crossVideo;

@@ -8,6 +8,7 @@
 #include "frame/GameColor.h"
 #include "frame/SceneType.h"
 #include "frame/UiBuild.h"
+#include "gameui/CoinArea.h"
 #include "gameui/GameUiTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
@@ -25,13 +26,68 @@ using namespace UiBuild;
 
 namespace {
 const Color kWhite = Color::White();
-const Color kInk = Hex("5a3306");
 // The round buttons: a see-through white disc with a white icon, on every theme.
 const Color kRoundFill{1, 1, 1, 0.24f};
+// A round button's icon, as a share of the disc.
+constexpr float kIconShare = 0.56f;
+
+// The screen's layout in reference units (720 x 1280) from the middle of its parent unless said.
+// The backdrop's soft rings of light: where, how big, how strong.
+struct Glow {
+    Vec2 pos;
+    float side, alpha;
+};
+constexpr Glow kGlows[] = {{{-300, 560}, 520, 0.08f},
+                           {{340, -560}, 620, 0.07f},
+                           {{0, 40}, 520, 0.1f},
+                           {{360, 300}, 160, 0.07f},
+                           {{-330, -250}, 120, 0.08f}};
 // One picture per stage; a longer stage list shows them again from the first.
 constexpr float kCircleSide = 380;
-// The strip's middle line: the circles sit 200 below it.
+// The strip's middle line: the circles sit kCircleDrop below it, and the strip takes touches a
+// little beyond their edge.
 constexpr float kStripY = 245;
+constexpr float kCircleDrop = 200;
+constexpr float kStripTouchMargin = 20;
+// The strip's glide onto a circle, and the circles' scale when not selected.
+constexpr float kStripSnapSeconds = 0.3f;
+constexpr float kCircleRestingScale = 0.6f;
+// The title block over the strip: the stage name, the "big" badge above it, the progress pill below.
+constexpr Vec2 kInfoSize{720, 260};
+constexpr float kInfoY = 395;
+constexpr float kTitleFont = 68;
+constexpr Vec2 kTitleSize{600, 96};
+constexpr float kTitleY = 10;
+constexpr Vec2 kBadgeSize{150, 52};
+constexpr float kBadgeY = 82;
+constexpr float kBadgeFont = 32;
+constexpr Vec2 kBadgeTextSize{140, 48};
+constexpr const char* kBadgeInk = "e05328";
+constexpr Vec2 kProgressSize{210, 62};
+constexpr float kProgressY = -72;
+constexpr float kProgressFont = 40;
+constexpr Vec2 kProgressTextSize{200, 60};
+// The title and the badge cast a faint shadow down.
+constexpr float kInfoShadowAlpha = 0.12f;
+constexpr Vec2 kInfoShadow{0, -4};
+// The start button and the two arrows share a line under the strip.
+constexpr float kControlsY = -245;
+constexpr Vec2 kStartSize{360, 124};
+constexpr float kStartFont = 52;
+constexpr Vec2 kStartShadow{0, -8};
+constexpr float kArrowSide = 92;
+constexpr float kArrowX = 268;
+constexpr float kArrowShadowAlpha = 0.16f;
+constexpr Vec2 kArrowShadow{0, -6};
+// The row of round buttons, from the bottom edge: button side and the spacing of their centres.
+constexpr Vec2 kRowSize{640, 130};
+constexpr float kRowY = 150;
+constexpr float kRowButtonSide = 112;
+constexpr float kRowGap = 150;
+// The top bar, from the top edge, with the coins at its right.
+constexpr Vec2 kTopBarSize{720, 130};
+constexpr float kTopBarY = -75;
+constexpr Vec2 kCoinsAt{215, 0};
 
 void AddShadow(Object* o, float alpha, Vec2 distance) {
     auto* sh = o->AddComponent<Shadow>();
@@ -45,8 +101,8 @@ Image* RoundIconButton(Object* parent, const std::string& name, const char* icon
     // A plain disc rather than a circle sprite: its shadow then follows the round edge.
     Image* bg = ImageAt(parent, name, "", fill, {side, side}, pos);
     bg->rounded = side / 2;
-    Image* ic =
-        ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite, {side * 0.56f, side * 0.56f});
+    Image* ic = ImageAt(bg->object(), "Icon", std::string("art/") + icon, kWhite,
+                        {side * kIconShare, side * kIconShare});
     ic->raycastTarget = false;
     ic->preserveAspect = true;
     return bg;
@@ -98,34 +154,29 @@ void AddIdlePulse(Animator& ani) {
     ani.defaultState = "Idle";
 }
 
-Object* BuildSelectStage(Object*) {
-    Object* root = CanvasRoot(SceneTypeName(SceneType::SelectStage));
-    const StageTheme first = GameColor::GetTheme(0);
+// The backdrop in the first stage's colour with soft rings of light behind everything, white on every
+// theme; the strip clears to it.
+Image* BuildBackdrop(Object* root, const StageTheme& first) {
     Image* bg = FullImage(root, "Background", first.bg);
     bg->raycastTarget = false;
-    // Soft rings of light behind everything, white on every theme.
-    const struct {
-        Vec2 pos;
-        float side, alpha;
-    } glows[] = {{{-300, 560}, 520, 0.08f},
-                 {{340, -560}, 620, 0.07f},
-                 {{0, 40}, 520, 0.1f},
-                 {{360, 300}, 160, 0.07f},
-                 {{-330, -250}, 120, 0.08f}};
-    for (size_t i = 0; i < std::size(glows); ++i) {
-        Image* g = ImageAt(root, "Glow" + std::to_string(i), "art/circle.svg", {1, 1, 1, glows[i].alpha},
-                           {glows[i].side, glows[i].side}, glows[i].pos);
+    for (size_t i = 0; i < std::size(kGlows); ++i) {
+        const Glow& glow = kGlows[i];
+        Image* g = ImageAt(root, "Glow" + std::to_string(i), "art/circle.svg", {1, 1, 1, glow.alpha},
+                           {glow.side, glow.side}, glow.pos);
         g->raycastTarget = false;
     }
-    auto* ctl = root->AddComponent<SelectStageController>();
+    return bg;
+}
 
-    // The strip: a horizontal scroll area across the screen; its content grows with the stage count.
+// The strip: a horizontal scroll area across the screen; its content grows with the stage count.
+StageScrollView* BuildStageStrip(Object* root, Image* backdrop) {
     Object* strip = Object::Create("StageScrollView", root);
     strip->rect().anchorMin = {0, 0.5f};
     strip->rect().anchorMax = {1, 0.5f};
     strip->rect().sizeDelta = {0, 0};
     strip->rect().anchoredPosition = {0, kStripY};
-    Image* hit = ImageAt(strip, "HitArea", "", {1, 1, 1, 0}, {0, kCircleSide + 20}, {0, -200});
+    Image* hit =
+        ImageAt(strip, "HitArea", "", {1, 1, 1, 0}, {0, kCircleSide + kStripTouchMargin}, {0, -kCircleDrop});
     hit->object()->rect().anchorMin = {0, 0.5f};
     hit->object()->rect().anchorMax = {1, 0.5f};
     Object* content = Object::Create("Content", strip);
@@ -138,74 +189,77 @@ Object* BuildSelectStage(Object*) {
     scroll->vertical = false;
     scroll->inertia = false; // the strip always settles by its own glide
     auto* sv = strip->AddComponent<StageScrollView>();
-    sv->snapTime = 0.3f;
-    sv->circleDefaultScaler = 0.6f;
+    sv->snapTime = kStripSnapSeconds;
+    sv->circleDefaultScaler = kCircleRestingScale;
     sv->content = content;
     sv->scrollRect = scroll;
-    sv->cam = bg;
+    sv->cam = backdrop;
     for (int i = 0; i < kStagePictures; ++i)
         sv->stageImages.push_back(StageCircleSprite(i));
     scroll->onValueChanged.AddListener([sv](Vec2 v) { sv->OnValueChanged(v); });
-    ctl->stageSV = sv;
+    return sv;
+}
 
-    // Title and progress over the strip, the badge above the title.
+// Title and progress over the strip, the badge above the title.
+StageInfoView* BuildStageInfo(Object* root) {
     Object* info = Object::Create("StageInfoView", root);
-    info->rect().SetFixed({0.5f, 0.5f}, {720, 260}, {0, 395});
+    info->rect().SetFixed({0.5f, 0.5f}, kInfoSize, {0, kInfoY});
     auto* infoView = info->AddComponent<StageInfoView>();
-    Text* title = TextAt(info, "StageName", "", 68, kWhite, {600, 96}, {0, 10});
-    AddShadow(title->object(), 0.12f, {0, -4});
-    Image* badge = ImageAt(info, "BigBadge", "", kWhite, {150, 52}, {0, 82});
-    badge->rounded = 26;
+    Text* title = TextAt(info, "StageName", "", kTitleFont, kWhite, kTitleSize, {0, kTitleY});
+    AddShadow(title->object(), kInfoShadowAlpha, kInfoShadow);
+    Image* badge = ImageAt(info, "BigBadge", "", kWhite, kBadgeSize, {0, kBadgeY});
+    badge->rounded = kBadgeSize.y / 2;
     badge->raycastTarget = false;
-    AddShadow(badge->object(), 0.12f, {0, -4});
-    Text* big = TextAt(badge->object(), "BigText", "", 32, Hex("e05328"), {140, 48});
+    AddShadow(badge->object(), kInfoShadowAlpha, kInfoShadow);
+    Text* big = TextAt(badge->object(), "BigText", "", kBadgeFont, Hex(kBadgeInk), kBadgeTextSize);
     big->bestFit = true;
-    Image* pill = ImageAt(info, "ProgressPill", "", {0, 0, 0, 0.1f}, {210, 62}, {0, -72});
-    pill->rounded = 31;
+    Image* pill = ImageAt(info, "ProgressPill", "", {0, 0, 0, 0.1f}, kProgressSize, {0, kProgressY});
+    pill->rounded = kProgressSize.y / 2;
     pill->raycastTarget = false;
-    Text* progress = TextAt(pill->object(), "StageProgress", "", 40, kWhite, {200, 60});
+    Text* progress = TextAt(pill->object(), "StageProgress", "", kProgressFont, kWhite, kProgressTextSize);
     infoView->stageNameText = title;
     infoView->stageProgressText = progress;
     infoView->bigText = big;
     infoView->bigBadge = badge->object();
-    sv->stageInfoView = infoView;
+    return infoView;
+}
 
-    // The start button with its idle pulse, between the arrows.
+// The start button with its idle pulse, between the arrows.
+void BuildStartButton(Object* root, StageScrollView& sv, SelectStageController* ctl) {
     Button* start = RoundButton(
-        root, "playButton", "", kWhite, kWhite, {360, 124}, {0, -245}, [ctl] { ctl->OnPressedStart(); }, 52);
+        root, "playButton", "", kWhite, kWhite, kStartSize, {0, kControlsY}, [ctl] { ctl->OnPressedStart(); },
+        kStartFont);
     auto* startBg = static_cast<Image*>(start->targetGraphic.get());
-    startBg->rounded = 62;
-    if (auto* sh = start->object()->GetComponent<Shadow>()) sh->effectDistance = {0, -8};
+    startBg->rounded = kStartSize.y / 2;
+    if (auto* sh = start->object()->GetComponent<Shadow>()) sh->effectDistance = kStartShadow;
     auto* pulse = start->object()->AddComponent<Animator>();
     AddIdlePulse(*pulse);
-    sv->startButton = startBg;
-    sv->startText = start->object()->Find("Title")->GetComponent<Text>();
-    sv->startBtnAni = pulse;
+    sv.startButton = startBg;
+    sv.startText = start->object()->Find("Title")->GetComponent<Text>();
+    sv.startBtnAni = pulse;
+}
+
+// The arrows either side of the start button, stepping the strip one stage.
+void BuildStageArrows(Object* root, StageScrollView* sv, const StageTheme& first) {
+    const Color fill = (*first.buttons)[0];
     Image* prev =
-        RoundIconButton(root, "PrevStageButton", "icon_back.svg", 92, {-268, -245}, (*first.buttons)[0]);
+        RoundIconButton(root, "PrevStageButton", "icon_back.svg", kArrowSide, {-kArrowX, kControlsY}, fill);
     Clickable(prev, [sv] { sv->OnPressedNextButton(false); });
     Image* next =
-        RoundIconButton(root, "NextStageButton", "icon_back.svg", 92, {268, -245}, (*first.buttons)[0]);
+        RoundIconButton(root, "NextStageButton", "icon_back.svg", kArrowSide, {kArrowX, kControlsY}, fill);
     next->object()->Find("Icon")->rect().localRotation = 180; // the back arrow, turned round
     Clickable(next, [sv] { sv->OnPressedNextButton(true); });
     for (Image* arrow : {prev, next}) {
-        AddShadow(arrow->object(), 0.16f, {0, -6});
+        AddShadow(arrow->object(), kArrowShadowAlpha, kArrowShadow);
         sv->nextPrevButtons.push_back(arrow);
     }
+}
 
-    // The row of round buttons: help, credits, collection, sound.
-    Object* row = Object::Create("ButtonRow", root);
-    row->rect().SetFixed({0.5f, 0}, {640, 130}, {0, 150});
-    const float side = 112, gap = 150;
-    Clickable(RoundIconButton(row, "HelpButton", "icon_help.svg", side, {-1.5f * gap, 0}),
-              [ctl] { ctl->OnPressedHelp(); });
-    Clickable(RoundIconButton(row, "CreditButton", "icon_credits.svg", side, {-0.5f * gap, 0}),
-              [ctl] { ctl->OnPressedCredit(); });
-    Clickable(RoundIconButton(row, "CollectButton", "icon_collection.svg", side, {0.5f * gap, 0}),
-              [ctl] { ctl->OnPressedCollect(); });
-    Image* sound = RoundIconButton(row, "SoundToggle", "icon_sound_on.svg", side, {1.5f * gap, 0});
-    Image* soundOff =
-        ImageAt(sound->object(), "IconOff", "art/icon_sound_off.svg", kWhite, {side * 0.56f, side * 0.56f});
+// The sound switch: the "on" icon of its button, and the "off" icon over it while it is off.
+Toggle* BuildSoundToggle(Object* row, SelectStageController* ctl, Vec2 pos) {
+    Image* sound = RoundIconButton(row, "SoundToggle", "icon_sound_on.svg", kRowButtonSide, pos);
+    const float icon = kRowButtonSide * kIconShare;
+    Image* soundOff = ImageAt(sound->object(), "IconOff", "art/icon_sound_off.svg", kWhite, {icon, icon});
     soundOff->raycastTarget = false;
     soundOff->preserveAspect = true;
     auto* toggle = sound->object()->AddComponent<Toggle>();
@@ -218,12 +272,47 @@ Object* BuildSelectStage(Object*) {
         if (offIcon) offIcon->SetActive(!on);
     });
     toggle->onValueChanged.AddListener([ctl](bool on) { ctl->OnPressedSoundOnOff(on); });
-    ctl->toggle = toggle;
+    return toggle;
+}
 
-    // The coins, top right.
+// The row of round buttons: help, credits, collection, sound.
+Toggle* BuildButtonRow(Object* root, SelectStageController* ctl) {
+    Object* row = Object::Create("ButtonRow", root);
+    row->rect().SetFixed({0.5f, 0}, kRowSize, {0, kRowY});
+    const float side = kRowButtonSide, gap = kRowGap;
+    Clickable(RoundIconButton(row, "HelpButton", "icon_help.svg", side, {-1.5f * gap, 0}),
+              [ctl] { ctl->OnPressedHelp(); });
+    Clickable(RoundIconButton(row, "CreditButton", "icon_credits.svg", side, {-0.5f * gap, 0}),
+              [ctl] { ctl->OnPressedCredit(); });
+    Clickable(RoundIconButton(row, "CollectButton", "icon_collection.svg", side, {0.5f * gap, 0}),
+              [ctl] { ctl->OnPressedCollect(); });
+    return BuildSoundToggle(row, ctl, {1.5f * gap, 0});
+}
+
+// The coins, top right.
+CoinArea* BuildTopBar(Object* root) {
     Object* top = Object::Create("TopBar", root);
-    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
-    BuildCoinArea(top, {215, 0});
+    top->rect().SetFixed({0.5f, 1}, kTopBarSize, {0, kTopBarY});
+    return BuildCoinArea(top, kCoinsAt)->GetComponent<CoinArea>();
+}
+
+// The stage selection, its parts in drawing order; the controller and the strip are handed the parts
+// they work with.
+Object* BuildSelectStage(Object*) {
+    Object* root = CanvasRoot(SceneTypeName(SceneType::SelectStage));
+    const StageTheme first = GameColor::GetTheme(0);
+    Image* backdrop = BuildBackdrop(root, first);
+    auto* ctl = root->AddComponent<SelectStageController>();
+    StageScrollView* sv = BuildStageStrip(root, backdrop);
+    ctl->stageSV = sv;
+    sv->stageInfoView = BuildStageInfo(root);
+    BuildStartButton(root, *sv, ctl);
+    BuildStageArrows(root, sv, first);
+    ctl->toggle = BuildButtonRow(root, ctl);
+    CoinArea* coins = BuildTopBar(root);
+    ctl->coinArea = coins;
+    sv->coinArea = coins;
+    sv->controller = ctl;
     return root;
 }
 } // namespace

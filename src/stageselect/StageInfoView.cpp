@@ -4,6 +4,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -16,8 +17,8 @@ namespace {
 // The first stage that starts counting again, with the badge.
 constexpr int kBigFrom = 10;
 
-bool ChinesePhone() {
-    CountryType ct = CountryManager::Instance()->GetCountryBySystemLanguage();
+bool ChinesePhone(const CountryManager& country) {
+    CountryType ct = country.GetCountryBySystemLanguage();
     return ct == CountryType::SimpleChniese || ct == CountryType::TraditionalChniese;
 }
 
@@ -38,7 +39,7 @@ Object* StageInfoView::Badge() const {
 }
 
 void StageInfoView::InitStageInfoView(int startStageIdx) {
-    isChinese = ChinesePhone();
+    isChinese = ChinesePhone(GameContext::Of(runtime()).country);
     if (Object* badge = Badge()) {
         badge->SetActive(!isChinese);
         badge->rect().localScale = {0, 0, 1};
@@ -48,23 +49,23 @@ void StageInfoView::InitStageInfoView(int startStageIdx) {
     ChangeTextColor(startStageIdx);
 }
 
-std::string StageInfoView::StageTitle(int stageIdx, bool isChinese, Text* text) {
-    if (stageIdx < kBigFrom) return GameUtil::GetFormatedTextValue("stageTitle", stageIdx + 1, text);
-    std::string title = GameUtil::GetFormatedTextValue("stageTitle", stageIdx - (kBigFrom - 1), text);
-    if (isChinese) title.insert(LastCharStart(title), Runtime::Current().services.Get<Texts>().Get("big"));
+std::string StageInfoView::StageTitle(int stageIdx, bool isChinese, Text& text) {
+    if (stageIdx < kBigFrom) return GameUtil::GetFormattedTextValue("stageTitle", stageIdx + 1, &text);
+    std::string title = GameUtil::GetFormattedTextValue("stageTitle", stageIdx - (kBigFrom - 1), &text);
+    if (isChinese) title.insert(LastCharStart(title), text.runtime().services.Get<Texts>().Get("big"));
     return title;
 }
 
-int StageInfoView::ProgressCount(int stageIdx) {
-    StageLevel last = PlayerPrefsManager::Instance()->GetLastStageLevel();
+int StageInfoView::ProgressCount(GameContext& game, int stageIdx) {
+    StageLevel last = game.store.GetLastStageLevel();
     if (last.stageIdx < stageIdx) return 0;
     if (last.stageIdx == stageIdx) return last.levelIdx;
-    return StageMapManager::Instance()->GetStageLevelCount(stageIdx);
+    return game.stageMaps.GetStageLevelCount(stageIdx);
 }
 
-std::string StageInfoView::ProgressText(int stageIdx) {
-    const int count = ProgressCount(stageIdx);
-    const int total = StageMapManager::Instance()->GetStageLevelCount(stageIdx);
+std::string StageInfoView::ProgressText(GameContext& game, int stageIdx) {
+    const int count = ProgressCount(game, stageIdx);
+    const int total = game.stageMaps.GetStageLevelCount(stageIdx);
     return "<color=white>" + std::to_string(count) +
            "</color><color=" + GameColor::GetTheme(stageIdx).textColor + ">/" + std::to_string(total) +
            "</color>";
@@ -74,12 +75,12 @@ void StageInfoView::ChangeTextColor(int stageIdx) {
     Object* badge = Badge();
     TweenManager& tweens = *runtime().tweens;
     if (badge) tweens.Complete(badge);
-    if (Text* t = stageNameText.get()) t->text = StageTitle(stageIdx, isChinese, t);
+    if (Text* t = stageNameText.get()) t->text = StageTitle(stageIdx, isChinese, *t);
     if (badge && !isChinese) {
         if (stageIdx < kBigFrom)
             tweens.Scale(badge, 0.f, kBadgeShrinkSeconds).SetEase(Ease::InSine);
         else
             tweens.Scale(badge, 1.f, kBadgeGrowSeconds).SetEase(Ease::OutBack);
     }
-    if (Text* t = stageProgressText.get()) t->text = ProgressText(stageIdx);
+    if (Text* t = stageProgressText.get()) t->text = ProgressText(GameContext::Of(runtime()), stageIdx);
 }

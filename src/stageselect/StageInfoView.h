@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class GameContext;
 class Text;
 
 // The selected stage's title, progress and "big" badge on the stage selection.
@@ -26,13 +27,14 @@ public:
     // Shows the title and progress of `stageIdx`; the badge pops up from the eleventh stage on.
     void ChangeTextColor(int stageIdx);
 
-    // The title of a stage: numbered 1-10, then 1 again from the eleventh with the badge; on a Chinese
-    // phone the "big" text goes before the title's last character instead.
-    static std::string StageTitle(int stageIdx, bool isChinese, Text* text);
+    // The title of a stage for `text`, whose font it sets: numbered 1-10, then 1 again from the
+    // eleventh with the badge; on a Chinese phone the "big" text goes before the title's last
+    // character instead.
+    static std::string StageTitle(int stageIdx, bool isChinese, Text& text);
     // The progress line: cleared levels of `stageIdx` (white) over its level count (theme text colour).
-    static std::string ProgressText(int stageIdx);
+    static std::string ProgressText(GameContext& game, int stageIdx);
     // Cleared levels of `stageIdx` measured against the challenging level.
-    static int ProgressCount(int stageIdx);
+    static int ProgressCount(GameContext& game, int stageIdx);
 
 private:
     Object* Badge() const;

@@ -9,6 +9,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
@@ -28,26 +29,26 @@ constexpr float kCircleY = -200;
 // Simplified Chinese sets the label a little off centre, so it is moved back.
 constexpr float kChineseLabelShift = 15;
 
-int StageCount() {
-    return StageMapManager::Instance()->GetStageCnt(CountryManager::Instance()->currCountryType());
-}
 } // namespace
 
-float StageScrollView::SpaceForScreen() {
-    return GameUtil::GetScaleMatch() <= 0.1f ? 360.f : static_cast<float>(GameUtil::GetNormalizedWidth() / 2);
+float StageScrollView::SpaceForScreen(const Device& device) {
+    return GameUtil::GetScaleMatch(device) <= 0.1f
+               ? 360.f
+               : static_cast<float>(GameUtil::GetNormalizedWidth(device) / 2);
 }
 
 void StageScrollView::InitStageScrollView() {
+    GameContext& game = GameContext::Of(runtime());
     if (Text* t = startText.get()) {
         t->text = GameUtil::GetTextValue("play", t);
-        if (CountryManager::Instance()->GetCountryBySystemLanguage() == CountryType::SimpleChniese)
+        if (game.country.GetCountryBySystemLanguage() == CountryType::SimpleChniese)
             t->rect().anchoredPosition.x += kChineseLabelShift;
     }
-    const int n = StageCount();
-    stageImgSpace = SpaceForScreen();
+    const int n = game.stageMaps.GetStageCnt(game.country.currCountryType());
+    stageImgSpace = SpaceForScreen(runtime().device);
     anchoredMaxPosX = stageImgSpace * static_cast<float>(n);
     if (Object* c = content.get()) c->rect().sizeDelta = {anchoredMaxPosX, 0};
-    lastStageIdx = PlayerPrefsManager::Instance()->GetLastStageLevel().stageIdx;
+    lastStageIdx = game.store.GetLastStageLevel().stageIdx;
 
     Resources& res = runtime().resources;
     circleList.clear();
@@ -182,8 +183,8 @@ void StageScrollView::OnPressedDown(Vec2 position) {
 void StageScrollView::OnPressedUp(Vec2 position) {
     if (circleList.empty() || anchoredMaxPosX <= 0) return;
     if (std::abs(position.x - pressPos.x) < kTapUnits && std::abs(position.y - pressPos.y) < kTapUnits) {
-        SelectStageController* ctl = SelectStageController::Instance();
-        if (ctl->CanPressStartButton()) ctl->OnPressedStart();
+        SelectStageController* ctl = controller.get();
+        if (ctl && ctl->CanPressStartButton()) ctl->OnPressedStart();
         return;
     }
     const float d = std::abs(wayPoints[static_cast<size_t>(currIdx)] - currVal);
@@ -228,7 +229,7 @@ void StageScrollView::StartLerp() {
         releasedNextVec = CircleScale(nextIdx);
         releasedCurrVec = CircleScale(currIdx);
         if (StageInfoView* info = stageInfoView.get()) info->ChangeTextColor(nextIdx);
-        CoinArea::Instance()->ChangeShadowColor(nextIdx);
+        if (CoinArea* coins = coinArea.get()) coins->ChangeShadowColor(nextIdx);
         GlobalValue::Run().currStageIdx = nextIdx;
         SetArrowColors(nextIdx);
     }

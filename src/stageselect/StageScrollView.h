@@ -7,10 +7,13 @@
 #include "platform/core/Ref.h"
 
 class Animator;
+class CoinArea;
 class Image;
 class ScrollRect;
+class SelectStageController;
 class StageInfoView;
 class Text;
+struct Device;
 struct PointerEvent;
 
 // The strip of stage circles on the stage selection: one circle per stage plus a coming-soon
@@ -40,6 +43,10 @@ public:
     Ref<Animator> startBtnAni;
     // What the screen clears to: the full-screen background image.
     Ref<Image> cam;
+    // The screen's controller, which a tap on the selected circle starts, and the coins, which take
+    // the selected stage's tint.
+    Ref<SelectStageController> controller;
+    Ref<CoinArea> coinArea;
 
     // State of the strip.
     std::vector<Ref<Object>> circleList;
@@ -75,8 +82,8 @@ public:
     int GetStageIdx() const { return nextIdx; }
     // True when the circle can not be started: past the challenging stage, or the coming-soon one.
     bool IsClosed(int idx) const;
-    // The strip's spacing for the screen as it is now: 360 on narrow phones, else half the width.
-    static float SpaceForScreen();
+    // The strip's spacing on a screen: 360 on narrow phones, else half the width.
+    static float SpaceForScreen(const Device& device);
 
     void Update() override;
     bool OnPointerDown(PointerEvent& e) override;

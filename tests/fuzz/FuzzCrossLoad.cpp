@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g.rt.Destroy(old->object());
         g.rt.Frame(1.f / 60.f);
     }
-    NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
+    auto* m = g.rt.CreateObject("NewCrossPromotionManager")->AddComponent<NewCrossPromotionManager>();
     m->downBanner = m->downBannerIcon = true;
     RoutineHandle h = m->StartRoutine(m->InitNewCrossPromotionManager(false, false, false));
     // A few requests per app of the list, each answered in the next frame.

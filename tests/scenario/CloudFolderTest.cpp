@@ -12,6 +12,7 @@
 
 #include "Scenario.h"
 #include "cloud/CloudServiceManager.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/CompletionQueue.h"
 #include "platform/core/Runtime.h"
@@ -40,9 +41,10 @@ struct Install {
     }
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
     bool Asked() {
-        const auto& s = PopupManager::Instance()->popupStack();
+        const auto& s = Game().popups.popupStack();
         return std::find(s.begin(), s.end(), PopupType::AskCloudSyncPopup) != s.end();
     }
 };
@@ -53,7 +55,7 @@ TEST(CloudFolder, TwoInstallationsExchangeProgress) {
     TempDir first, second;
     {
         Install a(first.path);
-        EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+        EXPECT_EQ(a.Game().Get<CloudServiceManager>().CloudInitState, CloudServiceInitState::Success);
         EXPECT_FALSE(a.Asked()) << "an empty cloud asks nothing";
         a.Store().SetLastStageLevel(3, 5);
         a.Store().SetCoin(444);

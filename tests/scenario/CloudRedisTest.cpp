@@ -14,6 +14,7 @@
 #include "RedisServer.h"
 #include "Scenario.h"
 #include "cloud/CloudServiceManager.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/CompletionQueue.h"
 #include "platform/core/Runtime.h"
@@ -43,18 +44,20 @@ struct Install {
         o.settingsCloud = true;
         host = std::make_unique<HeadlessHost>(o, BootGame);
         EXPECT_TRUE(host->StepUntil([&] { return Screen() == "SelectStage"; }, 10));
-        EXPECT_TRUE(StepUntilReal(
-            [] { return CloudServiceManager::Instance()->CloudInitState != CloudServiceInitState::None; }));
+        EXPECT_TRUE(
+            StepUntilReal([&] { return CloudManager().CloudInitState != CloudServiceInitState::None; }));
         host->StepSeconds(0.3f);
     }
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
+    CloudServiceManager& CloudManager() { return Game().Get<CloudServiceManager>(); }
     RedisCloudStore& Cloud() {
         return dynamic_cast<RedisCloudStore&>(rt().services.Get<CloudKeyValueStore>());
     }
     bool Asked() {
-        const auto& s = PopupManager::Instance()->popupStack();
+        const auto& s = Game().popups.popupStack();
         return std::find(s.begin(), s.end(), PopupType::AskCloudSyncPopup) != s.end();
     }
     template <class F> bool StepUntilReal(F done) {
@@ -254,7 +257,7 @@ TEST_P(CloudRedis, TwoInstallationsOfOnePlayerExchangeProgress) {
     TempDir first, second;
     {
         Install a(first.path);
-        ASSERT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+        ASSERT_EQ(a.CloudManager().CloudInitState, CloudServiceInitState::Success);
         a.Store().SetLastStageLevel(3, 5);
         ASSERT_TRUE(WaitReal([&] {
             return ServerValue(server, "player:alice:UserInfo") ==
@@ -273,7 +276,7 @@ TEST_P(CloudRedis, AServerLostMidGameCostsNothing) {
     PlayerSettings settings(server.Settings("alice"));
     TempDir data;
     Install a(data.path);
-    ASSERT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+    ASSERT_EQ(a.CloudManager().CloudInitState, CloudServiceInitState::Success);
     server.Stop();
     ASSERT_TRUE(a.StepUntilReal([&] { return !a.Cloud().online(); }));
     // Local saves go on while the server is away.
@@ -287,7 +290,7 @@ TEST_P(CloudRedis, AServerLostMidGameCostsNothing) {
     const std::string local = RecordJson::UserInfoDicToJson(a.Store().GetUserInfoDic());
     ASSERT_TRUE(a.StepUntilReal([&] { return ServerValue(server, "player:alice:UserInfo") == local; }));
     EXPECT_EQ(RecordJson::UserInfoDicFromJson(local)->size(), kContentLanguages.size());
-    EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Success);
+    EXPECT_EQ(a.CloudManager().CloudInitState, CloudServiceInitState::Success);
 }
 
 TEST(CloudSettings, TheSettingsChooseTheCloud) {
@@ -350,7 +353,7 @@ TEST(CloudSettings, WithNothingConfiguredTheGamePlaysOnLocalData) {
     Install a(data.path);
     EXPECT_EQ(a.rt().services.Get<CloudKeyValueStore>().ActiveUser().accountStatus,
               CloudAccountStatus::NoAccount);
-    EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Fail);
+    EXPECT_EQ(a.CloudManager().CloudInitState, CloudServiceInitState::Fail);
     EXPECT_EQ(a.Store().Prefs().GetInt("GooglePlayFailLogin"), 1);
     EXPECT_TRUE(a.Store().SetCoin(12));
     EXPECT_EQ(a.Store().GetCoin(), 12);
@@ -380,18 +383,17 @@ TEST(CloudSignIn, OnlyARefusedSignInKeepsTheCloudOffAtTheNextStart) {
         if (!c.serverAtFirstStart) server.Stop();
         {
             Install a(data.path);
-            EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, CloudServiceInitState::Fail);
+            EXPECT_EQ(a.CloudManager().CloudInitState, CloudServiceInitState::Fail);
             EXPECT_EQ(a.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag);
         }
         if (!c.serverAtFirstStart) server.Start();
         Install b(data.path);
         if (c.next == CloudServiceInitState::Success) {
-            ASSERT_TRUE(b.StepUntilReal([] {
-                return CloudServiceManager::Instance()->CloudInitState == CloudServiceInitState::Success;
-            }));
+            ASSERT_TRUE(b.StepUntilReal(
+                [&] { return b.CloudManager().CloudInitState == CloudServiceInitState::Success; }));
         }
         b.host->StepSeconds(0.3f);
-        EXPECT_EQ(CloudServiceManager::Instance()->CloudInitState, c.next);
+        EXPECT_EQ(b.CloudManager().CloudInitState, c.next);
         EXPECT_EQ(b.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag == 0 ? 0 : 1);
     }
 }

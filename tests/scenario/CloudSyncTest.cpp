@@ -14,6 +14,7 @@
 #include "cloud/CheckCloudActivatePopup.h"
 #include "cloud/CloudServiceManager.h"
 #include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/PosixFileSystem.h"
@@ -58,9 +59,10 @@ struct Phone {
     }
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
-    CloudServiceManager& Cloud() { return *CloudServiceManager::Instance(); }
-    PopupManager& Popups() { return *PopupManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
+    CloudServiceManager& Cloud() { return Game().Get<CloudServiceManager>(); }
+    PopupManager& Popups() { return Game().popups; }
     // Another device wrote `keys`, with these records under "UserInfo".
     void Arrives(const std::string& records, const std::vector<std::string>& keys = {"UserInfo"}) {
         host->cloud().values["UserInfo"] = records;
@@ -125,11 +127,11 @@ TEST(CloudSync, AChangeWhileStartingWaitsForTheStageSelect) {
         host->cloud().values["UserInfo"] = CloudRecords({{CountryType::English, At(5, 0)}});
         host->cloud().RaiseDataChanged(CloudChangeReason::InitialSyncChange, {"UserInfo"});
         EXPECT_TRUE(GlobalValue::Run().willAskSync);
-        EXPECT_TRUE(PopupManager::Instance()->popupStack().empty());
+        EXPECT_TRUE(GameContext::Of(rt).popups.popupStack().empty());
         if (Object* ko = rt.FindObject("KoreanButton")) host->Tap(ko);
         ASSERT_TRUE(host->StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5));
         host->StepSeconds(0.3f);
-        const auto& stack = PopupManager::Instance()->popupStack();
+        const auto& stack = GameContext::Of(rt).popups.popupStack();
         EXPECT_NE(std::find(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), stack.end());
         EXPECT_FALSE(GlobalValue::Run().willAskSync);
     }
@@ -295,9 +297,10 @@ TEST(CloudSync, AValueNestedAMillionLevelsDeepIsLeftOutAtStartAndInPlay) {
     host->StepSeconds(0.5f);
     host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, keys);
     host->StepSeconds(0.5f);
-    const auto& stack = PopupManager::Instance()->popupStack();
+    GameContext& game = GameContext::Of(host->runtime());
+    const auto& stack = game.popups.popupStack();
     EXPECT_EQ(std::count(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), 0);
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetLastStageLevel(), (StageLevel{0, 0}));
+    EXPECT_EQ(game.store.GetLastStageLevel(), (StageLevel{0, 0}));
 }
 
 TEST(CloudSync, LeavingTheQuestionKeepsTheCloudsValuesBeforeTheDevicePushesOverThem) {
@@ -380,11 +383,12 @@ TEST(CloudSync, CloudValuesThatCannotBeKeptAreNotSavedOver) {
     host->cloud().RaiseUserChanged(true);
     ASSERT_TRUE(host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 5));
     host->StepSeconds(0.5f);
-    while (!PopupManager::Instance()->popupStack().empty()) {
+    GameContext& game = GameContext::Of(host->runtime());
+    while (!game.popups.popupStack().empty()) {
         host->PressBack();
         host->StepSeconds(0.3f);
     }
-    PlayerPrefsManager& store = *PlayerPrefsManager::Instance();
+    PlayerPrefsManager& store = game.store;
     store.SetLastStageLevel(3, 4);
     const std::string ahead = CloudRecords({{CountryType::English, At(3, 5)}});
     host->cloud().values["UserInfo"] = ahead;

@@ -8,6 +8,7 @@
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/CurlHttpClient.h"
@@ -68,7 +69,7 @@ struct CrossGame {
     Catalogue cat;
     RealServices services{cat, nullptr, nullptr, {}};
     InGame g{"en-US", "", 1080, 1920, [this](Runtime& rt) { services(rt); }};
-    NewCrossPromotionManager* m = NewCrossPromotionManager::Instance();
+    NewCrossPromotionManager* m = &GameContext::Of(g.rt()).Get<NewCrossPromotionManager>();
     CrossGame() {
         g.host->WaitForWorkEachFrame(true);
         EXPECT_TRUE(g.host->StepUntil([&] { return m->IsDownDone(); }, 15));
@@ -129,7 +130,7 @@ TEST(CrossPromotion, BackKeyClosesTheSettingTutorialThenPictureThenVideoThenOthe
     auto* inter = g.rt().FindComponent<CrossIntersitial>();
     auto* video = g.rt().FindComponent<CrossVideo>();
     ASSERT_TRUE(inter && video);
-    PopupManager* popups = PopupManager::Instance();
+    PopupManager* popups = &GameContext::Of(g.rt()).popups;
     popups->ShowPopup(PopupType::ShopPopup);
     popups->ShowPopup(PopupType::SettingTuto);
     g.host->StepSeconds(0.5f);
@@ -169,7 +170,8 @@ TEST(CrossPromotion, ADownloadedVideoNeverWritesThroughAPlantedLink) {
     RealServices services{cat, nullptr, nullptr, {}};
     InGame g{"en-US", data.path, 1080, 1920, [&](Runtime& rt) { services(rt); }};
     g.host->WaitForWorkEachFrame(true);
-    ASSERT_TRUE(g.host->StepUntil([&] { return NewCrossPromotionManager::Instance()->IsDownDone(); }, 15));
+    ASSERT_TRUE(g.host->StepUntil(
+        [&] { return GameContext::Of(g.rt()).Get<NewCrossPromotionManager>().IsDownDone(); }, 15));
     std::ifstream in(victim);
     const std::string there(std::istreambuf_iterator<char>(in), {});
     EXPECT_TRUE(there == "not the game's") << there.size() << " bytes there now";

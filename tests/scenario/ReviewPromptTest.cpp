@@ -8,6 +8,7 @@
 
 #include "InGame.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "platform/services/Texts.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Text.h"
@@ -16,7 +17,7 @@
 
 namespace {
 Object* AlertUp(Runtime& rt) { return rt.FindObject(Alert::kRootName); }
-int LastLevel(int stage) { return StageMapManager::Instance()->GetStageLevelCount(stage) - 1; }
+int LastLevel(Runtime& rt, int stage) { return GameContext::Of(rt).stageMaps.GetStageLevelCount(stage) - 1; }
 } // namespace
 
 // The prompt comes only when clearing the challenging level makes a review point the new one.
@@ -36,8 +37,9 @@ TEST(ReviewPrompt, TheNextButtonAsksAtTheReviewPointsOnly) {
     for (const auto& c : cases) {
         InGame g;
         g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
-        StageLevel play{c.playStage, c.playLevel < 0 ? LastLevel(c.playStage) : c.playLevel};
-        StageLevel stored{c.storedStage, c.storedLevel < 0 ? LastLevel(c.storedStage) : c.storedLevel};
+        StageLevel play{c.playStage, c.playLevel < 0 ? LastLevel(g.rt(), c.playStage) : c.playLevel};
+        StageLevel stored{c.storedStage,
+                          c.storedLevel < 0 ? LastLevel(g.rt(), c.storedStage) : c.storedLevel};
         g.Store().SetLastStageLevel(stored.stageIdx, stored.levelIdx);
         g.Open(play);
         ASSERT_TRUE(g.Clear()) << c.why;
@@ -102,7 +104,7 @@ TEST(ReviewPrompt, EachButtonOpensItsAddressOnEachPhone) {
                        {nullptr, ""}};
         for (const auto& a : answers) {
             device.openedUrls.clear();
-            NativeReviewManager::Instance()->ShowNativeReview();
+            GameContext::Of(host.runtime()).Get<NativeReviewManager>().ShowNativeReview();
             host.Step(2);
             ASSERT_NE(AlertUp(host.runtime()), nullptr);
             if (a.button)
@@ -125,7 +127,7 @@ TEST(ReviewPrompt, TheMailGoesToTheAddressSetWithNothingAfterSubjectAndBody) {
     TempDir dir;
     auto host = StartPhone("en-US", dir.path);
     ASSERT_TRUE(host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 5));
-    NativeReviewManager* review = NativeReviewManager::Instance();
+    NativeReviewManager* review = &GameContext::Of(host->runtime()).Get<NativeReviewManager>();
     review->email = "player.help@kestrova.example";
     review->SendEmail();
     EXPECT_EQ(host->runtime().device.openedUrls,

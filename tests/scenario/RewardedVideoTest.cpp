@@ -6,6 +6,7 @@
 #include "InGame.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "platform/services/HouseAds.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/ui/Image.h"
@@ -24,8 +25,8 @@ int CoinsInFlight(Runtime& rt) {
         n += area->GetChild(i)->name.rfind("coin", 0) == 0 && area->GetChild(i)->activeSelf();
     return n;
 }
-Object* WatchButton() {
-    return PopupManager::Instance()->Popup(PopupType::ShowAdPopup)->object()->Find("WatchButton");
+Object* WatchButton(Runtime& rt) {
+    return GameContext::Of(rt).popups.Popup(PopupType::ShowAdPopup)->object()->Find("WatchButton");
 }
 
 // The game on a phone whose video service is the desktop's house videos.
@@ -55,12 +56,12 @@ TEST(RewardedVideo, TheFreeCoinButtonInTheGameGivesSixtyCoinsForAWatchedVideo) {
         before = g.Store().GetCoin();
         g.host->Tap(g.rt().FindObject("FreeCoinButton"));
         ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShowAdPopup}));
-        g.host->Tap(WatchButton());
+        g.host->Tap(WatchButton(g.rt()));
         ASSERT_EQ(g.host->ads().shown, (std::vector<std::string>{"GetCoinRewardVideo"}));
         g.host->StepSeconds(1);
         EXPECT_EQ(g.Store().GetCoin(), before) << "nothing while the video plays";
         g.host->ads().FinishVideo(true);
-        const Vec3 from = ADManager::Instance()->object()->rect().position();
+        const Vec3 from = GameContext::Of(g.rt()).Get<ADManager>().object()->rect().position();
         EXPECT_NEAR(from.x, 0, 1e-3) << "the coins fly from the middle of the screen, where the video was";
         EXPECT_NEAR(from.y, 0, 1e-3);
         g.host->StepSeconds(0.2f);
@@ -83,8 +84,9 @@ TEST(RewardedVideo, TheShopGreysItsFreeCoinRowWhileNoVideoIsReady) {
     g.host->Tap(g.rt().FindObject("CoinPlus"));
     g.host->StepSeconds(0.5f);
     ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShopPopup}));
-    ShopCell* row =
-        dynamic_cast<ShopPopup*>(PopupManager::Instance()->Popup(PopupType::ShopPopup))->cellList[0].get();
+    ShopCell* row = dynamic_cast<ShopPopup*>(GameContext::Of(g.rt()).popups.Popup(PopupType::ShopPopup))
+                        ->cellList[0]
+                        .get();
     g.host->ads().SetAvailable(false);
     g.host->Step();
     EXPECT_EQ(row->buyButtonImg->color, kGrey);
@@ -99,13 +101,14 @@ TEST(RewardedVideo, TheShopGreysItsFreeCoinRowWhileNoVideoIsReady) {
 TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     HouseAdsPhone p;
     Runtime& rt = p.rt();
-    PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+    GameContext& game = GameContext::Of(rt);
+    PlayerPrefsManager* store = &game.store;
     store->SetTutorialStep(int(TutorialStep::AllClear), false);
     GlobalValue::Run().currStageIdx = 0;
     GlobalValue::Run().currLevelIdx = 0;
     rt.screens.LoadScreen("InGame");
     p.host->StepSeconds(0.5f);
-    while (!PopupManager::Instance()->popupStack().empty()) {
+    while (!game.popups.popupStack().empty()) {
         p.host->PressBack();
         p.host->StepSeconds(0.2f);
     }
@@ -113,7 +116,7 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
         << "the first video loads after the start";
     const int before = store->GetCoin();
     p.host->Tap(rt.FindObject("FreeCoinButton"));
-    p.host->Tap(WatchButton());
+    p.host->Tap(WatchButton(rt));
     p.host->Step();
     ASSERT_NE(p.ads->card(), nullptr) << "the house video is on";
     EXPECT_EQ(p.ads->config().videoSeconds, 15) << "its length comes from the settings";
@@ -125,15 +128,14 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     EXPECT_EQ(store->GetCoin(), before);
     p.host->StepSeconds(9.2f);
     EXPECT_EQ(p.ads->card(), nullptr);
-    EXPECT_TRUE(PopupManager::Instance()->popupStack().empty());
+    EXPECT_TRUE(game.popups.popupStack().empty());
     EXPECT_EQ(store->GetCoin(), before + 60);
 
     // The next video loads for a moment: the free-coin buttons are grey meanwhile, then back.
-    ShopCell* row =
-        dynamic_cast<ShopPopup*>(PopupManager::Instance()->Popup(PopupType::ShopPopup))->cellList[0].get();
-    EXPECT_FALSE(ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
+    ShopCell* row = dynamic_cast<ShopPopup*>(game.popups.Popup(PopupType::ShopPopup))->cellList[0].get();
+    EXPECT_FALSE(game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
     EXPECT_EQ(row->buyButtonImg->color, kGrey);
     p.host->StepSeconds(p.ads->config().loadSeconds);
-    EXPECT_TRUE(ADManager::Instance()->CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
+    EXPECT_TRUE(game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
     EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
 }

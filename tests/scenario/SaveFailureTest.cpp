@@ -8,6 +8,7 @@
 #include "app/Boot.h"
 #include "frame/GameUtil.h"
 #include "frame/Toast.h"
+#include "gameui/GameContext.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
@@ -43,14 +44,15 @@ struct OnDisk {
     // `sinceHidden`, one already in view counts too (it came during the steps that led here).
     int Notices(float seconds, std::string* text = nullptr, bool sinceHidden = false) {
         int shown = 0;
-        auto inView = [] {
-            Toast* banner = ToastManager::Instance()->noticeBanner();
+        ToastManager& toasts = GameContext::Of(g().rt()).toasts;
+        auto inView = [&toasts] {
+            Toast* banner = toasts.noticeBanner();
             return banner && banner->rectTrs->anchoredPosition.y < -100;
         };
         bool was = !sinceHidden && inView();
         for (float t = 0; t < seconds; t += 1.f / 60) {
             if (t > 0 || !sinceHidden) g().host->Step();
-            Toast* banner = ToastManager::Instance()->noticeBanner();
+            Toast* banner = toasts.noticeBanner();
             const bool is = inView();
             if (is && !was) {
                 ++shown;

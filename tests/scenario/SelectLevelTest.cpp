@@ -14,6 +14,8 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "levelselect/Brimvale.h"
 #include "levelselect/SelectLevelController.h"
@@ -44,7 +46,8 @@ struct LevelSelect {
     }
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
 
     // Opens the level select on stage `stage` at level `level`, with the challenging level `challenging`.
     Brimvale* Open(int stage, int level, StageLevel challenging) {
@@ -110,7 +113,11 @@ TEST(SelectLevel, ButtonsAndLabelsFollowTheChallengingLevel) {
         ASSERT_NE(tower, nullptr);
         EXPECT_EQ(tower->object()->name, "Stage" + std::to_string(c.stage + 1) + "_new");
         const StageTheme theme = GameColor::GetTheme(c.stage);
-        const int count = StageMapManager::Instance()->GetStageLevelCount(c.stage);
+        // The screen's own coins, started with it: the stored count in the stage's tint.
+        const CoinArea& coins = *g.rt().FindComponent<CoinArea>();
+        EXPECT_EQ(coins.coinText->text, std::to_string(g.Store().GetCoin()));
+        EXPECT_EQ(coins.coinShadow->color, theme.coinShadow);
+        const int count = g.Game().stageMaps.GetStageLevelCount(c.stage);
         const auto& buttons = tower->levelButtons();
         const auto& labels = tower->levelLabels();
         ASSERT_GT(count, 6);
@@ -190,7 +197,7 @@ TEST(SelectLevel, ADragAnywhereScrollsTheTowerUp) {
 TEST(SelectLevel, TheLastShippedLevelScrollsIntoViewAndStays) {
     LevelSelect g;
     for (int stage = 0; stage < 12; ++stage) {
-        const int last = StageMapManager::Instance()->GetStageLevelCount(stage) - 1;
+        const int last = g.Game().stageMaps.GetStageLevelCount(stage) - 1;
         SCOPED_TRACE("stage " + std::to_string(stage) + " level " + std::to_string(last));
         Brimvale* tower = g.Open(stage, last, {stage, last});
         ASSERT_NE(tower, nullptr);
@@ -232,7 +239,7 @@ TEST(SelectLevel, TheFreeCoinOfferComesOnTheSecondVisitThenOnceADayWithAVideo) {
         g.Store().SetClock([now] { return now; });
         if (c.offeredSecondsAgo >= 0) g.Store().SetCoinAdDateTime(now.AddSeconds(-c.offeredSecondsAgo));
         g.Open(0, 0, {0, 0});
-        const auto& shown = PopupManager::Instance()->popupStack();
+        const auto& shown = g.Game().popups.popupStack();
         EXPECT_EQ(!shown.empty() && shown.back() == PopupType::CoinAdPopup, c.shown);
         EXPECT_EQ(g.Store().GetVisitedSelectLevel(), c.visitsAfter);
         if (c.shown) {
@@ -345,7 +352,7 @@ TEST(SelectLevel, NarrowScreensBlendTheCanvasAndShrinkTheBackdrop) {
             EXPECT_FLOAT_EQ(size.x, native.x * 0.69f);
             EXPECT_FLOAT_EQ(size.y, native.y * 0.66f);
         } else {
-            const float w = float(GameUtil::GetNormalizedWidth());
+            const float w = float(GameUtil::GetNormalizedWidth(g.rt().device));
             EXPECT_FLOAT_EQ(size.x, w);
             EXPECT_FLOAT_EQ(size.y, native.y * w / native.x);
         }
@@ -353,7 +360,8 @@ TEST(SelectLevel, NarrowScreensBlendTheCanvasAndShrinkTheBackdrop) {
         for (const char* name : {"LevelScrollView", "Top"}) {
             Object* o = tower->object()->FindDeep(name);
             ASSERT_NE(o, nullptr) << name;
-            EXPECT_FLOAT_EQ(o->rect().anchoredPosition.y, GameUtil::IsIphoneX() ? 62.f : 0.f) << name;
+            EXPECT_FLOAT_EQ(o->rect().anchoredPosition.y, GameUtil::IsIphoneX(g.rt().device) ? 62.f : 0.f)
+                << name;
         }
         g.Picture("level_select_" + std::to_string(c.w) + "x" + std::to_string(c.h));
     }
@@ -363,7 +371,7 @@ TEST(SelectLevel, EveryStageOfEveryLanguageHasATower) {
     LevelSelect g;
     for (CountryType ct : kContentLanguages) {
         SCOPED_TRACE(CountryTypeName(ct));
-        const int stages = StageMapManager::Instance()->GetStageCnt(ct);
+        const int stages = g.Game().stageMaps.GetStageCnt(ct);
         EXPECT_LE(stages, kStageTowerCount);
         for (int s = 0; s < stages; ++s)
             EXPECT_TRUE(g.rt().resources.Has(SelectLevelController::TowerTemplate(s))) << s;

@@ -11,6 +11,8 @@
 #include "ScreenPicture.h"
 #include "frame/GameColor.h"
 #include "frame/GlobalValue.h"
+#include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Runtime.h"
@@ -40,7 +42,8 @@ struct Hub {
 
     Runtime& rt() { return host->runtime(); }
     const std::string& Screen() { return rt().screens.currentScreen(); }
-    PlayerPrefsManager& Store() { return *PlayerPrefsManager::Instance(); }
+    GameContext& Game() { return GameContext::Of(rt()); }
+    PlayerPrefsManager& Store() { return Game().store; }
     StageScrollView& Strip() { return *rt().FindComponent<StageScrollView>(); }
     StageInfoView& Info() { return *rt().FindComponent<StageInfoView>(); }
     Object* Circle(int i) { return Strip().circleList.at(size_t(i)).get(); }
@@ -50,7 +53,7 @@ struct Hub {
     // Popups that a first start opens on its own close with the back key, as a player does.
     void CloseAll() {
         host->Step();
-        for (int i = 0; i < 5 && !PopupManager::Instance()->popupStack().empty(); ++i) {
+        for (int i = 0; i < 5 && !Game().popups.popupStack().empty(); ++i) {
             host->PressBack();
             host->StepSeconds(0.3f);
         }
@@ -238,6 +241,9 @@ TEST(SelectStage, AGlideBlendsColoursAndScalesAndAPressStopsItAtItsEnd) {
     EXPECT_FALSE(Near(bg, from));
     EXPECT_FALSE(Near(bg, to));
     EXPECT_EQ(sv.stageInfoView->stageNameText->text, "Stage 5") << "the title changes as the glide starts";
+    const CoinArea& coins = *h.rt().FindComponent<CoinArea>();
+    EXPECT_EQ(coins.coinShadow->color, GameColor::GetTheme(4).coinShadow) << "and the coins take its tint";
+    EXPECT_EQ(coins.coinText->text, std::to_string(h.Store().GetCoin()));
 
     // A press now: the end colours and scales at once, the strip where it is.
     h.host->SetPointer(h.host->CenterOf(h.Circle(4)), true);
@@ -292,7 +298,7 @@ TEST(SelectStage, TheArrowsReachTheComingSoonCircleAndStopAtTheEnds) {
     h.Settle();
     EXPECT_EQ(sv.GetStageIdx(), kStages) << "the last real stage leads to the coming-soon circle";
     ExpectStartButton(h, kStages, false);
-    EXPECT_EQ(StageInfoView::ProgressCount(kStages), 0);
+    EXPECT_EQ(StageInfoView::ProgressCount(h.Game(), kStages), 0);
     h.host->Tap(h.Play());
     EXPECT_TRUE(log.Contains("Can't stage load!"));
     h.host->Tap(next);
@@ -346,7 +352,7 @@ TEST(SelectStage, TitlesCountAgainFromTheEleventhStageWithTheBadge) {
 TEST(SelectStage, ProgressCountsLevelsBeforeAtAndAfterTheChallengingStage) {
     Hub h;
     h.Reopen({3, 5});
-    StageMapManager& maps = *StageMapManager::Instance();
+    StageMapManager& maps = h.Game().stageMaps;
     const struct {
         int stage;
         int count;
@@ -359,7 +365,7 @@ TEST(SelectStage, ProgressCountsLevelsBeforeAtAndAfterTheChallengingStage) {
     };
     for (const auto& c : cases) {
         const int total = c.stage < kStages ? maps.GetStageLevelCount(c.stage) : 0;
-        EXPECT_EQ(StageInfoView::ProgressCount(c.stage), c.count) << c.stage;
+        EXPECT_EQ(StageInfoView::ProgressCount(h.Game(), c.stage), c.count) << c.stage;
         h.Info().ChangeTextColor(c.stage);
         EXPECT_EQ(h.Info().stageProgressText->text, "<color=white>" + std::to_string(c.count) +
                                                         "</color><color=" + c.textColor + ">/" +
@@ -396,10 +402,10 @@ TEST(SelectStage, ButtonsOpenTheirPopupsTheToggleStoresTheSoundAndBackQuits) {
     for (const auto& c : cases) {
         h.host->Tap(h.rt().FindObject(c.button));
         h.host->StepSeconds(0.3f);
-        ASSERT_FALSE(PopupManager::Instance()->popupStack().empty()) << c.button;
-        EXPECT_EQ(PopupManager::Instance()->popupStack().back(), c.popup) << c.button;
+        ASSERT_FALSE(h.Game().popups.popupStack().empty()) << c.button;
+        EXPECT_EQ(h.Game().popups.popupStack().back(), c.popup) << c.button;
         h.CloseAll();
-        EXPECT_TRUE(PopupManager::Instance()->popupStack().empty());
+        EXPECT_TRUE(h.Game().popups.popupStack().empty());
     }
 
     Object* sound = h.rt().FindObject("SoundToggle");
@@ -430,8 +436,8 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
         h.rt().screens.LoadScreen("SelectStage");
         h.host->Step(2);
         EXPECT_FALSE(GlobalValue::Run().willAskSync);
-        ASSERT_FALSE(PopupManager::Instance()->popupStack().empty());
-        EXPECT_EQ(PopupManager::Instance()->popupStack().back(), PopupType::AskCloudSyncPopup);
+        ASSERT_FALSE(h.Game().popups.popupStack().empty());
+        EXPECT_EQ(h.Game().popups.popupStack().back(), PopupType::AskCloudSyncPopup);
     }
     TempDir dir;
     auto ko = StartPhone("ko-KR", dir.path);
@@ -440,8 +446,8 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     ASSERT_TRUE(ko->StepUntil([&] { return ko->runtime().screens.currentScreen() == "SelectStage"; }, 5));
     ko->Step();
     EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
-    ASSERT_FALSE(PopupManager::Instance()->popupStack().empty());
-    EXPECT_EQ(PopupManager::Instance()->popupStack().back(), PopupType::SettingTuto);
+    ASSERT_FALSE(GameContext::Of(ko->runtime()).popups.popupStack().empty());
+    EXPECT_EQ(GameContext::Of(ko->runtime()).popups.popupStack().back(), PopupType::SettingTuto);
 }
 
 // Pictures of the stage selection at an open, a locked and the coming-soon circle, and on a tablet and a

@@ -6,6 +6,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/Loading.h"
 #include "frame/Splash.h"
+#include "gameui/GameContext.h"
 #include "platform/core/ServiceRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
@@ -20,6 +21,7 @@ std::string LogoOf(HeadlessHost& host) {
     return s ? s->logoImage->sprite : "";
 }
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
+GameContext& Game(HeadlessHost& host) { return GameContext::Of(host.runtime()); }
 } // namespace
 
 TEST(Startup, KoreanPhoneWaitsForTheChoice) {
@@ -36,7 +38,7 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     EXPECT_EQ(Screen(*host), "Splash") << "nothing proceeds until a choice";
 
     host->Tap(host->runtime().FindObject("EnglishButton"));
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::English);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::English);
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f));
     host->Step(1);
     auto* loading = host->runtime().FindComponent<Loading>();
@@ -58,7 +60,7 @@ TEST(Startup, JapanesePhoneOffersJapanese) {
     host->runtime().FindComponent<Splash>()->OnPressedCountry(static_cast<int>(CountryType::Japanese));
     EXPECT_EQ(LogoOf(*host), "art/logo_Japanese.svg");
     EXPECT_FALSE(chooser->object()->activeSelf());
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::Japanese);
 }
 
 TEST(Startup, OtherPhonesSettleWithoutAsking) {
@@ -78,8 +80,8 @@ TEST(Startup, OtherPhonesSettleWithoutAsking) {
         auto host = StartPhone(c.lang, dir.path);
         host->Step(2);
         EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr) << c.lang;
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), c.stored) << c.lang;
-        EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.stored) << c.lang;
+        EXPECT_EQ(Game(*host).store.GetCountryType(), c.stored) << c.lang;
+        EXPECT_EQ(Game(*host).country.currCountryType(), c.stored) << c.lang;
         EXPECT_TRUE(GlobalValue::Run().isFirstStartApp) << c.lang;
         EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f)) << c.lang;
     }
@@ -102,15 +104,16 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     host->Step(1);
     EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
     EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
-    EXPECT_EQ(CountryManager::Instance()->currCountryType(), CountryType::Korean);
+    GameContext& game = Game(*host);
+    EXPECT_EQ(game.country.currCountryType(), CountryType::Korean);
     // The screens reach this run's own managers, not those of the run before it.
     const ServiceRegistry& run = host->runtime().services;
-    ASSERT_EQ(PlayerPrefsManager::Instance(), run.Find<PlayerPrefsManager>());
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Korean);
-    ASSERT_EQ(StageMapManager::Instance(), run.Find<StageMapManager>());
-    EXPECT_EQ(StageMapManager::Instance()->GetStageCnt(CountryType::Korean), 12);
-    ASSERT_EQ(CollectingManager::Instance(), run.Find<CollectingManager>());
-    EXPECT_FALSE(CollectingManager::Instance()->currCollectList.empty()) << "the Korean catalogue is current";
+    ASSERT_EQ(&game.store, run.Find<PlayerPrefsManager>());
+    EXPECT_EQ(game.store.GetCountryType(), CountryType::Korean);
+    ASSERT_EQ(&game.stageMaps, run.Find<StageMapManager>());
+    EXPECT_EQ(game.stageMaps.GetStageCnt(CountryType::Korean), 12);
+    ASSERT_EQ(&game.collection, run.Find<CollectingManager>());
+    EXPECT_FALSE(game.collection.currCollectList.empty()) << "the Korean catalogue is current";
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     EXPECT_EQ(host->runtime().screens.history(),
               (std::vector<std::string>{"Splash", "Loading", "SelectStage"}))
@@ -149,8 +152,8 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
     host->Step(1);
     EXPECT_FALSE(GlobalValue::Run().isFirstAccess) << "the stage selection used the first-access flag";
     Log::SetEnabled(true); // the first access switched it off; a restart must not do that again
-    CountryManager::Instance()->ChangeCountryType(CountryType::Japanese, true);
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::Japanese);
+    Game(*host).country.ChangeCountryType(CountryType::Japanese, true);
+    EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::Japanese);
     host->Step(1);
     EXPECT_EQ(Screen(*host), "Splash");
     host->Step(1);
@@ -192,13 +195,14 @@ TEST(Startup, ManagersBelongToTheRun) {
         auto host = StartPhone("fr-FR", dir.path);
         const ServiceRegistry& run = host->runtime().services;
         ASSERT_NE(run.Find<PlayerPrefsManager>(), nullptr) << "the boot installs the managers";
-        EXPECT_EQ(PlayerPrefsManager::Instance(), run.Find<PlayerPrefsManager>());
-        EXPECT_EQ(StageMapManager::Instance(), run.Find<StageMapManager>());
-        EXPECT_EQ(CollectingManager::Instance(), run.Find<CollectingManager>());
+        EXPECT_EQ(&Game(*host).store, run.Find<PlayerPrefsManager>());
+        EXPECT_EQ(&Game(*host).stageMaps, run.Find<StageMapManager>());
+        EXPECT_EQ(&Game(*host).collection, run.Find<CollectingManager>());
     }
     Runtime fresh;
-    EXPECT_THROW(PlayerPrefsManager::Instance(), MissingService) << "nothing is left over from the last run";
-    EXPECT_THROW(StageMapManager::Instance(), MissingService);
-    EXPECT_THROW(CollectingManager::Instance(), MissingService);
+    EXPECT_THROW(GameContext::Of(fresh), MissingService) << "nothing is left over from the last run";
+    EXPECT_THROW(fresh.services.Get<PlayerPrefsManager>(), MissingService);
+    EXPECT_THROW(fresh.services.Get<StageMapManager>(), MissingService);
+    EXPECT_THROW(fresh.services.Get<CollectingManager>(), MissingService);
     EXPECT_TRUE(GlobalValue::Run().isFirstAccess) << "run-wide values start afresh";
 }

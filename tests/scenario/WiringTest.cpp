@@ -13,6 +13,7 @@
 #include "Scenario.h"
 #include "app/Boot.h"
 #include "frame/GameUtil.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -88,7 +89,7 @@ TEST(Wiring, TheStoresMigrationLineReachesTheGamesLog) {
     auto host = StartPhone("en-US", dir.path);
     EXPECT_TRUE(log.Contains("[QZ] MIGRATE~~"));
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
-    EXPECT_EQ(PlayerPrefsManager::Instance()->GetCoin(), 345) << "and the legacy coins came over";
+    EXPECT_EQ(GameContext::Of(host->runtime()).store.GetCoin(), 345) << "and the legacy coins came over";
 }
 
 TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
@@ -111,7 +112,7 @@ TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
         for (const char* button : {"playButton", "LevelButton1"}) {
             host->Step(2);
             // The setting tutorial of a first start on a Korean or Japanese phone closes with back.
-            for (int i = 0; i < 5 && !PopupManager::Instance()->popupStack().empty(); ++i) {
+            for (int i = 0; i < 5 && !GameContext::Of(rt).popups.popupStack().empty(); ++i) {
                 host->PressBack();
                 host->StepSeconds(0.3f);
             }
@@ -136,7 +137,7 @@ TEST(Wiring, EveryTextKeyTheScreensLookUpExistsInEveryLanguage) {
 TEST(Wiring, AServiceNobodyInstalledIsALoudError) {
     Runtime rt; // no host: nothing is installed
     try {
-        GameUtil::GetTextValue("play", nullptr);
+        GameUtil::GetTextValue(rt, "play");
         FAIL() << "looking a text up without the texts service must not quietly return the key";
     } catch (const MissingService& e) {
         EXPECT_NE(std::string(e.what()).find("Texts"), std::string::npos);

@@ -57,6 +57,7 @@ public:
         rt_.device.productName = "Brimvale";
         rt_.services.Provide<Settings>(settings_);
         rt_.services.Provide<HttpClient>(http_);
+        manager_ = rt_.CreateObject("NewCrossPromotionManager")->AddComponent<NewCrossPromotionManager>();
         Log::SetEnabled(true);
     }
     const loopback::Nginx& srv() const { return shared_->nginx; }
@@ -72,7 +73,7 @@ public:
         srv().Put(base + "app_list/Brimvale/promote_list.txt", text);
     }
 
-    NewCrossPromotionManager* Manager() { return NewCrossPromotionManager::Instance(); }
+    NewCrossPromotionManager* Manager() { return manager_; }
     // Runs one load to its end (or until it stops): frames, each after the workers went idle.
     void Load(NewCrossPromotionManager* m) {
         RoutineHandle h = m->StartRoutine(m->InitNewCrossPromotionManager(false, false, false));
@@ -89,6 +90,7 @@ public:
     Settings settings_ = catalogue::EndpointsAt(shared_->nginx);
     CurlHttpClient http_{rt_.work, shared_->nginx.caFile};
     std::string data_;
+    NewCrossPromotionManager* manager_ = nullptr;
     LogCapture log_;
 };
 Shared* CrossLoad::shared_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "TestTexts.h"
 #include "frame/BackKeyManager.h"
+#include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/PlayerSettingsStore.h"
 #include "frame/SoundManager.h"
@@ -72,7 +73,7 @@ TEST(SoundManager, DelayedEffectsKeepRequestOrder) {
     RecordingAudio audio;
     Runtime rt;
     rt.services.Provide<AudioDevice>(audio);
-    SoundManager* sm = SoundManager::Instance();
+    auto* sm = Object::Create("SoundManager")->AddComponent<SoundManager>();
     sm->PlayEffect(EffectSound::Coin, 1.0f);
     sm->PlayEffect(EffectSound::Touch, 0.5f);
     Advance(rt, 0.55f);
@@ -89,7 +90,7 @@ TEST(SoundManager, SoundOffIsSilent) {
     Runtime rt;
     rt.services.Provide<AudioDevice>(audio);
     rt.services.Provide<PlayerSettingsStore>(off);
-    SoundManager* sm = SoundManager::Instance();
+    auto* sm = Object::Create("SoundManager")->AddComponent<SoundManager>();
     sm->ApplySetting();
     sm->PlayEffect(EffectSound::Touch, 0);
     sm->PlayEffect(EffectSound::Coin, 0.2f);
@@ -150,9 +151,12 @@ class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt.services.Provide<Texts>(texts);
+        // The banner's text takes its font from the run's country manager.
+        rt.services.Provide<CountryManager>(
+            *Object::Create("CountryManager")->AddComponent<CountryManager>());
         RegisterToastTemplate(rt.resources);
         Object::Create("Canvas");
-        tm = ToastManager::Instance();
+        tm = Object::Create("ToastManager")->AddComponent<ToastManager>();
     }
     TestTexts texts; // outlives the run that uses it
     Runtime rt;

@@ -19,12 +19,12 @@ TEST(GameUtil, ScreenMetrics) {
         {1125, 2436, 591, 0, true},
     };
     for (const Case& c : cases) {
-        Runtime rt;
-        rt.device.screenWidth = c.w;
-        rt.device.screenHeight = c.h;
-        EXPECT_EQ(GameUtil::GetNormalizedWidth(), c.normalizedWidth) << c.w << "x" << c.h;
-        EXPECT_EQ(GameUtil::GetScaleMatch(), c.scaleMatch) << c.w << "x" << c.h;
-        EXPECT_EQ(GameUtil::IsIphoneX(), c.notched) << c.w << "x" << c.h;
+        Device d;
+        d.screenWidth = c.w;
+        d.screenHeight = c.h;
+        EXPECT_EQ(GameUtil::GetNormalizedWidth(d), c.normalizedWidth) << c.w << "x" << c.h;
+        EXPECT_EQ(GameUtil::GetScaleMatch(d), c.scaleMatch) << c.w << "x" << c.h;
+        EXPECT_EQ(GameUtil::IsIphoneX(d), c.notched) << c.w << "x" << c.h;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "TestTexts.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -18,7 +20,8 @@ struct Phone {
         rt.services.Provide<Texts>(services);
         rt.device.languageTag = tag;
         rt.device.systemLanguage = SystemLanguageFromTag(tag);
-        cm = CountryManager::Instance();
+        cm = rt.CreateObject("CountryManager")->AddComponent<CountryManager>();
+        rt.services.Provide<CountryManager>(*cm);
         cm->SetCurrCountryType(content);
         cm->SetLanguage();
     }
@@ -72,9 +75,9 @@ TEST(TextLookup, LookupSetsTheElementsFont) {
 
 TEST(TextLookup, FormattedReplacesEveryXX) {
     Phone p("en-US", CountryType::English, {{"twice", "XX coins now, XX later"}});
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", 60, nullptr), "60 coins now, 60 later");
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", 0, nullptr), "0 coins now, 0 later");
-    EXPECT_EQ(GameUtil::GetFormatedTextValue("twice", -5, nullptr), "-5 coins now, -5 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", 60), "60 coins now, 60 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", 0), "0 coins now, 0 later");
+    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", -5), "-5 coins now, -5 later");
 }
 
 TEST(TextLookup, InterfaceLanguageAndSuggestedContent) {
@@ -107,8 +110,8 @@ TEST(TextLookup, ArabicPlainAndFormattedDiffer) {
     Phone p("ar-EG", CountryType::English,
             {{"plain", "\u0645\u064E\u0631\u062D\u0644\u0629 3"},
              {"fmt", "\u0645\u064E\u0631\u062D\u0644\u0629 XX"}});
-    std::string plain = GameUtil::GetTextValue("plain", nullptr);
-    std::string formatted = GameUtil::GetFormatedTextValue("fmt", 3, nullptr);
+    std::string plain = GameUtil::GetTextValue(p.rt, "plain");
+    std::string formatted = GameUtil::GetFormattedTextValue(p.rt, "fmt", 3);
     EXPECT_NE(plain.find("\u0663"), std::string::npos) << "plain texts get Eastern Arabic digits";
     EXPECT_EQ(plain.find("\u064E"), std::string::npos) << "and lose their diacritics";
     EXPECT_NE(formatted.find('3'), std::string::npos) << "formatted texts keep Western digits";

@@ -140,15 +140,15 @@ TEST_F(CoinPopups, TheFreeCoinButtonFollowsVideoAvailability) {
     EXPECT_EQ(row->buyButtonImg->color, grey) << "no video ready: grey from the start";
     popups()->ShowPopup(PopupType::ShopPopup);
     EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme().buttons)[0]) << "the theme's on opening";
-    ADManager::Instance()->SetCoinAdButtons(true);
+    adManager()->SetCoinAdButtons(true);
     EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
-    ADManager::Instance()->SetCoinAdButtons(false);
+    adManager()->SetCoinAdButtons(false);
     EXPECT_EQ(row->buyButtonImg->color, grey);
     EXPECT_EQ(row->buyButtonText->text, TextOf("watch")) << "the label stays";
 
     host->Step();
     Tap(row->buyButtonImg->object());
-    EXPECT_FALSE(ADManager::Instance()->isRewardVideoPlaying) << "no video to start";
+    EXPECT_FALSE(adManager()->isRewardVideoPlaying) << "no video to start";
     EXPECT_EQ(popups()->popupStack().size(), 1u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(CoinPopups, TheVideoOffersLiftTheCoinsWhileOpen) {
         EXPECT_EQ(coinArea()->object()->parent(), screen->object());
         EXPECT_TRUE(coinArea()->isShopPopupOn);
         Tap(FindIn(c.kind, "WatchButton"));
-        EXPECT_FALSE(ADManager::Instance()->isRewardVideoPlaying) << "no video to start";
+        EXPECT_FALSE(adManager()->isRewardVideoPlaying) << "no video to start";
         EXPECT_EQ(popups()->popupStack().size(), 1u);
         Tap(FindIn(c.kind, "NoButton"));
         EXPECT_TRUE(popups()->popupStack().empty());

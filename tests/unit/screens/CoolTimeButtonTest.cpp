@@ -54,7 +54,7 @@ TEST_F(CoolTimeButtons, AButtonMadeWhileAVideoIsReadyKeepsItsColour) {
 
 TEST_F(CoolTimeButtons, TheManagerNotifiesTheCurrentScreensButtonsInOrderAndForgetsTheGoneOnes) {
     Open();
-    ADManager* ads = ADManager::Instance();
+    ADManager* ads = adManager();
     ads->ResetCoinAdButtons();
     MadeButton first = MakeButton("First", kTeal, "A");
     MadeButton second = MakeButton("Second", Color::White(), "B");

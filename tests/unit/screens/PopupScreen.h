@@ -20,6 +20,7 @@
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "gameui/CoinArea.h"
+#include "gameui/GameContext.h"
 #include "gameui/GameUiTemplates.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
@@ -47,16 +48,17 @@ struct TestScreen : Component, IBackable {
     Ref<CoinArea> coins;
     Ref<Object> header;
     void Start() override {
-        ADManager::Instance()->ResetCoinAdButtons();
+        GameContext& game = GameContext::Of(runtime());
+        game.Get<ADManager>().ResetCoinAdButtons();
         BackKeyManager* back = BackKeyManager::Instance();
         back->InitBackKeyMgr();
         back->PushStack(this);
         if (auto* scaler = object()->GetComponent<CanvasScaler>())
-            scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+            scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
         coins->coinCnt = coinCnt;
         coins->InitCoinArea(GlobalValue::Run().currStageIdx);
-        PopupManager::Instance()->InitPopups(scene, object());
-        if (showAtStart) PopupManager::Instance()->ShowPopup(*showAtStart);
+        game.popups.InitPopups(scene, object());
+        if (showAtStart) game.popups.ShowPopup(*showAtStart);
     }
     void OnBack() override { ++backActions; }
 };
@@ -96,9 +98,11 @@ protected:
     }
 
     Runtime& rt() { return host->runtime(); }
-    PopupManager* popups() { return PopupManager::Instance(); }
+    GameContext& game() { return GameContext::Of(rt()); }
+    PopupManager* popups() { return &game().popups; }
     CoinArea* coinArea() { return screen->coins.get(); }
-    PlayerPrefsManager* store() { return PlayerPrefsManager::Instance(); }
+    PlayerPrefsManager* store() { return &game().store; }
+    ADManager* adManager() { return &game().Get<ADManager>(); }
 
     // Starts the game, lets it reach the stage selection, then opens the test screen.
     void Open(const Options& o = {}) {
@@ -114,7 +118,7 @@ protected:
         host->ads().available = o.videoReady;
         ASSERT_TRUE(host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 5));
         host->Step(); // its start has used the start-up flags
-        if (o.content != CountryType::None) CountryManager::Instance()->SetCurrCountryType(o.content);
+        if (o.content != CountryType::None) game().country.SetCurrCountryType(o.content);
         GlobalValue::Run().isFirstStartApp = o.firstStart;
         store()->SetCoin(o.coins);
         rt().resources.Register("StageClearPopup", [](Object* parent) {

@@ -26,7 +26,7 @@ const Offer kDoubled{PopupType::CoinAdPopup, SceneType::SelectLevel, "GetCoinRew
 
 struct RewardedVideo : PopupScreenTest {
     FakeAdMediation& ads() { return host->ads(); }
-    ADManager* manager() { return ADManager::Instance(); }
+    ADManager* manager() { return adManager(); }
     // Opens the offer's screen with a video ready and shows its popup.
     void OpenOffer(const Offer& offer, int coins = 100) {
         Options o;

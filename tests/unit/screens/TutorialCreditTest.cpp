@@ -378,7 +378,7 @@ TEST_F(TutorialCredit, ALanguageButtonRestartsTheFlowInThatLanguageUnlessItIsInU
             ASSERT_TRUE(host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 6))
                 << "the flow starts again";
             EXPECT_EQ(store()->GetCountryType(), c.to);
-            EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.to);
+            EXPECT_EQ(game().country.currCountryType(), c.to);
             // The screens built after the restart speak the new language.
             rt().screens.LoadScreen("PopupTestScreen");
             host->Step(2);
@@ -389,7 +389,7 @@ TEST_F(TutorialCredit, ALanguageButtonRestartsTheFlowInThatLanguageUnlessItIsInU
             EXPECT_TRUE(rec.stored.empty()) << "nothing stored";
             host->Step(5);
             EXPECT_EQ(rt().screens.currentScreen(), "PopupTestScreen") << "no restart";
-            EXPECT_EQ(CountryManager::Instance()->currCountryType(), c.from);
+            EXPECT_EQ(game().country.currCountryType(), c.from);
             EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CreditPopup}));
         }
         rt().services.Provide<PlayerSettingsStore>(rec.real);

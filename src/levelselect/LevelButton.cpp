@@ -1,0 +1,45 @@
+#include "levelselect/LevelButton.h"
+
+#include "frame/GameColor.h"
+#include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
+#include "frame/SceneType.h"
+#include "frame/SoundManager.h"
+#include "gameui/GameContext.h"
+#include "platform/anim/TweenManager.h"
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
+    myLvIndex = levelIdx;
+    buttonType_ = type;
+    Text* label = levelText.get();
+    if (label) label->text = GameUtil::GetFormattedTextValue("levelButton", levelIdx + 1, label);
+    const StageTheme theme = GameColor::GetCurrTheme();
+    const bool open = type != ButtonType::Locked;
+    if (Image* bg = buttonBg.get()) bg->color = (*theme.lvButtons)[open ? 0 : 1];
+    if (label) label->color = open ? Color::White() : theme.lvButtonDisableText;
+    if (Button* b = lvButton.get()) b->interactable = open;
+    if (Object* icon = startIcon.get()) icon->SetActive(type == ButtonType::Challanging);
+    if (Object* lock = lockIcon.get()) lock->SetActive(!open);
+    // The marker of the level to play bobs while the screen lives.
+    if (Object* icon = startIcon.get(); icon && type == ButtonType::Challanging && !bobbing_) {
+        bobbing_ = true;
+        const float y = icon->rect().anchoredPosition.y;
+        runtime()
+            .tweens->LocalMoveY(icon, y + 12, 0.55f)
+            .SetEase(Ease::InOutQuad)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void LevelButton::OnPressedLevelButton() {
+    // The button is not interactable while locked; the press of a locked badge never gets here.
+    if (buttonType_ == ButtonType::Locked) return;
+    GlobalValue::Run().currLevelIdx = myLvIndex;
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
+    runtime().screens.LoadScreen(SceneTypeName(SceneType::InGame));
+}
