@@ -176,7 +176,7 @@ static void BM_FrameInGame(benchmark::State& state) {
     {
         HeadlessHost host(o, BootGame);
         host.StepUntil([&] { return host.runtime().screens.currentScreen() == "SelectStage"; }, 5);
-        StageMapManager* maps = StageMapManager::Instance();
+        StageMapManager* maps = &host.runtime().services.Get<StageMapManager>();
         StageLevel busiest{0, 0};
         size_t most = 0;
         for (int s = 0; s < maps->GetStageCnt(CountryType::English); ++s)

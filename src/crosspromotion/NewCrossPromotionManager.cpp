@@ -35,10 +35,6 @@ const char kFail[] = "Download Fail.., link: ";
 
 } // namespace
 
-NewCrossPromotionManager* NewCrossPromotionManager::Instance() {
-    return &Runtime::Current().services.Get<NewCrossPromotionManager>();
-}
-
 void NewCrossPromotionManager::Awake() {
     bannerIconModelList.clear();
     _crossAppDic.clear();

@@ -21,10 +21,6 @@ class BannerVideo;
 // boot makes it).
 class NewCrossPromotionManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static NewCrossPromotionManager* Instance();
-
     std::string appName; // empty: the product name
     bool downInter = true, downVideo = true, downBanner = false, downBannerIcon = false,
          downBannerVideo = true;

@@ -38,8 +38,6 @@ void Toast::HideToast() {
     if (rectTrs) rectTrs->anchoredPosition = {0, 0};
 }
 
-ToastManager* ToastManager::Instance() { return &Runtime::Current().services.Get<ToastManager>(); }
-
 void ToastManager::InitToastMgr() {
     StopRoutine(toastRoutine);
     if (Toast* t = currToast.get()) t->StopRoutine(slide_);

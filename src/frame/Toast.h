@@ -32,10 +32,6 @@ public:
 // Queues toast keys so toasts show one after another, never twice for the same key at once.
 class ToastManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static ToastManager* Instance();
-
     std::string toastTemplate = "Toast";
     float viewTime = 2.0f;
     float toastWaitInterval = 0.3f;

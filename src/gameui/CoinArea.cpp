@@ -12,8 +12,6 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordChecks.h"
 
-CoinArea* CoinArea::Instance() { return &GameContext::Of(Runtime::Current()).InScreen<CoinArea>(); }
-
 void CoinArea::InitCoinArea(int stageIdx) {
     coinPool = std::make_unique<ObjectPool<Image>>(coinTemplate, "coin", object(), coinCnt, coinCnt / 2);
     currCoin_ = GameContext::Of(runtime()).store.GetCoin();

@@ -14,10 +14,6 @@ class Image;
 // charge goes through AddCoinAndApply, which stores the new count at once and animates it.
 class CoinArea : public Component {
 public:
-    // The current screen's coin area, for the rooms not yet handed the context; throws when the
-    // screen has none.
-    static CoinArea* Instance();
-
     Ref<Text> coinText;
     Ref<Image> coinShadow;
     Ref<Image> coinPlus;

@@ -3,13 +3,7 @@
 // fault and throws.
 #include "platform/core/Runtime.h"
 #include "playerdata/records/PlayerPrefsManager.h"
-#include "puzzle/model/CollectingManager.h"
-#include "puzzle/model/StageMapManager.h"
 
 PlayerPrefsManager* PlayerPrefsManager::Instance() {
     return &Runtime::Current().services.Get<PlayerPrefsManager>();
-}
-StageMapManager* StageMapManager::Instance() { return &Runtime::Current().services.Get<StageMapManager>(); }
-CollectingManager* CollectingManager::Instance() {
-    return &Runtime::Current().services.Get<CollectingManager>();
 }

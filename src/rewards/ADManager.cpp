@@ -30,8 +30,6 @@ int ADManager::RewardOf(RewardVideoType type) {
                                                          : GlobalValue::adCost;
 }
 
-ADManager* ADManager::Instance() { return &Runtime::Current().services.Get<ADManager>(); }
-
 AdMediation& ADManager::Mediation() const { return runtime().services.Get<AdMediation>(); }
 
 void ADManager::Awake() {

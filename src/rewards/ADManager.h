@@ -15,10 +15,6 @@ class AdMediation;
 // the whole run; it starts the run's ad mediation service when it is created.
 class ADManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static ADManager* Instance();
-
     AdVideoInfo adVideoCache;
     // Turns on the service's debug aids when the manager starts.
     bool isDebug = false;

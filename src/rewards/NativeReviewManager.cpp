@@ -8,10 +8,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Alert.h"
 
-NativeReviewManager* NativeReviewManager::Instance() {
-    return &Runtime::Current().services.Get<NativeReviewManager>();
-}
-
 void NativeReviewManager::Awake() {
     email = runtime().services.Get<Settings>().GetString("/feedbackAddress");
 }

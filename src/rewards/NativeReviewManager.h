@@ -11,10 +11,6 @@ class Settings;
 // nothing about the answer.
 class NativeReviewManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static NativeReviewManager* Instance();
-
     // Object names of the alert's three buttons, top to bottom.
     static constexpr const char* kFeedbackButton = "ReviewFeedback";
     static constexpr const char* kRateButton = "ReviewRate";

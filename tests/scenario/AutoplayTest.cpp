@@ -20,7 +20,7 @@ TEST(Autoplay, PlaysTheFirstLevelsOfStageZeroInEveryLanguage) {
         int startCoins = -1, seen = 0;
         while (!rt.quitRequested && rt.time.time < 400) {
             host.Step();
-            PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+            PlayerPrefsManager* store = &rt.services.Get<PlayerPrefsManager>();
             if (startCoins < 0 && rt.screens.currentScreen() == "SelectStage") startCoins = store->GetCoin();
             // Each clear moves the challenging level on and pays three coins once they land.
             const int at = store->GetLastStageLevel().levelIdx;
@@ -34,6 +34,6 @@ TEST(Autoplay, PlaysTheFirstLevelsOfStageZeroInEveryLanguage) {
         EXPECT_TRUE(rt.quitRequested);
         EXPECT_EQ(rt.exitCode, 0);
         EXPECT_EQ(seen, levels);
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetLastStageLevel(), (StageLevel{0, levels}));
+        EXPECT_EQ(rt.services.Get<PlayerPrefsManager>().GetLastStageLevel(), (StageLevel{0, levels}));
     }
 }

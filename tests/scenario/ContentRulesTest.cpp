@@ -7,8 +7,8 @@
 #include <sstream>
 #include <unicode/locid.h>
 
-#include "TempContent.h"
 #include "Scenario.h"
+#include "TempContent.h"
 #include "base/StageLevel.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
@@ -157,7 +157,7 @@ TEST(ContentRules, EachContentLanguageHasItsOwnTutorialLevels) {
         TempDir dir;
         auto host = StartPhone(c.lang, dir.path);
         ReachStageSelection(*host, c.choice);
-        ASSERT_EQ(CountryManager::Instance()->currCountryType(), c.ct);
+        ASSERT_EQ(host->runtime().services.Get<CountryManager>().currCountryType(), c.ct);
         EXPECT_EQ(GameUtil::IsTutorialLevel(c.firstStart), TutorialStep::FirstStart);
         EXPECT_EQ(GameUtil::IsTutorialLevel(c.twoWordGen), TutorialStep::TwoWordGen);
         EXPECT_EQ(GameUtil::IsTutorialLevel(c.noMatch), TutorialStep::NoMatch);
@@ -210,9 +210,9 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
         o.contentDir = content.Path();
         HeadlessHost host(o, BootGame);
         ReachStageSelection(host, nullptr);
-        ASSERT_EQ(CountryManager::Instance()->currCountryType(), CountryType::English);
+        ASSERT_EQ(host.runtime().services.Get<CountryManager>().currCountryType(), CountryType::English);
 
-        StageMapManager* maps = StageMapManager::Instance();
+        StageMapManager* maps = &host.runtime().services.Get<StageMapManager>();
         ASSERT_NE(maps, nullptr);
         ASSERT_EQ(maps->stageList.size(), shipped.stageList.size());
         const std::vector<std::string>& answers = maps->GetAnswer(withI->stageIdx, withI->levelIdx);
@@ -238,7 +238,8 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
             }
         EXPECT_EQ(differing, 0) << "first at " << first;
         // The catalogue is read the same way, so its words still match the answers.
-        const auto& catalogue = CollectingManager::Instance()->collectDic.at(CountryType::English);
+        const auto& catalogue =
+            host.runtime().services.Get<CollectingManager>().collectDic.at(CountryType::English);
         const auto& source = shippedCatalogue.collectDic.at(CountryType::English);
         ASSERT_EQ(catalogue.size(), source.size());
         for (std::size_t k = 0; k < source.size(); ++k)

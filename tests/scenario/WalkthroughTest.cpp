@@ -36,6 +36,7 @@ struct Phone {
     Runtime& rt() { return host->runtime(); }
     std::string Screen() { return rt().screens.currentScreen(); }
     Object* Find(const std::string& name) { return rt().FindObject(name); }
+    PlayerPrefsManager& Store() { return rt().services.Get<PlayerPrefsManager>(); }
     const std::vector<PopupType>& Popups() { return PopupManager::Instance()->popupStack(); }
     bool Top(PopupType t) { return !Popups().empty() && Popups().back() == t; }
     void Picture(const std::string& name) {
@@ -88,7 +89,7 @@ TEST(Walkthrough, AKoreanPlayersFirstDaysWithTheGame) {
         phone.Picture("05_level_select");
         phone.host->PressBack();
         ASSERT_TRUE(phone.host->StepUntil([&] { return phone.Screen() == "SelectStage"; }, 5));
-        coins = PlayerPrefsManager::Instance()->GetCoin();
+        coins = phone.Store().GetCoin();
     }
     {
         SCOPED_TRACE("three levels by the autoplay");
@@ -113,10 +114,10 @@ TEST(Walkthrough, AKoreanPlayersFirstDaysWithTheGame) {
         }
         ASSERT_TRUE(phone.rt().quitRequested);
         EXPECT_EQ(phone.rt().exitCode, 0);
-        reached = PlayerPrefsManager::Instance()->GetLastStageLevel();
+        reached = phone.Store().GetLastStageLevel();
         EXPECT_EQ(reached, (StageLevel{0, kLevels}));
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCoin(), coins + 3 * kLevels);
-        coins = PlayerPrefsManager::Instance()->GetCoin();
+        EXPECT_EQ(phone.Store().GetCoin(), coins + 3 * kLevels);
+        coins = phone.Store().GetCoin();
     }
     {
         SCOPED_TRACE("the collection and the switch to English");
@@ -147,7 +148,7 @@ TEST(Walkthrough, AKoreanPlayersFirstDaysWithTheGame) {
         phone.Tap("Language_English", 0.2f);
         ASSERT_TRUE(phone.host->StepUntil([&] { return phone.Screen() == "SelectStage"; }, 10));
         phone.host->StepSeconds(0.8f);
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCountryType(), CountryType::English);
+        EXPECT_EQ(phone.Store().GetCountryType(), CountryType::English);
         EXPECT_NE(phone.Progress().find(">0<"), std::string::npos)
             << "English puzzles have their own progress: " << phone.Progress();
         phone.Picture("12_stage_select_english");
@@ -157,7 +158,7 @@ TEST(Walkthrough, AKoreanPlayersFirstDaysWithTheGame) {
         Phone phone(data.path);
         ASSERT_TRUE(phone.host->StepUntil([&] { return phone.Screen() == "SelectStage"; }, 10));
         phone.host->StepSeconds(0.8f);
-        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+        PlayerPrefsManager* store = &phone.Store();
         EXPECT_EQ(store->GetCountryType(), CountryType::English);
         phone.Picture("13_after_restart");
         // Back to the Korean puzzles: where the player left them.
@@ -165,8 +166,8 @@ TEST(Walkthrough, AKoreanPlayersFirstDaysWithTheGame) {
         phone.Tap("Language_Korean", 0.2f);
         ASSERT_TRUE(phone.host->StepUntil([&] { return phone.Screen() == "SelectStage"; }, 10));
         phone.host->StepSeconds(0.8f);
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetLastStageLevel(), reached);
-        EXPECT_EQ(PlayerPrefsManager::Instance()->GetCoin(), coins) << "each language keeps its own coins";
+        EXPECT_EQ(phone.Store().GetLastStageLevel(), reached);
+        EXPECT_EQ(phone.Store().GetCoin(), coins) << "each language keeps its own coins";
         EXPECT_NE(phone.Progress().find(">" + std::to_string(kLevels) + "<"), std::string::npos)
             << phone.Progress();
         phone.Tap("playButton", 1.0f);

@@ -16,11 +16,6 @@ public:
     // Receives one diagnostic line.
     using LogSink = std::function<void(std::string_view)>;
 
-    // The run's word catalogue manager (one per game run, made at start-up), reached the way the screens
-    // expect; throws MissingService in a run that has none (there must be a current run). Defined on the
-    // game side (src/playerdata/RunManagers.cpp).
-    static CollectingManager* Instance();
-
     // Reads and parses <contentDir>/collection/<Language>.txt for the five languages (Korean, English,
     // Japanese, Simplified Chinese, Traditional Chinese), upper-casing words with the rules of culture (the
     // device's language tag in the game, "tr-TR", "en-US"); a missing file is logged and gives an empty

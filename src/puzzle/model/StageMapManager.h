@@ -18,11 +18,6 @@ public:
     // Receives one diagnostic line.
     using LogSink = std::function<void(std::string_view)>;
 
-    // The run's stage map manager (one per game run, made at start-up), reached the way the screens expect;
-    // throws MissingService in a run that has none (there must be a current run). Defined on the game side
-    // (src/playerdata/RunManagers.cpp).
-    static StageMapManager* Instance();
-
     // Lists the stage files of <contentDir>/stages/<Language>/ (stage_*.txt, in name order) without reading
     // them; a missing language folder gives that language no stages. Levels are upper-cased with the rules
     // of culture (the device's language tag in the game, "tr-TR", "en-US") when they are loaded.

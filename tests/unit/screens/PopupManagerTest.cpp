@@ -293,7 +293,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     Options o;
     o.scene = SceneType::InGame;
     Open(o);
-    std::vector<std::string> words = CollectingManager::Instance()->GetAllWordByIdx(0);
+    std::vector<std::string> words = game().collection.GetAllWordByIdx(0);
     ASSERT_GE(words.size(), 2u);
     const std::string total = std::to_string(words.size());
     auto* detail = PopupOf<CollectDetailPopup>(PopupType::CollectDetailPopup);
@@ -304,7 +304,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::CollectDetailPopup}));
     EXPECT_TRUE(DimmingOn());
     EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + total + "</color>");
-    EXPECT_EQ(detail->titleText->text, CollectingManager::Instance()->currCollectList[0].categoryName);
+    EXPECT_EQ(detail->titleText->text, game().collection.currCollectList[0].categoryName);
     EXPECT_TRUE(detail->isReward());
     ASSERT_EQ(detail->wordList.size(), 1u);
     EXPECT_EQ(detail->wordList[0]->text, words[0]) << "a collected word is written out";
