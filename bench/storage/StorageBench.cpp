@@ -113,7 +113,7 @@ void BM_StoreStartupLoad(benchmark::State& state) {
             for (size_t i = 0; i < list.size(); ++i)
                 for (int w = 0; w < 5; ++w)
                     list[i].elementList.push_back("WORD" + std::to_string(i * 10 + w));
-        store.SaveCollectingDic(coll);
+        store.SaveColletingDic(coll);
         store.SetTutorialStep(3, false);
     }
     Samples samples;

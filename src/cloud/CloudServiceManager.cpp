@@ -95,7 +95,7 @@ void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& er
         if (user.failure == CloudSignInFailure::Unreachable) flag = 0;
     }
     SetFailFlag(flag);
-    Log::Info(std::string("[QZ] KEY VALUE STORE INITIALIZED: ") + CloudServiceInitStateName(CloudInitState));
+    Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
 }
 
 void CloudServiceManager::OnKeyValueStoreDidSynchroniseEvent(bool result) {
@@ -266,7 +266,7 @@ void CloudServiceManager::RecoverCloudData() {
             CollectionDic merged = store_.GetCollectingDic();
             for (auto& [ct, list] : *collection)
                 merged[ct] = list;
-            store_.SaveCollectingDic(merged);
+            store_.SaveColletingDic(merged);
         } else {
             Log::Info("[QZ] CLOUD COLLECTING IS NULL!!");
         }

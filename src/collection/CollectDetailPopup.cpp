@@ -95,7 +95,7 @@ void CollectDetailPopup::PreInit() {
     if (collectRewardObj) collectRewardObj->SetActive(false);
 }
 
-void CollectDetailPopup::ShowCollectDetailPopup(int categoryIdx, const std::string& mainImg, int totalCnt,
+void CollectDetailPopup::ShowCollectDetailPouup(int categoryIdx, const std::string& mainImg, int totalCnt,
                                                 const std::string& countMarkText,
                                                 const std::vector<std::string>& allWords, bool isRewared,
                                                 std::function<void()> onHidden) {
@@ -215,7 +215,7 @@ void CollectDetailPopup::ReturnItems() {
 void ShowCollectDonePopup(PopupManager& popups, int categoryIdx, std::function<void()> onHidden) {
     popups.ShowPopupWith(PopupType::CollectDetailPopup, [&](BasePopup& p) {
         CollectCount count = CountCategory(GameContext::Of(p.runtime()), categoryIdx);
-        static_cast<CollectDetailPopup&>(p).ShowCollectDetailPopup(categoryIdx, "", count.total,
+        static_cast<CollectDetailPopup&>(p).ShowCollectDetailPouup(categoryIdx, "", count.total,
                                                                    CollectCountMark(count.got, count.total),
                                                                    count.allWords, true, std::move(onHidden));
     });

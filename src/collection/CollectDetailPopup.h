@@ -85,7 +85,7 @@ public:
     // Fills the popup for a category and shows it; `mainImg` (a sprite, may be empty: the
     // category's own icon) heads it; with `isRewared` it pays the reward; `onHidden` (may be
     // empty) runs once when it closes (the grid waits for it).
-    void ShowCollectDetailPopup(int categoryIdx, const std::string& mainImg, int totalCnt,
+    void ShowCollectDetailPouup(int categoryIdx, const std::string& mainImg, int totalCnt,
                                 const std::string& countMarkText, const std::vector<std::string>& allWords,
                                 bool isRewared, std::function<void()> onHidden);
     // The close control: `onClose` when set, else the popup stack's close.

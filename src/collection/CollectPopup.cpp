@@ -149,7 +149,7 @@ void CollectPopup::OnPressedSeeMore(int categoryIdx) {
     const size_t i = size_t(categoryIdx);
     const std::string icon = c.got == c.total ? At(collectIcons, i) : At(grayCollectIcons, i);
     const CollectCell* cell = collectCellList[i].get();
-    detailPopup->ShowCollectDetailPopup(categoryIdx, icon, c.total, cell ? cell->GetCountString() : "",
+    detailPopup->ShowCollectDetailPouup(categoryIdx, icon, c.total, cell ? cell->GetCountString() : "",
                                         c.allWords, false, nullptr);
 }
 

@@ -52,14 +52,14 @@ std::string GameUtil::GetTextValue(Runtime& rt, const std::string& key) {
     return ShapedPlain(rt, rt.services.Get<Texts>().Get(key));
 }
 
-std::string GameUtil::GetFormattedTextValue(const std::string& key, int value, Text* text) {
+std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Text* text) {
     Runtime& rt = RunOf(text);
     std::string s = Formatted(rt, key, value);
     text->font = Country(rt).GetCurrFont(s);
     return ShapedFormatted(rt, std::move(s));
 }
 
-std::string GameUtil::GetFormattedTextValue(Runtime& rt, const std::string& key, int value) {
+std::string GameUtil::GetFormatedTextValue(Runtime& rt, const std::string& key, int value) {
     return ShapedFormatted(rt, Formatted(rt, key, value));
 }
 

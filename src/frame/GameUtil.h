@@ -19,9 +19,9 @@ struct GameUtil {
     // The localised text of `key` for no element (a notification, an alert's line).
     static std::string GetTextValue(Runtime& rt, const std::string& key);
     // The same with every "XX" replaced by `value`, setting the font of `text` (never null).
-    static std::string GetFormattedTextValue(const std::string& key, int value, Text* text);
+    static std::string GetFormatedTextValue(const std::string& key, int value, Text* text);
     // The formatted text for no element.
-    static std::string GetFormattedTextValue(Runtime& rt, const std::string& key, int value);
+    static std::string GetFormatedTextValue(Runtime& rt, const std::string& key, int value);
     // True for Korean and Japanese: the phones whose first start asks which puzzles to play.
     static bool IsSelectLanguegePackCountry(CountryType ct);
     // Screen width in units of a 1280-high reference canvas.

@@ -128,7 +128,7 @@ void Brimvale::InitLevelButtons() {
         if (Object* l = labelParent ? res.Instantiate(levelLabelTemplate, labelParent) : nullptr) {
             l->rect().anchoredPosition = {0, y};
             if (auto* t = l->GetComponent<Text>()) {
-                t->text = GameUtil::GetFormattedTextValue("levelButton", i + 1, t);
+                t->text = GameUtil::GetFormatedTextValue("levelButton", i + 1, t);
                 // Played levels of this stage keep the template's colour.
                 const bool played = stage == challenging.stageIdx && i < challenging.levelIdx;
                 if (type == ButtonType::Locked)

@@ -17,7 +17,7 @@ void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
     myLvIndex = levelIdx;
     buttonType_ = type;
     Text* label = levelText.get();
-    if (label) label->text = GameUtil::GetFormattedTextValue("levelButton", levelIdx + 1, label);
+    if (label) label->text = GameUtil::GetFormatedTextValue("levelButton", levelIdx + 1, label);
     const StageTheme theme = GameColor::GetCurrTheme();
     const bool open = type != ButtonType::Locked;
     if (Image* bg = buttonBg.get()) bg->color = (*theme.lvButtons)[open ? 0 : 1];

@@ -35,7 +35,7 @@ void SelectLevelController::Start() {
     if (Image* bg = background.get()) bg->color = theme.bg;
     for (auto& b : coloringButtons)
         if (b) b->color = (*theme.buttons)[0];
-    if (Text* t = stageText.get()) t->text = GameUtil::GetFormattedTextValue("stageTitle", stage + 1, t);
+    if (Text* t = stageText.get()) t->text = GameUtil::GetFormatedTextValue("stageTitle", stage + 1, t);
 
     BackKeyManager* back = BackKeyManager::Instance();
     back->InitBackKeyMgr();

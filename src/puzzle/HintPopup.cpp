@@ -14,10 +14,9 @@
 void HintPopup::PreInit() {
     BasePopup::PreInit();
     if (descText)
-        descText->text =
-            GameUtil::GetFormattedTextValue("useHintDesc", GlobalValue::hintCost, descText.get());
+        descText->text = GameUtil::GetFormatedTextValue("useHintDesc", GlobalValue::hintCost, descText.get());
     if (costText)
-        costText->text = GameUtil::GetFormattedTextValue("coin", GlobalValue::hintCost, costText.get());
+        costText->text = GameUtil::GetFormatedTextValue("coin", GlobalValue::hintCost, costText.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     StageTheme theme = GameColor::GetCurrTheme();
     if (buyButton) buyButton->color = (*theme.buttons)[0];

@@ -67,7 +67,7 @@ void InGameController::StartGame() {
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =
-            CultureCase::ToUpperUtf8(GameUtil::GetFormattedTextValue("levelButton", gv.currLevelIdx + 1, t),
+            CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", gv.currLevelIdx + 1, t),
                                      runtime().device.languageTag);
     isPlaying_ = true;
 
@@ -113,7 +113,7 @@ void InGameController::ClearGame(bool isCollectEffect) {
 Routine InGameController::ClearInGameScene(bool isCollectEffect) {
     GameContext::Of(runtime()).toasts.ResetMessageQueue();
     co_await WaitForSeconds{endDelay + (isCollectEffect ? effDelay : 0.f)};
-    solvingArea->ShowCollectingDonePopup();
+    solvingArea->ShowCollectingDonePoup();
     while (solvingArea && solvingArea->collecting().isWaitingResult())
         co_await NextFrame{};
     ReleaseGame();

@@ -101,7 +101,7 @@ bool SolvingArea::UseHint() {
     return AnswerHints(answers_, Game().store).RevealOne(GameUtil::IsLastStage());
 }
 
-void SolvingArea::ShowCollectingDonePopup() {
+void SolvingArea::ShowCollectingDonePoup() {
     collecting_.ShowPending(Game().popups, [grid = Ref<SolvingArea>(this)] {
         if (grid) grid->collecting_.Closed();
     });
@@ -164,7 +164,7 @@ void SolvingArea::LandInRow(std::size_t answer) {
 bool SolvingArea::CheckCollecting() {
     const WordCollecting::Found got = collecting_.Record(Game(), trace_.letters());
     if (got == WordCollecting::Found::Nothing) return false;
-    if (got == WordCollecting::Found::CompletedCategory) Invoke([this] { ShowCollectingDonePopup(); }, 2);
+    if (got == WordCollecting::Found::CompletedCategory) Invoke([this] { ShowCollectingDonePoup(); }, 2);
     StartCollectEffect();
     return true;
 }

@@ -63,7 +63,7 @@ public:
     // Reveals one letter; false when nothing is left to reveal.
     bool UseHint();
     // Shows the pending category-complete popup, if any.
-    void ShowCollectingDonePopup();
+    void ShowCollectingDonePoup();
     // The primary pointer's state.
     void SetIsPressed(bool isPress);
     // Offers a block to the trace.

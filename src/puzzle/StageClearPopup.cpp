@@ -21,9 +21,9 @@ void StageClearPopup::ShowPopup() {
     if (Image* img = ribbonImg.get(); img && !ribbonSprite.empty()) img->sprite = ribbonSprite[size_t(s % 3)];
     if (Text* t = stageText.get()) {
         // From the eleventh stage on, stages count from 1 again under the "big" badge.
-        t->text = s < 10 ? GameUtil::GetFormattedTextValue("stageTitle", s + 1, t)
+        t->text = s < 10 ? GameUtil::GetFormatedTextValue("stageTitle", s + 1, t)
                          : GameUtil::GetTextValue("big", t) + " " +
-                               GameUtil::GetFormattedTextValue("stageTitle", s - 9, t);
+                               GameUtil::GetFormatedTextValue("stageTitle", s - 9, t);
     }
     if (Text* t = unlockText.get()) {
         t->text = GameUtil::GetTextValue("unlock", t);

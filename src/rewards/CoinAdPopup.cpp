@@ -13,7 +13,7 @@ void CoinAdPopup::PreInit() {
     BasePopup::PreInit();
     if (descText)
         descText->text =
-            GameUtil::GetFormattedTextValue("coinAdDesc", GlobalValue::hintCostMultiple, descText.get());
+            GameUtil::GetFormatedTextValue("coinAdDesc", GlobalValue::hintCostMultiple, descText.get());
     if (costText) costText->text = std::to_string(GlobalValue::adCost);
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());

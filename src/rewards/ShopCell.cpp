@@ -22,7 +22,7 @@ void ShopCell::InitShopCell(ShopCellType cellType, const std::string& label, int
     if (buyButtonText) buyButtonText->text = GameUtil::GetTextValue("watch", buyButtonText.get());
     if (productNameText)
         productNameText->text =
-            GameUtil::GetFormattedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
+            GameUtil::GetFormatedTextValue("freeCoin", GlobalValue::adCost, productNameText.get());
     if (buyButtonImg) buyButtonImg->color = GameColor::hexToColor(kAdButtonColor);
     object()->AddComponent<CoolTimeButton>()->InitCoolTimeButton(buyButtonImg.get(), buyButtonText.get());
     if (watchAdsImage) watchAdsImage->object()->SetActive(true);

@@ -16,7 +16,7 @@ void ShowAdPopup::PreInit() {
     BasePopup::PreInit();
     if (showAdDesc)
         showAdDesc->text =
-            GameUtil::GetFormattedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
+            GameUtil::GetFormatedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
     StageTheme theme = GameColor::GetCurrTheme();

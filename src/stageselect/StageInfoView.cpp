@@ -50,8 +50,8 @@ void StageInfoView::InitStageInfoView(int startStageIdx) {
 }
 
 std::string StageInfoView::StageTitle(int stageIdx, bool isChinese, Text& text) {
-    if (stageIdx < kBigFrom) return GameUtil::GetFormattedTextValue("stageTitle", stageIdx + 1, &text);
-    std::string title = GameUtil::GetFormattedTextValue("stageTitle", stageIdx - (kBigFrom - 1), &text);
+    if (stageIdx < kBigFrom) return GameUtil::GetFormatedTextValue("stageTitle", stageIdx + 1, &text);
+    std::string title = GameUtil::GetFormatedTextValue("stageTitle", stageIdx - (kBigFrom - 1), &text);
     if (isChinese) title.insert(LastCharStart(title), text.runtime().services.Get<Texts>().Get("big"));
     return title;
 }

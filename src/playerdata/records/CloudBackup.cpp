@@ -113,7 +113,7 @@ bool CloudBackup::Restore(PlayerPrefsManager& store, const std::string& name, st
         CollectionDic merged = store.GetCollectingDic();
         for (const auto& [ct, list] : *collection)
             merged[ct] = list;
-        store.SaveCollectingDic(merged);
+        store.SaveColletingDic(merged);
     }
     if (misc) store.SetUserMiscInfo(*misc);
     return true;

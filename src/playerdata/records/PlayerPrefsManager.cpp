@@ -75,7 +75,7 @@ int PlayerPrefsManager::GetCollectingDoneIdx(const std::string& word) {
     return newPrefsMgr.Collection().GetCollectingDoneIdx(word);
 }
 
-bool PlayerPrefsManager::SaveCollectingDic(const CollectionDic& newColl) {
+bool PlayerPrefsManager::SaveColletingDic(const CollectionDic& newColl) {
     // A collection from elsewhere (the cloud, a backup) comes with coins that already hold its rewards:
     // its paid lists are made anew from what it has complete, so nothing is paid twice.
     bool ok = newPrefsMgr.Progress().DropPaidCategories();

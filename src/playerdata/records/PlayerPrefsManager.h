@@ -76,7 +76,7 @@ public:
     // The index of the category `word` has just completed, or 99.
     int GetCollectingDoneIdx(const std::string& word);
     // Makes `newColl` the live collection and saves it.
-    bool SaveCollectingDic(const CollectionDic& newColl);
+    bool SaveColletingDic(const CollectionDic& newColl);
 
     // ---- rewarded-video counters ----
     // The live counters (callers change them in place and pass them back to SetAdVideoInfo).

@@ -75,9 +75,9 @@ TEST(TextLookup, LookupSetsTheElementsFont) {
 
 TEST(TextLookup, FormattedReplacesEveryXX) {
     Phone p("en-US", CountryType::English, {{"twice", "XX coins now, XX later"}});
-    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", 60), "60 coins now, 60 later");
-    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", 0), "0 coins now, 0 later");
-    EXPECT_EQ(GameUtil::GetFormattedTextValue(p.rt, "twice", -5), "-5 coins now, -5 later");
+    EXPECT_EQ(GameUtil::GetFormatedTextValue(p.rt, "twice", 60), "60 coins now, 60 later");
+    EXPECT_EQ(GameUtil::GetFormatedTextValue(p.rt, "twice", 0), "0 coins now, 0 later");
+    EXPECT_EQ(GameUtil::GetFormatedTextValue(p.rt, "twice", -5), "-5 coins now, -5 later");
 }
 
 TEST(TextLookup, InterfaceLanguageAndSuggestedContent) {
@@ -111,7 +111,7 @@ TEST(TextLookup, ArabicPlainAndFormattedDiffer) {
             {{"plain", "\u0645\u064E\u0631\u062D\u0644\u0629 3"},
              {"fmt", "\u0645\u064E\u0631\u062D\u0644\u0629 XX"}});
     std::string plain = GameUtil::GetTextValue(p.rt, "plain");
-    std::string formatted = GameUtil::GetFormattedTextValue(p.rt, "fmt", 3);
+    std::string formatted = GameUtil::GetFormatedTextValue(p.rt, "fmt", 3);
     EXPECT_NE(plain.find("\u0663"), std::string::npos) << "plain texts get Eastern Arabic digits";
     EXPECT_EQ(plain.find("\u064E"), std::string::npos) << "and lose their diacritics";
     EXPECT_NE(formatted.find('3'), std::string::npos) << "formatted texts keep Western digits";

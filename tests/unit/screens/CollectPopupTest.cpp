@@ -67,7 +67,7 @@ TEST_F(Collect, TheDetailLaysWordsOutByTheirCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         std::vector<std::string> words(all.begin(), all.begin() + long(c.n));
-        d->ShowCollectDetailPopup(0, "", int(c.n), "", words, false, nullptr);
+        d->ShowCollectDetailPouup(0, "", int(c.n), "", words, false, nullptr);
         EXPECT_FLOAT_EQ(d->marginY, c.marginY);
         auto placed = Placed(d);
         ASSERT_EQ(placed.size(), c.n);
@@ -96,7 +96,7 @@ TEST_F(Collect, TheDetailLaysWordsOutByTheirCount) {
 TEST_F(Collect, ALongWordsRowIsScaledDown) {
     Open();
     CollectDetailPopup* d = List()->detailPopup.get();
-    d->ShowCollectDetailPopup(0, "", 2, "", {"ABCDE", "ABCDEFGHIJ"}, false, nullptr);
+    d->ShowCollectDetailPouup(0, "", 2, "", {"ABCDE", "ABCDEFGHIJ"}, false, nullptr);
     ASSERT_EQ(d->ansCellList.size(), 2u);
     EXPECT_NEAR(d->ansCellList[0]->rect().localScale.x, 0.6f, 1e-5f);
     EXPECT_NEAR(d->ansCellList[1]->rect().localScale.x, 0.3f, 1e-5f);

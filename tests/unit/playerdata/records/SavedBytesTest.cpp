@@ -56,7 +56,7 @@ void PlaySession(MemoryFileSystem& fs, TestGame& game) {
     store = StartStore(fs, game);
     CollectionDic coll = store->GetCollectingDic();
     coll[CountryType::Korean] = {{"동물", {"개"}}, {"old", {"x"}}};
-    store->SaveCollectingDic(coll);
+    store->SaveColletingDic(coll);
     UserInfoDic records = store->GetUserInfoDic();
     records[CountryType::Korean] = std::make_shared<UserInfo>();
     records[CountryType::Korean]->coin = 7;
