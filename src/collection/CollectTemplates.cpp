@@ -27,14 +27,6 @@ using namespace UiBuild;
 namespace {
 using namespace PopupLook;
 
-Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
-    auto* s = o->AddComponent<Shadow>();
-    s->effectColor = {0, 0, 0, alpha};
-    s->effectDistance = {0, -distance};
-    s->softness = softness;
-    return s;
-}
-
 // A row: the emblem, the name over the count, and the see-more link on the right.
 Object* BuildCollectCell(Object* parent) {
     Image* row = ImageAt(parent, "CollectCell", "", kCream, {540, 118});

@@ -68,6 +68,14 @@ inline void SoftShadow(Object* o, float alpha, Vec2 distance = {0, -4}) {
     s->effectColor = {0, 0, 0, alpha};
     s->effectDistance = distance;
 }
+// A soft shadow `distance` below the object, blurred over `softness`.
+inline Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
+    auto* s = o->AddComponent<Shadow>();
+    s->effectColor = {0, 0, 0, alpha};
+    s->effectDistance = {0, -distance};
+    s->softness = softness;
+    return s;
+}
 
 // A white rounded panel with a soft shadow: the root of a popup, hidden until shown.
 template <class P> P* Panel(Object* parent, const std::string& name, Vec2 size) {

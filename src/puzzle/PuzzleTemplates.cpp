@@ -134,14 +134,6 @@ Object* BuildHintPopup(Object* parent) {
     return p->object();
 }
 
-Shadow* SoftShadow(Object* o, float alpha, float distance, float softness) {
-    auto* s = o->AddComponent<Shadow>();
-    s->effectColor = {0, 0, 0, alpha};
-    s->effectDistance = {0, -distance};
-    s->softness = softness;
-    return s;
-}
-
 // Over a found word: the glowing bar, a star ring, a star that flies to the collection icon and
 // four sparkles; the icon shakes when the star lands.
 Object* BuildCollectEffect(Object* parent) {
