@@ -13,6 +13,7 @@
 #include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/SceneType.h"
 #include "frame/StartScreens.h"
+#include "frame/StartupParticipants.h"
 #include "frame/Toast.h"
 #include "gameui/GameContext.h"
 #include "gameui/GameUiTemplates.h"
@@ -72,7 +73,7 @@ void BootGame(Runtime& rt) {
     Log::SetEnabled(false);
     rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
     GameContext& game = StartGameServices(rt);
-    StartupParticipants::Run().Join(rt.services.Provide<NewCrossPromotion::CrossPromotionStartup>(
+    rt.services.Get<StartupParticipants>().Join(rt.services.Provide<NewCrossPromotion::CrossPromotionStartup>(
         std::make_unique<NewCrossPromotion::CrossPromotionStartup>(
             game.Get<NewCrossPromotion::NewCrossPromotionManager>())));
     Object* events = rt.CreateObject("StoreAppEvents");

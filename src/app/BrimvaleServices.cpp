@@ -109,7 +109,6 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     s.Provide<PlayerSettingsStore>(*this);
     s.Provide<LanguageContent>(*this);
     s.Provide<ChallengingLevel>(*this);
-    StartupParticipants::Run().Join(*this);
 }
 
 BrimvaleServices::~BrimvaleServices() = default;

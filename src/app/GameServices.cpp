@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "app/BrimvaleServices.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/SoundManager.h"
+#include "frame/StartupParticipants.h"
 #include "frame/Toast.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -29,6 +31,9 @@ template <class T> T& Start(Runtime& rt) {
 } // namespace
 
 GameContext& StartGameServices(Runtime& rt) {
+    ServiceRegistry& s = rt.services;
+    // The game's own services join the start-up first, before any room's participant.
+    s.Provide<StartupParticipants>(std::make_unique<StartupParticipants>()).Join(s.Get<BrimvaleServices>());
     Start<ADManager>(rt);
     CountryManager& country = Start<CountryManager>(rt);
     Start<NewCrossPromotion::NewCrossPromotionManager>(rt);
@@ -37,7 +42,6 @@ GameContext& StartGameServices(Runtime& rt) {
     Start<BackKeyManager>(rt);
     ToastManager& toasts = Start<ToastManager>(rt);
     Start<NativeReviewManager>(rt);
-    ServiceRegistry& s = rt.services;
     return s.Provide<GameContext>(
         std::make_unique<GameContext>(rt, s.Get<PlayerPrefsManager>(), s.Get<StageMapManager>(),
                                       s.Get<CollectingManager>(), country, sound, toasts, popups));

@@ -5,12 +5,12 @@
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "frame/Splash.h"
-#include "frame/StartupParticipant.h"
+#include "frame/StartupParticipants.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 
 void Loading::Start() {
-    StartupParticipants& participants = StartupParticipants::Run();
+    const StartupParticipants& participants = runtime().services.Get<StartupParticipants>();
     participants.Each([](StartupParticipant& p) { p.OnStartScreen(); });
     if (GlobalValue::Run().nextScene == SceneTypeName(SceneType::SelectStage))
         participants.Each([](StartupParticipant& p) { p.OnLoadingToStageSelect(); });

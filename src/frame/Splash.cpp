@@ -6,7 +6,7 @@
 #include "frame/GlobalValue.h"
 #include "frame/PlayerSettingsStore.h"
 #include "frame/SceneType.h"
-#include "frame/StartupParticipant.h"
+#include "frame/StartupParticipants.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -68,13 +68,14 @@ void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage.get(), splash, 
 void Splash::Start() {
     Runtime& rt = runtime();
     GlobalValue& gv = GlobalValue::Run();
+    const StartupParticipants& participants = rt.services.Get<StartupParticipants>();
     if (gv.isFirstAccess) {
         rt.time.targetFrameRate = 60; // one pointer only: the input layer tracks a single pointer
         Log::SetEnabled(false);
         rt.tweens->Init(true, true, true);
-        StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnFirstSplash(); });
+        participants.Each([](StartupParticipant& p) { p.OnFirstSplash(); });
     }
-    StartupParticipants::Run().Each([](StartupParticipant& p) { p.OnStartScreen(); });
+    participants.Each([](StartupParticipant& p) { p.OnStartScreen(); });
     CountryManager& cm = rt.services.Get<CountryManager>();
     cm.SetLanguage();
     if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(rt.device);

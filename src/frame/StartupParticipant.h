@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 // A room above the frame that joins the start-up (the reminders, the cloud, the free-coin videos,
 // the cross-promotion): the splash and loading screens call these at their fixed steps, in the order
@@ -13,20 +12,4 @@ public:
     virtual void OnStartScreen() {}
     // When the loading screen starts on its way to the stage select.
     virtual void OnLoadingToStageSelect() {}
-};
-
-// The participants of the running game: run-long objects that live as long as the run.
-class StartupParticipants {
-public:
-    // The running game's list.
-    static StartupParticipants& Run();
-    void Join(StartupParticipant& p) { list_.push_back(&p); }
-    // Calls `step` of every participant in joining order.
-    template <class Step> void Each(Step step) const {
-        for (StartupParticipant* p : std::vector<StartupParticipant*>(list_))
-            step(*p);
-    }
-
-private:
-    std::vector<StartupParticipant*> list_;
 };
