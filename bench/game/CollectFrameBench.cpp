@@ -7,7 +7,7 @@
 #include "app/Boot.h"
 #include "collection/CollectDetailPopup.h"
 #include "collection/CollectPopup.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
@@ -23,9 +23,7 @@ void BM_FrameCollection(benchmark::State& state) {
     HeadlessHost host(PhoneOptions("en-US", ""), BootGame);
     Runtime& rt = host.runtime();
     host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
-    GlobalValue::Run().currStageIdx = 0;
-    GlobalValue::Run().currLevelIdx = 1;
-    rt.screens.LoadScreen("InGame");
+    rt.services.Get<ScreenFlow>().PlayLevel({0, 1});
     host.StepSeconds(0.5f);
     PopupManager* popups = &GameContext::Of(rt).popups;
     while (!popups->popupStack().empty())

@@ -8,7 +8,7 @@
 #include "Scenario.h"
 #include "TallStageContent.h"
 #include "app/Boot.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
@@ -29,8 +29,6 @@ struct TallPhone {
                                               BootGame);
         host->StepUntil([&] { return host->runtime().screens.currentScreen() == "SelectStage"; }, 10);
         GameContext::Of(host->runtime()).store.SetLastStageLevel(11, 50);
-        GlobalValue::Run().currStageIdx = 11;
-        GlobalValue::Run().currLevelIdx = 50;
     }
     ~TallPhone() {
         host.reset();
@@ -41,7 +39,7 @@ struct TallPhone {
     // of one frame, the screen starts in the next).
     Brimvale* Open() {
         Runtime& rt = host->runtime();
-        rt.screens.LoadScreen("SelectLevel");
+        rt.services.Get<ScreenFlow>().ToLevelSelect({11, 50});
         for (int frame = 0; frame < 4; ++frame) {
             host->Step(1);
             Brimvale* b = rt.FindComponent<Brimvale>();

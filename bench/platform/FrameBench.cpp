@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/Boot.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/ui/Button.h"
@@ -185,9 +185,7 @@ static void BM_FrameInGame(benchmark::State& state) {
                     most = maps->GetAnswer(s, l).size();
                     busiest = {s, l};
                 }
-        GlobalValue::Run().currStageIdx = busiest.stageIdx;
-        GlobalValue::Run().currLevelIdx = busiest.levelIdx;
-        host.runtime().screens.LoadScreen("InGame");
+        host.runtime().services.Get<ScreenFlow>().PlayLevel(busiest);
         host.StepSeconds(1.5f); // blocks grown, caches warm, as in play
         host.Render();
         float t = 0;

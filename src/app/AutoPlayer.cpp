@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/PopupManager.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
@@ -95,9 +95,6 @@ private:
             if (Screen() != "InGame") {
                 // Play the challenging level: through the stage and level selections.
                 StageLevel at = PlayerPrefsManager::Instance()->GetLastStageLevel();
-                GlobalValue& gv = GlobalValue::Run();
-                gv.currStageIdx = at.stageIdx;
-                gv.currLevelIdx = at.levelIdx;
                 // On the level select, the challenging level's button, once any offer is closed.
                 for (const std::string& button :
                      {std::string("playButton"), Brimvale::ButtonName(at.levelIdx)}) {
@@ -126,8 +123,7 @@ private:
                 },
                 10, &ok));
             if (!ok) co_return Fail("no level in play");
-            const GlobalValue& gv = GlobalValue::Run();
-            const StageLevel level{gv.currStageIdx, gv.currLevelIdx};
+            const StageLevel level = rt.services.Get<ScreenFlow>().Place();
             co_await WaitForSeconds{paced ? 0.8f : 0.3f};
             // Popups over the grid (tutorials, notices) close with the back key, as a player would.
             while (Covered()) {

@@ -12,6 +12,7 @@
 #include "crosspromotion/CrossPromotionStartup.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/StartScreens.h"
 #include "frame/StartupParticipants.h"
 #include "frame/Toast.h"
@@ -92,5 +93,5 @@ void BootGame(Runtime& rt) {
     RegisterInGameScreen(rt.resources);
     RegisterSelectStageScreen(rt.resources);
     RegisterSelectLevelScreen(rt.resources);
-    rt.screens.Activate(SceneTypeName(SceneType::Splash));
+    rt.services.Get<ScreenFlow>().Begin();
 }

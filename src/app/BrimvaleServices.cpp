@@ -2,7 +2,6 @@
 
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
-#include "frame/GlobalValue.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/services/CloudBackends.h"
@@ -51,13 +50,8 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
     // never with the process's locale.
     stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
-    // The tutorial tables are content too: filled once per run from the one shipped file.
-    GlobalValue& gv = GlobalValue::Run();
-    for (const auto& [ct, at] : TutorialLevels::Load(content).byLanguage) {
-        gv.tuto1[ct] = at[0];
-        gv.tuto2[ct] = at[1];
-        gv.tuto3[ct] = at[2];
-    }
+    // The tutorial places are content too: read once per run from the one shipped file.
+    tutorials_ = std::make_unique<TutorialLevels>(TutorialLevels::Load(content));
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
 
     PlayerPrefsEnv env;
@@ -109,6 +103,7 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     s.Provide<PlayerSettingsStore>(*this);
     s.Provide<LanguageContent>(*this);
     s.Provide<ChallengingLevel>(*this);
+    s.Provide<TutorialPlaces>(*this);
 }
 
 BrimvaleServices::~BrimvaleServices() = default;
@@ -123,6 +118,10 @@ void BrimvaleServices::SwitchTo(CountryType ct) {
     stageMaps_->ChangeStageMap(ct);
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
+TutorialStep BrimvaleServices::TutorialAt(CountryType ct, StageLevel sl) {
+    const int32_t at = tutorials_->TutorialAt(ct, sl);
+    return at < 0 ? TutorialStep::AllClear : static_cast<TutorialStep>(at);
+}
 void BrimvaleServices::OnFirstSplash() {
     NotificationManager::InitNotification(rt_);
     cloud_->InitCloudServiceManager();

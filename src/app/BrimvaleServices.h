@@ -8,6 +8,7 @@
 #include "frame/LanguageContent.h"
 #include "frame/PlayerSettingsStore.h"
 #include "frame/StartupParticipant.h"
+#include "frame/TutorialPlaces.h"
 #include "playerdata/records/StoreNotice.h"
 
 class Runtime;
@@ -21,15 +22,17 @@ class PlayerPrefsManager;
 class LocalizationTexts;
 class CloudKeyValueStore;
 class CloudServiceManager;
+struct TutorialLevels;
 
-// The game's own services of a run: settings, the localisation tables, the stage maps and word
-// catalogues of the content folder, and the local player store on the data folder. Construction
-// reads every content file, starts the store and installs each piece in the run's registry under
-// its narrow interface; a broken content file throws with a message naming the file and line.
-// It lives exactly as long as the run (the registry owns it and lets it go last).
+// The game's own services of a run: settings, the localisation tables, the stage maps, tutorial places
+// and word catalogues of the content folder, and the local player store on the data folder.
+// Construction reads every content file, starts the store and installs each piece in the run's
+// registry under its narrow interface; a broken content file throws with a message naming the file
+// and line. It lives exactly as long as the run (the registry owns it and lets it go last).
 class BrimvaleServices : public PlayerSettingsStore,
                          public LanguageContent,
                          public ChallengingLevel,
+                         public TutorialPlaces,
                          public StartupParticipant {
 public:
     explicit BrimvaleServices(Runtime& rt);
@@ -40,6 +43,7 @@ public:
     bool SoundSetting() override;
     void SwitchTo(CountryType ct) override;
     StageLevel LastStageLevel() override;
+    TutorialStep TutorialAt(CountryType ct, StageLevel sl) override;
     void OnFirstSplash() override;
     // The splash and the loading screen start with no free-coin buttons.
     void OnStartScreen() override;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<Localization> localization_;
     std::unique_ptr<LocalizationTexts> texts_;
     std::unique_ptr<StageMapManager> stageMaps_;
+    std::unique_ptr<TutorialLevels> tutorials_;
     std::unique_ptr<CollectingManager> collection_;
     std::unique_ptr<DataFolderLock> folderLock_; // held until after the store is gone
     std::unique_ptr<PlayerPrefsManager> store_;

@@ -6,6 +6,7 @@
 #include "crosspromotion/NewCrossPromotionManager.h"
 #include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "frame/StartupParticipants.h"
 #include "frame/Toast.h"
@@ -32,6 +33,7 @@ template <class T> T& Start(Runtime& rt) {
 
 GameContext& StartGameServices(Runtime& rt) {
     ServiceRegistry& s = rt.services;
+    s.Provide<ScreenFlow>(std::make_unique<ScreenFlow>(rt.screens));
     // The game's own services join the start-up first, before any room's participant.
     s.Provide<StartupParticipants>(std::make_unique<StartupParticipants>()).Join(s.Get<BrimvaleServices>());
     Start<ADManager>(rt);

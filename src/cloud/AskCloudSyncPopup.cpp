@@ -3,7 +3,7 @@
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
@@ -26,7 +26,7 @@ void AskCloudSyncPopup::OnPrssedYesButton() {
     game.popups.PopHidePopup();
     game.Get<CloudServiceManager>().RecoverCloudData();
     // The splash starts the flow again on the new data.
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::Splash));
+    game.Get<ScreenFlow>().RestartAfterCloudQuestion();
 }
 
 void AskCloudSyncPopup::OnPressedNoButton() {

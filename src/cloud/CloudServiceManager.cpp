@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -213,7 +212,7 @@ void CloudServiceManager::OnKeyValueStoreChanged(CloudChangeReason reason,
     if (!IsHaveCloudData()) return;
     // The start screens are about to give way to the stage select, which asks when it opens.
     if (starting)
-        GlobalValue::Run().willAskSync = true;
+        AskOnStageSelect();
     else
         GameContext::Of(rt_).popups.ShowPopup(PopupType::AskCloudSyncPopup);
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/CloudKeyValueStore.h"
@@ -60,6 +61,13 @@ public:
     std::optional<CollectionDic> GetCloudCollectionInfoDic();
     // Replaces the local data with the waiting cloud content (after a backup of the local data).
     void RecoverCloudData();
+    // Leaves the question about newer cloud content to the stage select, which asks when it opens (the
+    // content came while the start screens were up).
+    void AskOnStageSelect() { askOnStageSelect_ = true; }
+    // True while the question waits for the stage select.
+    bool AsksOnStageSelect() const { return askOnStageSelect_; }
+    // The stage select opened; true when it should ask now (only once per question).
+    bool TakeAskOnStageSelect() { return std::exchange(askOnStageSelect_, false); }
 
     // The cloud user changed or signed in.
     void OnKeyValueStoreInitialised(bool result, const std::string& error);
@@ -92,6 +100,7 @@ private:
     std::string lastBackup_;
     std::string lastCloudBackup_;
     bool recovering_ = false;
+    bool askOnStageSelect_ = false;
     std::map<std::string, std::string> lastCloudKept_;
     std::map<std::string, std::string> written_; // what this run last wrote under each key
 };

@@ -2,7 +2,7 @@
 
 #include "frame/LanguageContent.h"
 #include "frame/PlayerSettingsStore.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Texts.h"
 
@@ -74,7 +74,7 @@ void CountryManager::ApplyCountryType(CountryType newCT, bool isSaveWithCloud) {
 
 void CountryManager::ChangeCountryType(CountryType newCT, bool isSaveWithCloud) {
     ApplyCountryType(newCT, isSaveWithCloud);
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::Splash));
+    runtime().services.Get<ScreenFlow>().ToSplash();
 }
 
 bool CountryManager::IsEnglish(char16_t ch) {

@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
+#include "platform/core/Runtime.h"
 
 StageTheme::StageTheme(Color bg_, std::array<Color, 3> buttons_, std::array<Color, 2> lvButtons_,
                        Color lvButtonDisableText_, Color card_, Color box_, Color boxDropShadow_,
@@ -55,4 +56,6 @@ const std::array<StageTheme, 3>& GameColor::stagesColor() {
 
 StageTheme GameColor::GetTheme(int stageIdx) { return stagesColor()[((stageIdx % 3) + 3) % 3]; }
 
-StageTheme GameColor::GetCurrTheme() { return GetTheme(GlobalValue::Run().currStageIdx); }
+StageTheme GameColor::GetCurrTheme() {
+    return GetTheme(Runtime::Current().services.Get<ScreenFlow>().Place().stageIdx);
+}

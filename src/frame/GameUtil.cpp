@@ -4,7 +4,8 @@
 
 #include "frame/ChallengingLevel.h"
 #include "frame/CountryManager.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
+#include "frame/TutorialPlaces.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Texts.h"
 #include "platform/text/ArabicShaper.h"
@@ -86,24 +87,13 @@ bool GameUtil::IsIphoneX(const Device& d) {
 }
 
 bool GameUtil::IsLastStage(Runtime& rt) {
-    StageLevel last = rt.services.Get<ChallengingLevel>().LastStageLevel();
-    const GlobalValue& gv = GlobalValue::Run();
-    return gv.currStageIdx == last.stageIdx && gv.currLevelIdx == last.levelIdx;
+    return rt.services.Get<ScreenFlow>().Place() == rt.services.Get<ChallengingLevel>().LastStageLevel();
 }
 
 bool GameUtil::IsLastStage() { return IsLastStage(Runtime::Current()); }
 
 TutorialStep GameUtil::IsTutorialLevel(Runtime& rt, StageLevel sl) {
-    CountryType ct = Country(rt).currCountryType();
-    auto at = [ct](const std::map<CountryType, StageLevel>& table, StageLevel s) {
-        auto it = table.find(ct);
-        return it != table.end() && it->second == s;
-    };
-    const GlobalValue& gv = GlobalValue::Run();
-    if (at(gv.tuto1, sl)) return TutorialStep::FirstStart;
-    if (at(gv.tuto2, sl)) return TutorialStep::TwoWordGen;
-    if (at(gv.tuto3, sl)) return TutorialStep::NoMatch;
-    return TutorialStep::AllClear;
+    return rt.services.Get<TutorialPlaces>().TutorialAt(Country(rt).currCountryType(), sl);
 }
 
 TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) { return IsTutorialLevel(Runtime::Current(), sl); }

@@ -2,17 +2,17 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/Splash.h"
 #include "frame/StartupParticipants.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 
 void Loading::Start() {
-    const StartupParticipants& participants = runtime().services.Get<StartupParticipants>();
+    ServiceRegistry& services = runtime().services;
+    const StartupParticipants& participants = services.Get<StartupParticipants>();
     participants.Each([](StartupParticipant& p) { p.OnStartScreen(); });
-    if (GlobalValue::Run().nextScene == SceneTypeName(SceneType::SelectStage))
+    if (services.Get<ScreenFlow>().BehindLoading() == SceneType::SelectStage)
         participants.Each([](StartupParticipant& p) { p.OnLoadingToStageSelect(); });
     Runtime& rt = runtime();
     if (scaler) scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(rt.device);
@@ -23,7 +23,7 @@ void Loading::Start() {
 
 Routine Loading::StartLoad() {
     Runtime& rt = runtime();
-    asyncOp = rt.screens.LoadScreenAsync(GlobalValue::Run().nextScene);
+    asyncOp = rt.services.Get<ScreenFlow>().LoadBehindLoading();
     asyncOp->allowActivation = false;
     float elapsed = 0;
     for (;;) {

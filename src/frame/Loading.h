@@ -10,8 +10,8 @@ class Image;
 class CanvasScaler;
 struct ScreenLoad;
 
-// The loading screen: loads `nextScene` in the background and keeps the logo up for at least
-// `minDelay` seconds before the next screen may replace it.
+// The loading screen: loads the screen the flow puts behind it in the background and keeps the logo
+// up for at least `minDelay` seconds before that screen may replace it.
 class Loading : public Component {
 public:
     float minDelay = 1.2f;

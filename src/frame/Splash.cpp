@@ -3,9 +3,8 @@
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
 #include "frame/PlayerSettingsStore.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/StartupParticipants.h"
 #include "platform/anim/TweenManager.h"
 #include "platform/core/Object.h"
@@ -67,9 +66,9 @@ void Splash::ShowLogo(CountryType ct) { ShowLogoSprite(logoImage.get(), splash, 
 
 void Splash::Start() {
     Runtime& rt = runtime();
-    GlobalValue& gv = GlobalValue::Run();
+    ScreenFlow& flow = rt.services.Get<ScreenFlow>();
     const StartupParticipants& participants = rt.services.Get<StartupParticipants>();
-    if (gv.isFirstAccess) {
+    if (flow.FirstAccess()) {
         rt.time.targetFrameRate = 60; // one pointer only: the input layer tracks a single pointer
         Log::SetEnabled(false);
         rt.tweens->Init(true, true, true);
@@ -85,10 +84,10 @@ void Splash::Start() {
     SizeBackground(bgImage.get());
     isWaitingSplash = false;
     if (stored != CountryType::None) {
-        gv.isFirstStartApp = false;
+        flow.SetFirstStart(false);
         ApplyInPlace(stored);
     } else {
-        gv.isFirstStartApp = true;
+        flow.SetFirstStart(true);
         if (GameUtil::IsSelectLanguegePackCountry(suggested)) {
             isWaitingSplash = true;
             checkCountry->InitCheckCountry(suggested);
@@ -110,8 +109,7 @@ Routine Splash::CheckLogoEnd() {
         co_await NextFrame{};
     while (isWaitingSplash)
         co_await NextFrame{};
-    GlobalValue::Run().nextScene = SceneTypeName(SceneType::SelectStage);
-    rt.screens.LoadScreen(SceneTypeName(SceneType::Loading));
+    rt.services.Get<ScreenFlow>().ToLoadingThenStageSelect();
 }
 
 void Splash::OnPressedCountry(int countryIdx) {

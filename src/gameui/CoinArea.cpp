@@ -1,7 +1,7 @@
 #include "gameui/CoinArea.h"
 
 #include "frame/GameColor.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -30,7 +30,7 @@ void CoinArea::ChangeShadowColor(int stageIdx) {
 void CoinArea::UpdateCoinDataByCT() {
     currCoin_ = GameContext::Of(runtime()).store.GetCoin();
     ShowCount(currCoin_);
-    ChangeShadowColor(GlobalValue::Run().currStageIdx);
+    ChangeShadowColor(GameContext::Of(runtime()).Get<ScreenFlow>().Place().stageIdx);
 }
 
 void CoinArea::OnPressedShopButton() {

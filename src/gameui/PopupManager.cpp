@@ -4,12 +4,13 @@
 
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "gameui/Dimming.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -75,7 +76,7 @@ std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) {
     case SceneType::SelectStage: {
         std::vector<PopupType> out{PopupType::ShopPopup, PopupType::TutorialPopup, PopupType::CreditPopup,
                                    PopupType::CollectPopup, PopupType::AskCloudSyncPopup};
-        if (GlobalValue::Run().isFirstStartApp) out.push_back(PopupType::SettingTuto);
+        if (Runtime::Current().services.Get<ScreenFlow>().FirstStart()) out.push_back(PopupType::SettingTuto);
         return out;
     }
     default:

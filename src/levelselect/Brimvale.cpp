@@ -5,8 +5,8 @@
 
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
 #include "frame/SafeAreaSetter.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
@@ -97,8 +97,8 @@ void Brimvale::InitLevelButtons() {
     Object* labelParent = levelTextRoot.get();
     GameContext& game = GameContext::Of(runtime());
     const StageLevel challenging = game.store.GetLastStageLevel();
-    const GlobalValue& gv = GlobalValue::Run();
-    const int stage = gv.currStageIdx;
+    const StageLevel place = game.Get<ScreenFlow>().Place();
+    const int stage = place.stageIdx;
     const int count = game.stageMaps.GetStageLevelCount(stage);
     const Color disabled = GameColor::GetCurrTheme().lvButtonDisableText;
     BuildTower(count);
@@ -142,7 +142,7 @@ void Brimvale::InitLevelButtons() {
 
     if (Object* content = levelScrollContent.get())
         content->rect().anchoredPosition = {
-            0, stage == challenging.stageIdx ? ScrollFor(stage, gv.currLevelIdx) : 0.f};
+            0, stage == challenging.stageIdx ? ScrollFor(stage, place.levelIdx) : 0.f};
 }
 
 void Brimvale::InitClouds() {

@@ -2,8 +2,7 @@
 
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "gameui/GameContext.h"
 #include "platform/anim/TweenManager.h"
@@ -39,7 +38,8 @@ void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
 void LevelButton::OnPressedLevelButton() {
     // The button is not interactable while locked; the press of a locked badge never gets here.
     if (buttonType_ == ButtonType::Locked) return;
-    GlobalValue::Run().currLevelIdx = myLvIndex;
-    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::InGame));
+    GameContext& game = GameContext::Of(runtime());
+    ScreenFlow& flow = game.Get<ScreenFlow>();
+    game.sound.PlayEffect(EffectSound::Touch);
+    flow.PlayLevel({flow.Place().stageIdx, myLvIndex});
 }

@@ -5,6 +5,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
@@ -30,7 +31,7 @@ void SelectLevelController::Start() {
     game.Get<ADManager>().ResetCoinAdButtons();
     game.country.SetLanguage();
 
-    const int stage = GlobalValue::Run().currStageIdx;
+    const int stage = game.Get<ScreenFlow>().Place().stageIdx;
     const StageTheme theme = GameColor::GetTheme(stage);
     if (Image* bg = background.get()) bg->color = theme.bg;
     for (auto& b : coloringButtons)
@@ -56,7 +57,8 @@ void SelectLevelController::Start() {
 
 void SelectLevelController::InitStageLevelScene() {
     Object* parent = canvas ? canvas.get() : object();
-    Object* tower = runtime().resources.Instantiate(TowerTemplate(GlobalValue::Run().currStageIdx), parent);
+    const int stage = GameContext::Of(runtime()).Get<ScreenFlow>().Place().stageIdx;
+    Object* tower = runtime().resources.Instantiate(TowerTemplate(stage), parent);
     if (!tower) return;
     tower->rect().anchoredPosition = {0, kTowerY};
     if (auto* b = tower->GetComponent<Brimvale>()) {
@@ -86,6 +88,7 @@ void SelectLevelController::ShowCoinAdOffer() {
 }
 
 void SelectLevelController::OnBack() {
-    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    game.Get<ScreenFlow>().BackToStageSelect();
 }

@@ -11,6 +11,7 @@
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "gameui/CoinArea.h"
@@ -29,13 +30,13 @@
 #include "rewards/ADManager.h"
 
 void InGameController::Awake() {
-    GlobalValue& gv = GlobalValue::Run();
     GameContext& game = GameContext::Of(runtime());
+    const int stage = game.Get<ScreenFlow>().Place().stageIdx;
     game.Get<ADManager>().ResetCoinAdButtons();
     game.country.SetLanguage();
-    StageTheme theme = GameColor::GetTheme(gv.currStageIdx);
+    StageTheme theme = GameColor::GetTheme(stage);
     if (Image* bg = background.get()) bg->color = theme.bg;
-    if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->InitCoinArea(gv.currStageIdx);
+    if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->InitCoinArea(stage);
     game.popups.InitPopups(SceneType::InGame, object());
     game.toasts.InitToastMgr();
     BackKeyManager* back = BackKeyManager::Instance();
@@ -58,21 +59,21 @@ void InGameController::Awake() {
 void InGameController::Start() { StartGame(); }
 
 void InGameController::StartGame() {
-    GlobalValue& gv = GlobalValue::Run();
     GameContext& game = GameContext::Of(runtime());
+    // The level is the flow's: the one the level select opened, or the next one played here.
+    const StageLevel here = game.Get<ScreenFlow>().Place();
     if (Object* view = inGameScene.get()) view->SetActive(true);
     StageMapManager& maps = game.stageMaps;
-    solvingArea->InitSolvingArea(maps.GetStageMap(gv.currStageIdx, gv.currLevelIdx),
-                                 maps.GetAnswer(gv.currStageIdx, gv.currLevelIdx));
+    solvingArea->InitSolvingArea(maps.GetStageMap(here.stageIdx, here.levelIdx),
+                                 maps.GetAnswer(here.stageIdx, here.levelIdx));
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =
-            CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", gv.currLevelIdx + 1, t),
+            CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", here.levelIdx + 1, t),
                                      runtime().device.languageTag);
     isPlaying_ = true;
 
     // The once-only notices of the languages whose puzzles work differently.
-    const StageLevel here{gv.currStageIdx, gv.currLevelIdx};
     PlayerPrefsManager& store = game.store;
     switch (game.country.currCountryType()) {
     case CountryType::SimpleChniese:
@@ -93,9 +94,8 @@ void InGameController::StartGame() {
 }
 
 void InGameController::SetTutorial() {
-    const GlobalValue& gv = GlobalValue::Run();
-    TutorialStep step = GameUtil::IsTutorialLevel({gv.currStageIdx, gv.currLevelIdx});
     GameContext& game = GameContext::Of(runtime());
+    TutorialStep step = GameUtil::IsTutorialLevel(game.Get<ScreenFlow>().Place());
     if (static_cast<int>(step) != game.store.GetTutorialStep()) return;
     if (step == TutorialStep::AllClear) return;
     ShowTutorialPopup(game.popups, static_cast<int>(step));
@@ -159,7 +159,9 @@ void InGameController::OnPressedShowAdButton() {
 }
 
 void InGameController::OnBack() {
-    GameContext::Of(runtime()).toasts.ResetMessageQueue();
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectLevel));
+    GameContext& game = GameContext::Of(runtime());
+    game.toasts.ResetMessageQueue();
+    ScreenFlow& flow = game.Get<ScreenFlow>();
+    flow.ToLevelSelect(flow.Place());
     if (ResultScene* result = resultScene.get()) result->ReleaseResultScene();
 }

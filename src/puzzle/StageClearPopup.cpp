@@ -4,7 +4,7 @@
 
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
@@ -29,7 +29,8 @@ void StageClearPopup::ShowPopup() {
         t->text = GameUtil::GetTextValue("unlock", t);
         t->color = GameColor::GetTheme(s).bg;
     }
-    const Color ribbon = GameColor::GetTheme(GlobalValue::Run().currStageIdx + 1).ribbon;
+    const Color ribbon =
+        GameColor::GetTheme(GameContext::Of(runtime()).Get<ScreenFlow>().Place().stageIdx + 1).ribbon;
     for (auto& p : particles)
         if (p) p->color = ribbon;
     BasePopup::ShowPopup();

@@ -6,7 +6,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
-#include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
@@ -40,18 +40,18 @@ int ResultScene::Reward() const {
 }
 
 void ResultScene::StoreClear() {
-    GlobalValue& gv = GlobalValue::Run();
     GameContext& game = GameContext::Of(runtime());
+    const StageLevel cleared = game.Get<ScreenFlow>().Place();
     isLastStage = GameUtil::IsLastStage();
-    clearState = ClearStateOf(game.stageMaps, gv.currStageIdx, gv.currLevelIdx);
+    clearState = ClearStateOf(game.stageMaps, cleared.stageIdx, cleared.levelIdx);
     willGetClearCoin = false;
     clearStored_ = true;
     if (!isLastStage) return;
     PlayerPrefsManager& store = game.store;
     std::shared_ptr<UserInfo> record = store.GetUserInfoByCurrCountry();
     if (!record) return;
-    record->lastSL = clearState == ClearState::LevelClear ? StageLevel{gv.currStageIdx, gv.currLevelIdx + 1}
-                                                          : StageLevel{gv.currStageIdx + 1, 0};
+    record->lastSL = clearState == ClearState::LevelClear ? StageLevel{cleared.stageIdx, cleared.levelIdx + 1}
+                                                          : StageLevel{cleared.stageIdx + 1, 0};
     record->hintInfo = std::vector<int32_t>{};
     record->coin = CoinArea::TakeGrant(record->coin, Reward());
     willGetClearCoin = true;
@@ -59,9 +59,10 @@ void ResultScene::StoreClear() {
 }
 
 void ResultScene::InitResultScene() {
-    GlobalValue& gv = GlobalValue::Run();
+    GameContext& game = GameContext::Of(runtime());
+    const StageLevel cleared = game.Get<ScreenFlow>().Place();
     object()->SetActive(true);
-    SoundManager& sound = GameContext::Of(runtime()).sound;
+    SoundManager& sound = game.sound;
     sound.SetMusicVolume(0.2f);
     sound.PlayEffect(EffectSound::Result);
 
@@ -83,17 +84,17 @@ void ResultScene::InitResultScene() {
 
     if (clearState == ClearState::LevelClear) {
         if (Text* t = nextLevelText.get()) t->text = GameUtil::GetTextValue("nextLevel", t);
-        if (Text* t = nextLevelValue.get()) t->text = std::to_string(gv.currLevelIdx + 2);
+        if (Text* t = nextLevelValue.get()) t->text = std::to_string(cleared.levelIdx + 2);
         if (Animator* a = ani.get()) a->Play("LevelClear");
     } else {
         if (Text* t = nextLevelText.get()) t->text = "NEXT STAGE";
         if (Text* t = nextLevelValue.get())
-            t->text = clearState == ClearState::StageClear ? std::to_string(gv.currStageIdx + 2) : "Unknown";
+            t->text = clearState == ClearState::StageClear ? std::to_string(cleared.stageIdx + 2) : "Unknown";
         if (Animator* a = ani.get()) a->Play("StageClear");
     }
     if (Text* t = clearCostText.get()) t->text = isLastStage ? std::to_string(Reward()) : "0";
     if (Image* g = giftBoxImg.get(); g && !giftBoxSprites.empty())
-        g->sprite = giftBoxSprites[size_t(gv.currStageIdx % 3) % giftBoxSprites.size()];
+        g->sprite = giftBoxSprites[size_t(cleared.stageIdx % 3) % giftBoxSprites.size()];
 }
 
 void ResultScene::OnStartCoinAnimation() {
@@ -116,29 +117,28 @@ void ResultScene::OnStartShowBanner() {
 }
 
 void ResultScene::OnPressedNextButton() {
-    GlobalValue& gv = GlobalValue::Run();
     GameContext& game = GameContext::Of(runtime());
+    ScreenFlow& flow = game.Get<ScreenFlow>();
     PlayerPrefsManager& store = game.store;
     // Reaching one of the review points by clearing the challenging level asks for a rating; the
     // alert is the device's, so moving on does not wait for it.
     if (isLastStage && GameUtil::IsShowNativeReview(store.GetLastStageLevel()))
         game.Get<NativeReviewManager>().ShowNativeReview();
-    if (isLastStage) {
-        StageLevel next = store.GetLastStageLevel();
-        gv.currStageIdx = next.stageIdx;
-        gv.currLevelIdx = next.levelIdx;
-    } else if (clearState == ClearState::StageClear) {
-        gv.currStageIdx += 1;
-        gv.currLevelIdx = 0;
-    } else if (clearState == ClearState::LevelClear) {
-        gv.currLevelIdx += 1;
-    }
+    // On to the level after the cleared one: a level clear plays it here, a stage clear goes back to
+    // the stage select, which opens at the challenging level.
+    const StageLevel cleared = flow.Place();
+    if (isLastStage)
+        flow.SetPlace(store.GetLastStageLevel());
+    else if (clearState == ClearState::StageClear)
+        flow.SetPlace({cleared.stageIdx + 1, 0});
+    else if (clearState == ClearState::LevelClear)
+        flow.SetPlace({cleared.stageIdx, cleared.levelIdx + 1});
     game.sound.PlayEffect(EffectSound::Touch);
     ReleaseResultScene();
     if (clearState == ClearState::LevelClear)
         startNextLevel();
     else
-        runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectStage));
+        flow.BackToStageSelect();
 }
 
 void ResultScene::ReleaseResultScene() {

@@ -25,7 +25,7 @@ class ResultScene : public Component {
 public:
     // Starts the next level on the same screen (the screen that holds this view sets it).
     std::function<void()> startNextLevel = [] {};
-    std::vector<std::string> giftBoxSprites; // one per theme: the one at currStageIdx mod 3 shows
+    std::vector<std::string> giftBoxSprites; // one per theme: the one at the stage mod 3 shows
     std::vector<Ref<Image>> circles;         // tinted with the theme's result colours 0, 1, 2
     Ref<Image> coinShadow;
     Ref<Image> nextButton;

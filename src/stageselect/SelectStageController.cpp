@@ -4,10 +4,11 @@
 #include "crosspromotion/NewCrossPromotionManager.h"
 
 #include "base/CountryType.h"
+#include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
@@ -23,8 +24,8 @@
 #include "stageselect/StageScrollView.h"
 
 void SelectStageController::Awake() {
-    GlobalValue& gv = GlobalValue::Run();
     GameContext& game = GameContext::Of(runtime());
+    ScreenFlow& flow = game.Get<ScreenFlow>();
     game.country.SetLanguage();
     game.sound.PlayBGM();
     game.Get<ADManager>().ResetCoinAdButtons();
@@ -38,10 +39,9 @@ void SelectStageController::Awake() {
         if (!store.SetLastStageLevel(last.stageIdx, last.levelIdx))
             Log::Info("[QZ] the challenging level within the stages is held until a save goes through");
     }
-    gv.currStageIdx = last.stageIdx;
-    gv.currLevelIdx = last.levelIdx;
+    flow.SetPlace(last);
 
-    if (CoinArea* coins = coinArea.get()) coins->InitCoinArea(gv.currStageIdx);
+    if (CoinArea* coins = coinArea.get()) coins->InitCoinArea(last.stageIdx);
     game.popups.InitPopups(SceneType::SelectStage, object());
     BackKeyManager* back = BackKeyManager::Instance();
     back->InitBackKeyMgr();
@@ -54,20 +54,14 @@ void SelectStageController::Awake() {
     // The toggle tells OnPressedSoundOnOff when this changes it.
     if (Toggle* t = toggle.get()) t->SetIsOn(store.GetSoundSetting());
 
-    if (gv.isFirstStartApp) {
-        gv.isFirstStartApp = false;
+    if (flow.TakeFirstStart()) {
         if (GameUtil::IsSelectLanguegePackCountry(game.country.GetCountryBySystemLanguage()))
             game.popups.ShowPopup(PopupType::SettingTuto);
     }
-    if (gv.isFirstAccess) {
-        gv.isFirstAccess = false;
-        StartCrossPromotionWaits();
-    }
+    if (flow.TakeFirstAccess()) StartCrossPromotionWaits();
     // Unreferenced rasters need no call: the sprite cache lets go of what is not drawn on its own.
-    if (gv.willAskSync) {
-        gv.willAskSync = false;
+    if (game.Get<CloudServiceManager>().TakeAskOnStageSelect())
         game.popups.ShowPopup(PopupType::AskCloudSyncPopup);
-    }
 }
 
 void SelectStageController::StartCrossPromotionWaits() {
@@ -97,10 +91,10 @@ void SelectStageController::OnPressedStart() {
     if (!CanPressStartButton()) return;
     GameContext& game = GameContext::Of(runtime());
     game.sound.PlayEffect(EffectSound::Touch);
-    GlobalValue::Run().currStageIdx = stageSV ? stageSV->GetStageIdx() : 0;
     PlayerPrefsManager& store = game.store;
     if (store.GetVisitedSelectLevel() <= kMaxVisitCount) store.AddVisitedSelectLevel(1, true);
-    runtime().screens.LoadScreen(SceneTypeName(SceneType::SelectLevel));
+    ScreenFlow& flow = game.Get<ScreenFlow>();
+    flow.ToLevelSelect({stageSV ? stageSV->GetStageIdx() : 0, flow.Place().levelIdx});
 }
 
 void SelectStageController::OnPressedHelp() {

@@ -7,7 +7,7 @@
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "platform/anim/Animator.h"
@@ -86,7 +86,7 @@ void StageScrollView::InitStageScrollView() {
         wayPoints.push_back(n > 0 ? static_cast<float>(i) / static_cast<float>(n) : 0.f);
         circleList.push_back(circle);
     }
-    UpdateViewStart(GlobalValue::Run().currStageIdx);
+    UpdateViewStart(GameContext::Of(runtime()).Get<ScreenFlow>().Place().stageIdx);
 }
 
 void StageScrollView::UpdateViewStart(int idx) {
@@ -230,7 +230,8 @@ void StageScrollView::StartLerp() {
         releasedCurrVec = CircleScale(currIdx);
         if (StageInfoView* info = stageInfoView.get()) info->ChangeTextColor(nextIdx);
         if (CoinArea* coins = coinArea.get()) coins->ChangeShadowColor(nextIdx);
-        GlobalValue::Run().currStageIdx = nextIdx;
+        ScreenFlow& flow = GameContext::Of(runtime()).Get<ScreenFlow>();
+        flow.SetPlace({nextIdx, flow.Place().levelIdx});
         SetArrowColors(nextIdx);
     }
 }

@@ -13,7 +13,6 @@
 #include "Scenario.h"
 #include "cloud/CheckCloudActivatePopup.h"
 #include "cloud/CloudServiceManager.h"
-#include "frame/GlobalValue.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Runtime.h"
@@ -126,14 +125,14 @@ TEST(CloudSync, AChangeWhileStartingWaitsForTheStageSelect) {
         host->cloud().RaiseUserChanged(true);
         host->cloud().values["UserInfo"] = CloudRecords({{CountryType::English, At(5, 0)}});
         host->cloud().RaiseDataChanged(CloudChangeReason::InitialSyncChange, {"UserInfo"});
-        EXPECT_TRUE(GlobalValue::Run().willAskSync);
+        EXPECT_TRUE(GameContext::Of(rt).Get<CloudServiceManager>().AsksOnStageSelect());
         EXPECT_TRUE(GameContext::Of(rt).popups.popupStack().empty());
         if (Object* ko = rt.FindObject("KoreanButton")) host->Tap(ko);
         ASSERT_TRUE(host->StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5));
         host->StepSeconds(0.3f);
         const auto& stack = GameContext::Of(rt).popups.popupStack();
         EXPECT_NE(std::find(stack.begin(), stack.end(), PopupType::AskCloudSyncPopup), stack.end());
-        EXPECT_FALSE(GlobalValue::Run().willAskSync);
+        EXPECT_FALSE(GameContext::Of(rt).Get<CloudServiceManager>().AsksOnStageSelect());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "collection/CollectPopup.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
+#include "frame/GlobalValue.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

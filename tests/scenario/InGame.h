@@ -8,7 +8,7 @@
 
 #include "Scenario.h"
 #include "app/AutoPlayer.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -41,13 +41,13 @@ struct InGame {
     SolvingArea& Grid() { return *Controller()->solvingArea; }
     ResultScene* Result() { return rt().FindComponent<ResultScene>(); }
     const std::vector<PopupType>& Popups() { return PopupManager::Instance()->popupStack(); }
+    // Where the flow stands: the level in play.
+    StageLevel Place() { return rt().services.Get<ScreenFlow>().Place(); }
 
     // Opens the in-game screen at a level (as the level selection does) and lets it settle.
     // Popups it opens on its own (the tutorial, notices) stay up unless `closePopups`.
     void Open(StageLevel at, bool closePopups = true) {
-        GlobalValue::Run().currStageIdx = at.stageIdx;
-        GlobalValue::Run().currLevelIdx = at.levelIdx;
-        rt().screens.LoadScreen("InGame");
+        rt().services.Get<ScreenFlow>().PlayLevel(at);
         host->StepSeconds(0.5f);
         while (closePopups && !Popups().empty()) {
             host->PressBack();

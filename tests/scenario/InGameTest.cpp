@@ -38,7 +38,7 @@ TEST(InGame, ClearingTheChallengingLevelPaysThreeAndTheNextLevelStartsHere) {
     g.host->StepSeconds(0.3f);
     EXPECT_EQ(g.Screen(), "InGame");
     EXPECT_EQ(g.Result(), nullptr);
-    EXPECT_EQ(GlobalValue::Run().currLevelIdx, 5);
+    EXPECT_EQ(g.Place().levelIdx, 5);
     EXPECT_TRUE(g.Controller()->isPlaying()) << "the next level plays on the same screen";
     EXPECT_EQ(Coins(g), before + 3) << "paid once";
 }
@@ -67,7 +67,7 @@ TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     g.host->StepSeconds(0.3f);
     EXPECT_EQ(g.Screen(), "SelectStage");
     EXPECT_FLOAT_EQ(g.host->audio().MusicVolume(), 1) << "the music is back to full volume";
-    EXPECT_EQ(GlobalValue::Run().currStageIdx, 1);
+    EXPECT_EQ(g.Place().stageIdx, 1);
 }
 
 TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
@@ -83,7 +83,7 @@ TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
     EXPECT_EQ(g.Store().GetLastStageLevel(), (StageLevel{0, 6}));
     g.host->Tap(g.rt().FindObject("NextButton"));
     g.host->StepSeconds(0.3f);
-    EXPECT_EQ(GlobalValue::Run().currLevelIdx, 3);
+    EXPECT_EQ(g.Place().levelIdx, 3);
 }
 
 TEST(InGame, LeavingBeforeTheCoinEventPaysExactlyOnce) {

@@ -104,9 +104,7 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     GameContext& game = GameContext::Of(rt);
     PlayerPrefsManager* store = &game.store;
     store->SetTutorialStep(int(TutorialStep::AllClear), false);
-    GlobalValue::Run().currStageIdx = 0;
-    GlobalValue::Run().currLevelIdx = 0;
-    rt.screens.LoadScreen("InGame");
+    rt.services.Get<ScreenFlow>().PlayLevel({0, 0});
     p.host->StepSeconds(0.5f);
     while (!game.popups.popupStack().empty()) {
         p.host->PressBack();

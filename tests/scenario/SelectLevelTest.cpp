@@ -13,7 +13,7 @@
 #include "TallStageContent.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -48,13 +48,12 @@ struct LevelSelect {
     const std::string& Screen() { return rt().screens.currentScreen(); }
     GameContext& Game() { return GameContext::Of(rt()); }
     PlayerPrefsManager& Store() { return Game().store; }
+    ScreenFlow& Flow() { return Game().Get<ScreenFlow>(); }
 
     // Opens the level select on stage `stage` at level `level`, with the challenging level `challenging`.
     Brimvale* Open(int stage, int level, StageLevel challenging) {
         Store().SetLastStageLevel(challenging.stageIdx, challenging.levelIdx);
-        GlobalValue::Run().currStageIdx = stage;
-        GlobalValue::Run().currLevelIdx = level;
-        rt().screens.LoadScreen("SelectLevel");
+        Flow().ToLevelSelect({stage, level});
         host->Step(2);
         return rt().FindComponent<Brimvale>();
     }
@@ -311,13 +310,34 @@ TEST(SelectLevel, AnOpenLevelOpensTheGameALockedOneDoesNothing) {
         g.host->Step(2);
         EXPECT_EQ(g.Screen(), c.opens ? "InGame" : "SelectLevel");
         if (c.opens) {
-            EXPECT_EQ(GlobalValue::Run().currLevelIdx, c.levelIdx);
+            EXPECT_EQ(g.Flow().Place().levelIdx, c.levelIdx);
             EXPECT_EQ(g.host->audio().events.back().what, "effect:sounds/touch.ogg");
         } else {
-            EXPECT_EQ(GlobalValue::Run().currLevelIdx, 5);
+            EXPECT_EQ(g.Flow().Place().levelIdx, 5);
             EXPECT_EQ(g.host->audio().events.size(), sounds) << "a locked level is silent";
         }
     }
+}
+
+TEST(SelectLevel, BackFromALevelOpensItsStageAgainScrolledToIt) {
+    // The level travels with each move: a level button opens the game at its level, and the game's
+    // back key opens the level select of that stage again, scrolled to the level just played.
+    LevelSelect g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    Brimvale* tower = g.Open(0, 20, {0, 20});
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(Brimvale::ScrollFor(0, 18), Brimvale::ScrollFor(0, 20));
+    EXPECT_FLOAT_EQ(g.ContentY(tower), Brimvale::ScrollFor(0, 20));
+    g.host->Tap(g.rt().FindObject(Brimvale::ButtonName(18)));
+    ASSERT_TRUE(g.host->StepUntil([&] { return g.Screen() == "InGame"; }, 1));
+    EXPECT_EQ(g.Flow().Place(), (StageLevel{0, 18}));
+    g.host->StepSeconds(0.5f);
+    g.host->PressBack();
+    ASSERT_TRUE(g.host->StepUntil([&] { return g.Screen() == "SelectLevel"; }, 1));
+    g.host->Step(2);
+    tower = g.rt().FindComponent<Brimvale>();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_FLOAT_EQ(g.ContentY(tower), Brimvale::ScrollFor(0, 18));
 }
 
 TEST(SelectLevel, TheBackKeyReturnsToTheStageSelectWithTheTouchSound) {

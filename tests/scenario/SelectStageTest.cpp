@@ -9,8 +9,9 @@
 #include "LogCapture.h"
 #include "Scenario.h"
 #include "ScreenPicture.h"
+#include "cloud/CloudServiceManager.h"
 #include "frame/GameColor.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -44,6 +45,7 @@ struct Hub {
     const std::string& Screen() { return rt().screens.currentScreen(); }
     GameContext& Game() { return GameContext::Of(rt()); }
     PlayerPrefsManager& Store() { return Game().store; }
+    ScreenFlow& Flow() { return Game().Get<ScreenFlow>(); }
     StageScrollView& Strip() { return *rt().FindComponent<StageScrollView>(); }
     StageInfoView& Info() { return *rt().FindComponent<StageInfoView>(); }
     Object* Circle(int i) { return Strip().circleList.at(size_t(i)).get(); }
@@ -61,7 +63,7 @@ struct Hub {
     // A new visit of the stage selection with this challenging level stored.
     void Reopen(StageLevel at) {
         Store().SetLastStageLevel(at.stageIdx, at.levelIdx);
-        rt().screens.LoadScreen("SelectStage");
+        Flow().BackToStageSelect();
         host->Step(2);
     }
     // Screen pixels of one canvas unit.
@@ -159,8 +161,7 @@ TEST(SelectStage, CirclesOpenUpToTheChallengingStageThenLockThenComingSoon) {
     // It opens at the challenging stage, selected and open, in that stage's colours.
     EXPECT_EQ(sv.GetStageIdx(), 3);
     EXPECT_EQ(sv.currIdx, 3);
-    EXPECT_EQ(GlobalValue::Run().currStageIdx, 3);
-    EXPECT_EQ(GlobalValue::Run().currLevelIdx, 5);
+    EXPECT_EQ(h.Flow().Place(), (StageLevel{3, 5}));
     EXPECT_FLOAT_EQ(sv.content->rect().anchoredPosition.x, -3 * sv.stageImgSpace);
     EXPECT_NEAR(h.Middle().x, h.rt().device.screenWidth / 2.f, 1) << "the selected circle is centred";
     EXPECT_FLOAT_EQ(h.Circle(3)->rect().localScale.x, 1);
@@ -173,7 +174,7 @@ TEST(SelectStage, AStoredStagePastTheListIsBroughtBackToIt) {
     Hub h;
     h.Reopen({20, 4});
     EXPECT_EQ(h.Store().GetLastStageLevel(), (StageLevel{kStages, 4}));
-    EXPECT_EQ(GlobalValue::Run().currStageIdx, kStages);
+    EXPECT_EQ(h.Flow().Place().stageIdx, kStages);
     EXPECT_EQ(h.Strip().GetStageIdx(), kStages);
 }
 
@@ -184,7 +185,7 @@ TEST(SelectStage, ALockedStageClosesTheStartButtonAndRefusesToStart) {
     h.host->Tap(h.rt().FindObject("NextStageButton"));
     h.Settle();
     ASSERT_EQ(h.Strip().GetStageIdx(), 4);
-    EXPECT_EQ(GlobalValue::Run().currStageIdx, 4) << "the selection is the current stage";
+    EXPECT_EQ(h.Flow().Place().stageIdx, 4) << "the selection is the current stage";
     ExpectStartButton(h, 4, false);
 
     h.host->Tap(h.Play());
@@ -274,7 +275,7 @@ TEST(SelectStage, ATapWithinTwentyUnitsStartsAnOpenStageAndCountsTheVisitUpToTen
         h.PressRelease({19, -19});
         h.host->Step();
         EXPECT_EQ(h.Screen(), "SelectLevel") << c.visits;
-        EXPECT_EQ(GlobalValue::Run().currStageIdx, 2) << c.visits;
+        EXPECT_EQ(h.Flow().Place().stageIdx, 2) << c.visits;
         EXPECT_EQ(h.Store().GetVisitedSelectLevel(), c.after) << c.visits;
         EXPECT_EQ(h.host->audio().events.back().what, "effect:sounds/touch.ogg");
     }
@@ -430,12 +431,13 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     // A cloud change from outside asks once; a first start on a Korean phone shows the settings.
     {
         Hub h;
-        EXPECT_FALSE(GlobalValue::Run().isFirstAccess);
-        EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
-        GlobalValue::Run().willAskSync = true;
-        h.rt().screens.LoadScreen("SelectStage");
+        EXPECT_FALSE(h.Flow().FirstAccess());
+        EXPECT_FALSE(h.Flow().FirstStart());
+        CloudServiceManager& cloud = h.Game().Get<CloudServiceManager>();
+        cloud.AskOnStageSelect();
+        h.Flow().BackToStageSelect();
         h.host->Step(2);
-        EXPECT_FALSE(GlobalValue::Run().willAskSync);
+        EXPECT_FALSE(cloud.AsksOnStageSelect());
         ASSERT_FALSE(h.Game().popups.popupStack().empty());
         EXPECT_EQ(h.Game().popups.popupStack().back(), PopupType::AskCloudSyncPopup);
     }
@@ -445,7 +447,7 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     ko->Tap(ko->runtime().FindObject("KoreanButton"));
     ASSERT_TRUE(ko->StepUntil([&] { return ko->runtime().screens.currentScreen() == "SelectStage"; }, 5));
     ko->Step();
-    EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
+    EXPECT_FALSE(GameContext::Of(ko->runtime()).Get<ScreenFlow>().FirstStart());
     ASSERT_FALSE(GameContext::Of(ko->runtime()).popups.popupStack().empty());
     EXPECT_EQ(GameContext::Of(ko->runtime()).popups.popupStack().back(), PopupType::SettingTuto);
 }

@@ -3,8 +3,8 @@
 #include "Scenario.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
-#include "frame/GlobalValue.h"
 #include "frame/Loading.h"
+#include "frame/ScreenFlow.h"
 #include "frame/Splash.h"
 #include "gameui/GameContext.h"
 #include "platform/core/ServiceRegistry.h"
@@ -22,6 +22,7 @@ std::string LogoOf(HeadlessHost& host) {
 }
 const std::string& Screen(HeadlessHost& host) { return host.runtime().screens.currentScreen(); }
 GameContext& Game(HeadlessHost& host) { return GameContext::Of(host.runtime()); }
+ScreenFlow& Flow(HeadlessHost& host) { return Game(host).Get<ScreenFlow>(); }
 } // namespace
 
 TEST(Startup, KoreanPhoneWaitsForTheChoice) {
@@ -44,7 +45,7 @@ TEST(Startup, KoreanPhoneWaitsForTheChoice) {
     auto* loading = host->runtime().FindComponent<Loading>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->logoImg->sprite, "art/logo_English.svg") << "the English logo follows the choice";
-    EXPECT_TRUE(GlobalValue::Run().isFirstStartApp);
+    EXPECT_TRUE(Flow(*host).FirstStart());
     EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
 }
 
@@ -82,7 +83,7 @@ TEST(Startup, OtherPhonesSettleWithoutAsking) {
         EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr) << c.lang;
         EXPECT_EQ(Game(*host).store.GetCountryType(), c.stored) << c.lang;
         EXPECT_EQ(Game(*host).country.currCountryType(), c.stored) << c.lang;
-        EXPECT_TRUE(GlobalValue::Run().isFirstStartApp) << c.lang;
+        EXPECT_TRUE(Flow(*host).FirstStart()) << c.lang;
         EXPECT_TRUE(host->StepUntil([&] { return Screen(*host) == "Loading"; }, 0.5f)) << c.lang;
     }
 }
@@ -103,7 +104,7 @@ TEST(Startup, LaterStartSkipsTheChooser) {
     EXPECT_EQ(host->runtime().FindComponent<CheckCountry>(), nullptr);
     host->Step(1);
     EXPECT_EQ(host->runtime().FindComponent<Loading>()->logoImg->sprite, "art/logo_Korean.svg");
-    EXPECT_FALSE(GlobalValue::Run().isFirstStartApp);
+    EXPECT_FALSE(Flow(*host).FirstStart());
     GameContext& game = Game(*host);
     EXPECT_EQ(game.country.currCountryType(), CountryType::Korean);
     // The screens reach this run's own managers, not those of the run before it.
@@ -150,7 +151,7 @@ TEST(Startup, LanguageChangeRestartsTheFlow) {
     auto host = StartPhone("fr-FR", dir.path);
     ASSERT_TRUE(host->StepUntil([&] { return Screen(*host) == "SelectStage"; }, 3));
     host->Step(1);
-    EXPECT_FALSE(GlobalValue::Run().isFirstAccess) << "the stage selection used the first-access flag";
+    EXPECT_FALSE(Flow(*host).FirstAccess()) << "the stage selection used the first-access flag";
     Log::SetEnabled(true); // the first access switched it off; a restart must not do that again
     Game(*host).country.ChangeCountryType(CountryType::Japanese, true);
     EXPECT_EQ(Game(*host).store.GetCountryType(), CountryType::Japanese);
@@ -204,5 +205,6 @@ TEST(Startup, ManagersBelongToTheRun) {
     EXPECT_THROW(fresh.services.Get<PlayerPrefsManager>(), MissingService);
     EXPECT_THROW(fresh.services.Get<StageMapManager>(), MissingService);
     EXPECT_THROW(fresh.services.Get<CollectingManager>(), MissingService);
-    EXPECT_TRUE(GlobalValue::Run().isFirstAccess) << "run-wide values start afresh";
+    EXPECT_THROW(fresh.services.Get<ScreenFlow>(), MissingService)
+        << "nor the screen flow and its start flags";
 }

@@ -184,7 +184,7 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
     TestFolder data;
     {
         GridScreen s(CountryType::English, data.path);
-        GlobalValue::Run().currLevelIdx = 3; // an earlier level: nothing stored
+        s.Flow().SetPlace({0, 3}); // an earlier level: nothing stored
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_TRUE(s.grid->UseHint());
         EXPECT_TRUE(s.game().store.GetHint().empty());
@@ -192,7 +192,7 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
     {
         GridScreen s(CountryType::English, data.path);
         s.game().store.SetLastStageLevel(0, 2);
-        GlobalValue::Run().currLevelIdx = 2;
+        s.Flow().SetPlace({0, 2});
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_EQ(Shown(*s.grid), (Keys{".....", "...", "..."}));
         for (int i = 0; i < 4; ++i)
@@ -201,7 +201,7 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
     }
     {
         GridScreen s(CountryType::English, data.path);
-        GlobalValue::Run().currLevelIdx = 2;
+        s.Flow().SetPlace({0, 2});
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_EQ(Shown(*s.grid), (Keys{"HO...", "C..", "D.."})) << "after a restart of the app";
         EXPECT_TRUE(s.grid->UseHint());
@@ -215,7 +215,7 @@ TEST(AnswerList, TheChallengingLevelKeepsItsHints) {
         GridScreen s(CountryType::English, data.path);
         s.game().store.ClearHint();
         s.game().store.SetHint(2, 0, 9);
-        GlobalValue::Run().currLevelIdx = 2;
+        s.Flow().SetPlace({0, 2});
         s.Play(kAnimals, {"CAT", "HORSE", "DOG"});
         EXPECT_EQ(Shown(*s.grid), (Keys{"HORSE", "...", "..."}));
     }

@@ -18,7 +18,7 @@
 #include "blocks/BlockTemplates.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "frame/Toast.h"
 #include "frame/TouchParticle.h"
 #include "frame/UiBuild.h"
@@ -84,6 +84,7 @@ struct GridScreen {
     }
 
     Runtime& rt() { return host->runtime(); }
+    ScreenFlow& Flow() { return rt().services.Get<ScreenFlow>(); }
     GameContext& game() { return GameContext::Of(rt()); }
 
     // Starts a level with these cells ("0" for no block) and answers, and lets the blocks grow in.
@@ -160,7 +161,7 @@ private:
         rt.services.Provide<BrimvaleServices>(std::make_unique<BrimvaleServices>(rt));
         GameContext& game = StartGameServices(rt);
         game.country.ApplyCountryType(ct, false);
-        GlobalValue::Run().currStageIdx = stageIdx;
+        game.Get<ScreenFlow>().SetPlace({stageIdx, 0});
         RegisterToastTemplate(rt.resources);
         RegisterBlockTemplates(rt.resources);
         RegisterPuzzleTemplates(rt.resources);

@@ -16,7 +16,7 @@
 #include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
-#include "frame/GlobalValue.h"
+#include "frame/ScreenFlow.h"
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "gameui/CoinArea.h"
@@ -56,7 +56,7 @@ struct TestScreen : Component, IBackable {
         if (auto* scaler = object()->GetComponent<CanvasScaler>())
             scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
         coins->coinCnt = coinCnt;
-        coins->InitCoinArea(GlobalValue::Run().currStageIdx);
+        coins->InitCoinArea(game.Get<ScreenFlow>().Place().stageIdx);
         game.popups.InitPopups(scene, object());
         if (showAtStart) game.popups.ShowPopup(*showAtStart);
     }
@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 5));
         host->Step(); // its start has used the start-up flags
         if (o.content != CountryType::None) game().country.SetCurrCountryType(o.content);
-        GlobalValue::Run().isFirstStartApp = o.firstStart;
+        GameContext::Of(rt()).Get<ScreenFlow>().SetFirstStart(o.firstStart);
         store()->SetCoin(o.coins);
         rt().resources.Register("StageClearPopup", [](Object* parent) {
             Image* panel = UiBuild::ImageAt(parent, "StageClearPopup", "", Color::White(), {500, 500});
