@@ -51,13 +51,6 @@ public:
 
     // The run's services (sound, texts, …); declared first so that it outlives everything that uses it.
     ServiceRegistry services;
-    // The run's own instance of T, made on first use and gone with the run: run-wide values that a
-    // process static would carry over into the next run.
-    template <class T> T& RunLocal() {
-        auto& slot = locals_[typeid(T)];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
-    }
     Time time;
     Random random;
     Input input;
@@ -181,7 +174,6 @@ private:
     void CollectDestroyed();
     static void KillEntry(RoutineEntry& e);
 
-    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     std::deque<ScriptedFrame> script_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_; // creation order; nullptr once gone
