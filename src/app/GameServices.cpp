@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "crosspromotion/NewCrossPromotionManager.h"
-#include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
@@ -34,7 +33,6 @@ GameContext& StartGameServices(Runtime& rt) {
     Start<NewCrossPromotion::NewCrossPromotionManager>(rt);
     SoundManager& sound = Start<SoundManager>(rt);
     PopupManager& popups = Start<PopupManager>(rt);
-    Start<BackKeyManager>(rt);
     ToastManager& toasts = Start<ToastManager>(rt);
     Start<NativeReviewManager>(rt);
     ServiceRegistry& s = rt.services;
