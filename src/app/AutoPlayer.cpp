@@ -7,6 +7,7 @@
 
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
+#include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
@@ -38,7 +39,7 @@ private:
     // Something over the screen that the back key closes first: a popup, or the device's alert
     // (the store-review question at a review point).
     bool Covered() const {
-        if (!PopupManager::Instance()->popupStack().empty()) return true;
+        if (!GameContext::Of(runtime()).popups.popupStack().empty()) return true;
         Object* alert = runtime().FindObject(Alert::kRootName);
         return alert && alert->activeInHierarchy();
     }

@@ -40,7 +40,7 @@ struct InGame {
     InGameController* Controller() { return rt().FindComponent<InGameController>(); }
     SolvingArea& Grid() { return *Controller()->solvingArea; }
     ResultScene* Result() { return rt().FindComponent<ResultScene>(); }
-    const std::vector<PopupType>& Popups() { return PopupManager::Instance()->popupStack(); }
+    std::vector<PopupType> Popups() { return Game().popups.popupStack(); }
 
     // Opens the in-game screen at a level (as the level selection does) and lets it settle.
     // Popups it opens on its own (the tutorial, notices) stay up unless `closePopups`.
