@@ -6,6 +6,7 @@
 #include "frame/CountryManager.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
+#include "gameui/CloudQuestionKey.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
@@ -33,6 +34,7 @@ GameContext& StartGameServices(Runtime& rt) {
     Start<NewCrossPromotion::NewCrossPromotionManager>(rt);
     SoundManager& sound = Start<SoundManager>(rt);
     PopupManager& popups = Start<PopupManager>(rt);
+    popups.object()->AddComponent<CloudQuestionKey>();
     ToastManager& toasts = Start<ToastManager>(rt);
     Start<NativeReviewManager>(rt);
     ServiceRegistry& s = rt.services;

@@ -46,10 +46,6 @@ void PopupManager::Awake() {
         popupTemplates.emplace(type, PopupTypeName(type));
 }
 
-void PopupManager::Update() {
-    if (runtime().input.fKeyDown) ShowPopup(PopupType::AskCloudSyncPopup);
-}
-
 std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) const {
     switch (sceneType) {
     case SceneType::InGame: {

@@ -40,7 +40,6 @@ public:
     static constexpr int kSettingTutoBackOrder = 100000;
 
     void Awake() override;
-    void Update() override;
 
     // Builds the popups of a screen under its root.
     void InitPopups(SceneType sceneType, Object* popupRootParent);
