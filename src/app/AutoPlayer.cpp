@@ -8,11 +8,10 @@
 #include "frame/GlobalValue.h"
 #include "frame/SceneType.h"
 #include "gameui/GameContext.h"
-#include "gameui/PopupManager.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/Alert.h"
+#include "platform/ui/LayerStack.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
@@ -36,13 +35,9 @@ private:
 
     const std::string& Screen() const { return runtime().screens.currentScreen(); }
 
-    // Something over the screen that the back key closes first: a popup, or the device's alert
-    // (the store-review question at a review point).
-    bool Covered() const {
-        if (!GameContext::Of(runtime()).popups.popupStack().empty()) return true;
-        Object* alert = runtime().FindObject(Alert::kRootName);
-        return alert && alert->activeInHierarchy();
-    }
+    // Something over the screen that the back key closes first, as it is for a player: a popup,
+    // a tutorial, a cross-promotion view, the device's alert (the store-review question).
+    bool Covered() const { return runtime().layers->TopOverlay() != nullptr; }
 
     static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
 
@@ -95,7 +90,7 @@ private:
         for (int played = 0; played < levels;) {
             if (Screen() != "InGame") {
                 // Play the challenging level: through the stage and level selections.
-                StageLevel at = PlayerPrefsManager::Instance()->GetLastStageLevel();
+                StageLevel at = GameContext::Of(rt).store.GetLastStageLevel();
                 GlobalValue& gv = GlobalValue::Run();
                 gv.currStageIdx = at.stageIdx;
                 gv.currLevelIdx = at.levelIdx;
