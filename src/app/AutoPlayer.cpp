@@ -7,11 +7,11 @@
 
 #include "frame/SceneType.h"
 #include "frame/ScreenFlow.h"
-#include "gameui/PopupManager.h"
+#include "gameui/GameContext.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/Alert.h"
+#include "platform/ui/LayerStack.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
@@ -35,13 +35,9 @@ private:
 
     const std::string& Screen() const { return runtime().screens.currentScreen(); }
 
-    // Something over the screen that the back key closes first: a popup, or the device's alert
-    // (the store-review question at a review point).
-    bool Covered() const {
-        if (!PopupManager::Instance()->popupStack().empty()) return true;
-        Object* alert = runtime().FindObject(Alert::kRootName);
-        return alert && alert->activeInHierarchy();
-    }
+    // Something over the screen that the back key closes first, as it is for a player: a popup,
+    // a tutorial, a cross-promotion view, the device's alert (the store-review question).
+    bool Covered() const { return runtime().layers->TopOverlay() != nullptr; }
 
     static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
 
@@ -94,7 +90,7 @@ private:
         for (int played = 0; played < levels;) {
             if (Screen() != "InGame") {
                 // Play the challenging level: through the stage and level selections.
-                StageLevel at = PlayerPrefsManager::Instance()->GetLastStageLevel();
+                StageLevel at = GameContext::Of(rt).store.GetLastStageLevel();
                 // On the level select, the challenging level's button, once any offer is closed.
                 for (const std::string& button :
                      {std::string("playButton"), Brimvale::ButtonName(at.levelIdx)}) {

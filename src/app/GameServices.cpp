@@ -4,12 +4,12 @@
 
 #include "app/BrimvaleServices.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
-#include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "frame/StartupParticipants.h"
 #include "frame/Toast.h"
+#include "gameui/CloudQuestionKey.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
@@ -41,7 +41,7 @@ GameContext& StartGameServices(Runtime& rt) {
     Start<NewCrossPromotion::NewCrossPromotionManager>(rt);
     SoundManager& sound = Start<SoundManager>(rt);
     PopupManager& popups = Start<PopupManager>(rt);
-    Start<BackKeyManager>(rt);
+    popups.object()->AddComponent<CloudQuestionKey>();
     ToastManager& toasts = Start<ToastManager>(rt);
     Start<NativeReviewManager>(rt);
     return s.Provide<GameContext>(

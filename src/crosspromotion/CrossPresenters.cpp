@@ -2,6 +2,7 @@
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossPromoText.h"
+#include "crosspromotion/CrossPromotionViews.h"
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionUtil.h"
 #include "platform/anim/TweenManager.h"
@@ -10,12 +11,24 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayerStack.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace NewCrossPromotion {
 
 namespace {
+
+// Makes a shown view an entry of the back-key stack (drawn where it is); the back key closes it.
+template <class View> void HearBackKey(View& view, int order) {
+    LayerOptions back;
+    back.sortOrder = order;
+    back.onBack = [v = Ref<View>(&view)] {
+        if (v) v->OnPressedCloseButton();
+        return bool(v);
+    };
+    view.runtime().layers->PushInPlace(view.object(), std::move(back));
+}
 
 // The store page for this device: the iOS link on an iPhone, the Android one everywhere else.
 void OpenStore(Runtime& rt, const CrossString& andLink, const CrossString& iosLink) {
@@ -56,6 +69,7 @@ void CrossIntersitial::BindResources(std::shared_ptr<InterModel> model, bool sho
 
 void CrossIntersitial::ShowIntersitial() {
     if (!IsCanShow()) return;
+    if (!object()->activeSelf()) HearBackKey(*this, kCrossPictureBackOrder);
     object()->SetActive(true);
     Pulse(runtime(), _playButtonTrs.get());
 }
@@ -67,6 +81,7 @@ void CrossIntersitial::OnPressedInter() {
 void CrossIntersitial::OnPressedCloseButton() {
     if (Object* b = _playButtonTrs.get()) runtime().tweens->Kill(b);
     object()->SetActive(false);
+    runtime().layers->PopInPlace(object());
 }
 
 void VideoPresenter::BindVideo(const CrossString& videoPath, const CrossString& appName) {
@@ -105,6 +120,7 @@ void VideoPresenter::SetCanavsGroup(bool isActive) {
 }
 
 void CrossVideo::BindResources(std::shared_ptr<VideoModel> model, bool videoShowNow) {
+    runtime().layers->PopInPlace(object()); // hidden by the binding
     _model = std::move(model);
     BindVideo(_model ? _model->videoPath : CrossString{}, _model ? _model->appName : CrossString{});
     if (Image* close = _closeImage.get()) close->sprite = NewCrossPromotionUtil::GetBtnCloseSprite();
@@ -114,11 +130,13 @@ void CrossVideo::BindResources(std::shared_ptr<VideoModel> model, bool videoShow
 
 Routine CrossVideo::PlayVideo(bool isShowNow) {
     if (!IsCanShow()) co_return;
+    runtime().layers->PopInPlace(object());
     SetCanavsGroup(false);
     co_await StartRoutine(ShowWhenPrepared(isShowNow));
 }
 
 void CrossVideo::Show() {
+    if (!IsActive()) HearBackKey(*this, kCrossViewsOrder);
     VideoPresenter::Show();
     if (Image* b = _playButtonImage.get()) Pulse(runtime(), b->object());
 }
@@ -135,6 +153,7 @@ void CrossVideo::OnPressedCloseButton() {
     if (Image* b = _playButtonImage.get()) runtime().tweens->Kill(b->object());
     if (_videoPlayer) _videoPlayer->Pause();
     SetCanavsGroup(false);
+    runtime().layers->PopInPlace(object());
 }
 
 void BannerVideo::BindResources(std::shared_ptr<BannerVideoModel> model, bool videoShowNow) {

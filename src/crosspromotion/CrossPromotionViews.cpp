@@ -12,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LayerStack.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -107,21 +106,6 @@ CrossViews BuildCrossViews(Runtime& rt) {
     inter->_closeImage = iclose;
     iroot->SetActive(false);
     v.inter = inter;
-
-    LayerOptions opts;
-    opts.sortOrder = kCrossViewsOrder;
-    opts.onBack = [i = Ref<CrossIntersitial>(inter), vd = Ref<CrossVideo>(video)] {
-        if (i && i->object()->activeSelf()) {
-            i->OnPressedCloseButton();
-            return true;
-        }
-        if (vd && vd->IsActive()) {
-            vd->OnPressedCloseButton();
-            return true;
-        }
-        return false;
-    };
-    rt.layers->Push(root, opts);
     return v;
 }
 

@@ -1,7 +1,6 @@
 #include "frame/StartScreens.h"
 
 #include "base/CountryType.h"
-#include "frame/BackKeyManager.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"

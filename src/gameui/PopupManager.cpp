@@ -9,8 +9,10 @@
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "gameui/Dimming.h"
+#include "gameui/GameContext.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -39,24 +41,19 @@ bool Holds(const std::vector<PopupType>& stack, PopupType type) {
 } // namespace
 
 void PopupManager::Awake() {
-    if (!AwakeAsPersistent()) return;
     // Each kind's template is registered under the kind's own name.
     for (PopupType type : kCreatable)
         popupTemplates.emplace(type, PopupTypeName(type));
 }
 
-void PopupManager::Update() {
-    if (runtime().input.fKeyDown) ShowPopup(PopupType::AskCloudSyncPopup);
-}
-
-std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) {
+std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) const {
     switch (sceneType) {
     case SceneType::InGame: {
         std::vector<PopupType> out{PopupType::HintPopup,          PopupType::ShopPopup,
                                    PopupType::TutorialPopup,      PopupType::StageClearPopup,
                                    PopupType::ShowAdPopup,        PopupType::CollectPopup,
                                    PopupType::CollectDetailPopup, PopupType::AskCloudSyncPopup};
-        switch (CountryManager::Instance()->currCountryType()) {
+        switch (GameContext::Of(runtime()).country.currCountryType()) {
         case CountryType::Korean:
             out.push_back(PopupType::KoreanTuto);
             break;
@@ -100,22 +97,19 @@ void PopupManager::InitPopups(SceneType sceneType, Object* popupRootParent) {
         dim->rect().sizeDelta = {0, 0};
         dimming = dim->GetComponent<Image>();
         if (auto* b = dim->GetComponent<Button>())
-            b->onClick.AddListener([] { Instance()->OnPressedDimming(); });
+            b->onClick.AddListener([self = Ref<PopupManager>(this)] {
+                if (self) self->OnPressedDimming();
+            });
     }
     SetDimmingImage(false, 0);
 
-    // The previous screen's popups went with that screen.
+    // The previous screen's popups went with that screen (and their shows with them); the ones of
+    // a screen building again no longer answer the back key.
+    for (BasePopup* shown : Shown())
+        runtime().layers->PopInPlace(shown->object());
     popupDic.clear();
-    popupStack_.clear();
     for (PopupType type : PopupsOf(sceneType))
         CreatePopup(type);
-
-    // The overlay is an empty child of the root: pushing rearranges what it pushes, and the root's
-    // place under the screen (below a lifted coin area) must stay the screen's.
-    backLayer_ = runtime().CreateObject("PopupBackKey", root);
-    backLayer_->rect().Stretch();
-    backOrder_ = -1; // nothing pushed yet
-    UpdateBackOrder();
 }
 
 void PopupManager::CreatePopup(PopupType type) {
@@ -151,15 +145,30 @@ BasePopup* PopupManager::Popup(PopupType type) const {
     return it == popupDic.end() ? nullptr : it->second.get();
 }
 
+std::vector<PopupType> PopupManager::popupStack() const {
+    std::vector<PopupType> out;
+    for (Object* layer : runtime().layers->Layers())
+        for (const auto& [type, popup] : popupDic)
+            if (popup && popup->object() == layer) out.push_back(type);
+    return out;
+}
+
+std::vector<BasePopup*> PopupManager::Shown() const {
+    std::vector<BasePopup*> out;
+    for (PopupType type : popupStack())
+        out.push_back(Popup(type));
+    return out;
+}
+
 void PopupManager::BeginShow(PopupType type) {
     // The cloud question comes up over the screen as it is.
     if (type != PopupType::AskCloudSyncPopup) {
         SetDimmingImage(true, kDimFadeSeconds);
-        PlayerPrefsManager* store = PlayerPrefsManager::Instance();
+        PlayerPrefsManager& store = GameContext::Of(runtime()).store;
         if (type == PopupType::SimpleChineseTuto || type == PopupType::TraditionalChineseTuto)
-            store->SetCanChineseSpecialTuto(true, true);
+            store.SetCanChineseSpecialTuto(true, true);
         else if (type == PopupType::KoreanTuto)
-            store->SetCanKoreanSpecialTuto(true, true);
+            store.SetCanKoreanSpecialTuto(true, true);
     }
     Popup(type)->object()->SetAsLastSibling();
 }
@@ -172,23 +181,35 @@ void PopupManager::ShowPopup(PopupType popupType) {
 bool PopupManager::ShowPopupWith(PopupType popupType, const std::function<void(BasePopup&)>& show) {
     BasePopup* popup = Popup(popupType);
     if (!popup) return false;
+    // Above the other overlays go the setting tutorial and what is asked over it.
+    const bool overTutorial =
+        popupType == PopupType::SettingTuto || Holds(popupStack(), PopupType::SettingTuto);
     BeginShow(popupType);
     show(*popup);
-    popupStack_.push_back(popupType);
-    UpdateBackOrder();
+    LayerOptions back;
+    back.sortOrder = overTutorial ? kSettingTutoBackOrder : kBackOrder;
+    back.onBack = [self = Ref<PopupManager>(this), shown = Ref<BasePopup>(popup)] {
+        if (!self || !shown) return false;
+        self->OnBackKey(*shown);
+        return true;
+    };
+    runtime().layers->PushInPlace(popup->object(), std::move(back));
     return true;
 }
 
 void PopupManager::PopHidePopup() {
-    if (popupStack_.empty()) {
+    std::vector<BasePopup*> shown = Shown();
+    if (shown.empty()) {
         Log::Info("Popup Stack count is 0");
         return;
     }
-    PopupType top = popupStack_.back();
-    popupStack_.pop_back();
-    if (BasePopup* popup = Popup(top)) popup->HidePopup();
-    if (popupStack_.empty()) SetDimmingImage(false, 0);
-    UpdateBackOrder();
+    Close(*shown.back());
+}
+
+void PopupManager::Close(BasePopup& popup) {
+    runtime().layers->PopInPlace(popup.object());
+    popup.HidePopup();
+    if (Shown().empty()) SetDimmingImage(false, 0);
 }
 
 void PopupManager::OnPressedDimming() { PopHidePopup(); }
@@ -199,26 +220,9 @@ void PopupManager::SetDimmingImage(bool isEnable, float duration) {
     if (isEnable) fade_ = StartRoutine(FadeDimmingIn(runtime(), dimming, kDimColor, duration));
 }
 
-bool PopupManager::OnBackKey() {
-    // The first-start setting tutorial closes before anything else covering the screen.
-    if (Holds(popupStack_, PopupType::SettingTuto)) {
-        SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-        PopHidePopup();
-        return true;
-    }
-    if (popupStack_.empty()) return false;
-    SoundManager::Instance()->PlayEffect(EffectSound::Touch);
-    PopHidePopup();
-    Log::Info("POP HIDE POPUP by esc!");
-    return true;
-}
-
-void PopupManager::UpdateBackOrder() {
-    int want = Holds(popupStack_, PopupType::SettingTuto) ? kSettingTutoBackOrder : kBackOrder;
-    if (want == backOrder_ || !backLayer_) return;
-    backOrder_ = want;
-    LayerOptions back;
-    back.sortOrder = want;
-    back.onBack = [] { return Instance()->OnBackKey(); };
-    runtime().layers->Push(backLayer_.get(), back);
+void PopupManager::OnBackKey(BasePopup& popup) {
+    const bool tutorialUp = Holds(popupStack(), PopupType::SettingTuto);
+    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
+    Close(popup);
+    if (!tutorialUp) Log::Info("POP HIDE POPUP by esc!");
 }

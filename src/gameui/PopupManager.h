@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "frame/SceneType.h"
-#include "frame/Singleton.h"
 #include "gameui/PopupType.h"
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 class BasePopup;
 class Image;
 
-// The popups of the current screen, built once per screen visit from templates, and the stack of
-// the shown ones over a dimming layer. Lives for the whole run.
+// The popups of the current screen, built once per screen visit from templates, shown over a
+// dimming layer. Lives for the whole run (the boot makes it).
 //
-// The popup root stays a child of the screen's root (popups die with their screen). An empty
-// child of it is pushed as an overlay whose back handler closes the topmost popup: the back key
-// thus closes a popup before the screen's own back action hears of it, and passes through when
-// none is shown.
-class PopupManager : public Singleton<PopupManager> {
+// The popup root stays a child of the screen's root (popups die with their screen) and draws
+// there. Each show is an in-place entry of the back-key stack whose handler closes it: the back key
+// closes the popups, last shown first, before the screen's own back action hears of it.
+class PopupManager : public Component {
 public:
     // Template names of the popup root, the dimming layer and each creatable kind.
     std::string popupRootTemplate = "PopupRoot";
@@ -34,13 +34,12 @@ public:
     static constexpr Color kDimColor{0, 0, 0, 0.7f};
     // How long the dimming takes to fade in on a show.
     static constexpr float kDimFadeSeconds = 0.15f;
-    // Back-key order of the popup overlay: just above the screen, below every other overlay;
-    // while the setting tutorial is shown, above them all.
+    // Back-key order of a shown popup: just above the screen, below every other overlay; the
+    // setting tutorial and what is shown while it is up, above them all.
     static constexpr int kBackOrder = 1;
     static constexpr int kSettingTutoBackOrder = 100000;
 
     void Awake() override;
-    void Update() override;
 
     // Builds the popups of a screen under its root.
     void InitPopups(SceneType sceneType, Object* popupRootParent);
@@ -49,21 +48,21 @@ public:
     // Shows a built popup over the dimming layer with its own way of showing (`show` fills and
     // opens it) and pushes it; false when the current screen has no such popup.
     bool ShowPopupWith(PopupType popupType, const std::function<void(BasePopup&)>& show);
-    // Closes the topmost popup.
+    // Closes the popup shown last.
     void PopHidePopup();
     // True when the current screen built this kind.
     bool IsInPopupDic(PopupType checkType) const;
     // The dimming layer's button.
     void OnPressedDimming();
-    // The shown kinds, topmost last.
-    const std::vector<PopupType>& popupStack() const { return popupStack_; }
+    // The shown kinds, shown last last, as the back-key stack holds them.
+    std::vector<PopupType> popupStack() const;
     // The built popup of a kind, or nullptr.
     BasePopup* Popup(PopupType type) const;
 
     // Switches the dimming layer on (fading in from transparent over `duration`) or off.
     void SetDimmingImage(bool isEnable, float duration);
     // The popups a screen builds, in building order.
-    static std::vector<PopupType> PopupsOf(SceneType sceneType);
+    std::vector<PopupType> PopupsOf(SceneType sceneType) const;
 
 private:
     // Builds one popup inside the popup root and prepares it.
@@ -73,13 +72,12 @@ private:
     Object* PopupParent(PopupType type);
     // Dims and raises the popup of a show, recording the special tutorials as seen.
     void BeginShow(PopupType type);
-    // The back key while the popup overlay is on top: true when it closed a popup.
-    bool OnBackKey();
-    // Pushes the popup overlay again when its back order has to change.
-    void UpdateBackOrder();
+    // The shown popups of this screen, shown last last.
+    std::vector<BasePopup*> Shown() const;
+    // Takes one show of `popup` off the back-key stack and hides it; the dimming goes with the last.
+    void Close(BasePopup& popup);
+    // The back key on a shown popup: it closes with a touch.
+    void OnBackKey(BasePopup& popup);
 
-    std::vector<PopupType> popupStack_;
     RoutineHandle fade_;
-    Ref<Object> backLayer_;
-    int backOrder_ = kBackOrder;
 };

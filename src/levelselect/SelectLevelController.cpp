@@ -38,9 +38,7 @@ void SelectLevelController::Start() {
         if (b) b->color = (*theme.buttons)[0];
     if (Text* t = stageText.get()) t->text = GameUtil::GetFormatedTextValue("stageTitle", stage + 1, t);
 
-    BackKeyManager* back = BackKeyManager::Instance();
-    back->InitBackKeyMgr();
-    back->PushStack(this);
+    PushScreenBack(*this, *this);
 
     InitStageLevelScene();
 

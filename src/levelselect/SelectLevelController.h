@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/BackKeyManager.h"
+#include "frame/IBackable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

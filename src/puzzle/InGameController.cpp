@@ -39,9 +39,7 @@ void InGameController::Awake() {
     if (CoinArea* coins = game.FindInScreen<CoinArea>()) coins->InitCoinArea(stage);
     game.popups.InitPopups(SceneType::InGame, object());
     game.toasts.InitToastMgr();
-    BackKeyManager* back = BackKeyManager::Instance();
-    back->InitBackKeyMgr();
-    back->PushStack(this);
+    PushScreenBack(*this, *this);
     if (auto* scaler = object()->GetComponent<CanvasScaler>())
         scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
     if (ResultScene* result = resultScene.get()) result->PreInitResultScene();

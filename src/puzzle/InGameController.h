@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/BackKeyManager.h"
+#include "frame/IBackable.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class SolvingArea;
 class ResultScene;

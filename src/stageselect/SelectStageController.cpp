@@ -43,9 +43,7 @@ void SelectStageController::Awake() {
 
     if (CoinArea* coins = coinArea.get()) coins->InitCoinArea(last.stageIdx);
     game.popups.InitPopups(SceneType::SelectStage, object());
-    BackKeyManager* back = BackKeyManager::Instance();
-    back->InitBackKeyMgr();
-    back->PushStack(this);
+    PushScreenBack(*this, *this);
     if (auto* scaler = object()->GetComponent<CanvasScaler>())
         scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/BackKeyManager.h"
+#include "frame/IBackable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -14,6 +14,7 @@
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/FfmpegVideoPlayer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayerStack.h"
 
 // The whole game against a real catalogue on loopback: the picture and the video on the first
 // visit of the stage select, the back key closing them in order, the video on the result view.
@@ -94,6 +95,8 @@ TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVide
     EXPECT_EQ(m->crossVideo(), video);
     g.host->StepSeconds(0.5f);
     g.Picture("cross_picture");
+    // What covers the stage select, as the back key and the autoplay see it.
+    EXPECT_EQ(g.rt().layers->TopOverlay(), inter->object());
 
     // The picture opens its store page; the back key closes it, then the video.
     g.host->Tap(g.rt().FindObject("CrossInterContent"));
@@ -104,12 +107,14 @@ TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVide
     g.host->Step(2);
     EXPECT_FALSE(inter->object()->activeSelf());
     EXPECT_TRUE(video->IsActive());
+    EXPECT_EQ(g.rt().layers->TopOverlay(), video->object());
     g.host->StepSeconds(1.2f);
     g.Picture("cross_video");
     g.host->PressBack();
     g.host->Step(2);
     EXPECT_FALSE(video->IsActive());
     EXPECT_TRUE(g.Popups().empty());
+    EXPECT_EQ(g.rt().layers->TopOverlay(), nullptr) << "closed views cover nothing";
 
     g.Open({0, 0});
     ASSERT_TRUE(g.Clear());

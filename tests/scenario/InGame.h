@@ -40,7 +40,7 @@ struct InGame {
     InGameController* Controller() { return rt().FindComponent<InGameController>(); }
     SolvingArea& Grid() { return *Controller()->solvingArea; }
     ResultScene* Result() { return rt().FindComponent<ResultScene>(); }
-    const std::vector<PopupType>& Popups() { return PopupManager::Instance()->popupStack(); }
+    std::vector<PopupType> Popups() { return Game().popups.popupStack(); }
     // Where the flow stands: the level in play.
     StageLevel Place() { return rt().services.Get<ScreenFlow>().Place(); }
 

@@ -452,6 +452,25 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     EXPECT_EQ(GameContext::Of(ko->runtime()).popups.popupStack().back(), PopupType::SettingTuto);
 }
 
+// The screen's own back action lies under whatever it opens as it starts: a press in its very first
+// frame closes the first start's setting tutorial and does not quit.
+TEST(SelectStage, ABackInTheFirstFrameClosesTheSettingTutorialInsteadOfQuitting) {
+    TempDir dir;
+    auto ko = StartPhone("ko-KR", dir.path);
+    ko->Step(2);
+    ko->Tap(ko->runtime().FindObject("KoreanButton"));
+    ASSERT_TRUE(ko->StepUntil([&] { return ko->runtime().screens.currentScreen() == "SelectStage"; }, 5));
+    ASSERT_EQ(GameContext::Of(ko->runtime()).popups.popupStack(),
+              std::vector<PopupType>{PopupType::SettingTuto});
+    ko->PressBack();
+    ko->Step();
+    EXPECT_FALSE(ko->runtime().quitRequested);
+    EXPECT_TRUE(GameContext::Of(ko->runtime()).popups.popupStack().empty());
+    ko->PressBack();
+    ko->Step();
+    EXPECT_TRUE(ko->runtime().quitRequested) << "with the tutorial closed the key reaches the screen";
+}
+
 // Pictures of the stage selection at an open, a locked and the coming-soon circle, and on a tablet and a
 // notched phone: each is the whole screen, mostly the stage's background colour, with the start button
 // drawn where the layout puts it in the colour of its state.

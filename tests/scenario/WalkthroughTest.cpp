@@ -37,7 +37,7 @@ struct Phone {
     std::string Screen() { return rt().screens.currentScreen(); }
     Object* Find(const std::string& name) { return rt().FindObject(name); }
     PlayerPrefsManager& Store() { return rt().services.Get<PlayerPrefsManager>(); }
-    const std::vector<PopupType>& Popups() { return PopupManager::Instance()->popupStack(); }
+    std::vector<PopupType> Popups() { return rt().services.Get<PopupManager>().popupStack(); }
     bool Top(PopupType t) { return !Popups().empty() && Popups().back() == t; }
     void Picture(const std::string& name) {
         if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir)

@@ -62,7 +62,8 @@ public:
     ScreenManager screens{*this};
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<EventSystem> events;
-    // The overlays above the current screen; they hear the back key before the screen does.
+    // The back-key stack: the overlays above the current screen, and at its bottom the screen's own
+    // back action.
     std::unique_ptr<LayerStack> layers;
     // The interface as laid out, for hit tests and drawing.
     std::unique_ptr<UiLayout> layout;

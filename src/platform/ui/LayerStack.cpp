@@ -19,6 +19,30 @@ void LayerStack::Pop(Object* root) {
     if (root) pending_.push_back({root, std::nullopt});
 }
 
+void LayerStack::PushInPlace(Object* root, LayerOptions options) {
+    if (root && !root->IsDestroying()) Insert({root, std::move(options), ++pushes_, true});
+}
+
+void LayerStack::PopInPlace(Object* root) {
+    for (size_t i = layers_.size(); i-- > 0;)
+        if (layers_[i].inPlace && layers_[i].root.get() == root) {
+            layers_.erase(layers_.begin() + std::ptrdiff_t(i));
+            return;
+        }
+}
+
+void LayerStack::Insert(Entry entry) {
+    auto above = std::upper_bound(layers_.begin(), layers_.end(), entry, [](const Entry& a, const Entry& b) {
+        return a.options.sortOrder != b.options.sortOrder ? a.options.sortOrder < b.options.sortOrder
+                                                          : a.pushed < b.pushed;
+    });
+    layers_.insert(above, std::move(entry));
+}
+
+void LayerStack::EraseOverlay(Object* root) {
+    std::erase_if(layers_, [&](const Entry& e) { return !e.inPlace && e.root.get() == root; });
+}
+
 void LayerStack::Prune() {
     std::erase_if(layers_, [](const Entry& e) { return !e.root || e.root->IsDestroying(); });
 }
@@ -33,6 +57,15 @@ std::vector<Object*> LayerStack::Layers() const {
 Object* LayerStack::Top() const {
     auto all = Layers();
     return all.empty() ? nullptr : all.back();
+}
+
+Object* LayerStack::TopOverlay() const {
+    for (size_t i = layers_.size(); i-- > 0;) {
+        const Entry& e = layers_[i];
+        if (e.options.sortOrder == kScreenOrder) return nullptr;
+        if (Object* o = e.root.get(); o && !o->IsDestroying()) return o;
+    }
+    return nullptr;
 }
 
 void LayerStack::Apply(Object* root, LayerOptions options) {
@@ -54,12 +87,8 @@ void LayerStack::Apply(Object* root, LayerOptions options) {
     } else if (dim) {
         dim->SetActive(false);
     }
-    std::erase_if(layers_, [&](const Entry& e) { return e.root.get() == root; });
-    layers_.push_back({root, std::move(options), ++pushes_});
-    std::stable_sort(layers_.begin(), layers_.end(), [](const Entry& a, const Entry& b) {
-        return a.options.sortOrder != b.options.sortOrder ? a.options.sortOrder < b.options.sortOrder
-                                                          : a.pushed < b.pushed;
-    });
+    EraseOverlay(root);
+    Insert({root, std::move(options), ++pushes_});
     root->SetActive(true);
 }
 
@@ -74,7 +103,7 @@ void LayerStack::EndOfFrame() {
         if (c.push) {
             Apply(root, std::move(*c.push));
         } else {
-            std::erase_if(layers_, [&](const Entry& e) { return e.root.get() == root; });
+            EraseOverlay(root);
             root->SetActive(false);
         }
     }
@@ -82,14 +111,20 @@ void LayerStack::EndOfFrame() {
 
 bool LayerStack::HandleBack() {
     Prune();
-    for (size_t i = layers_.size(); i-- > 0;) {
-        Entry& e = layers_[i];
+    // A handler may push or pop (in place at once): the walk goes down the stack as it was.
+    const std::vector<Entry> walk = layers_;
+    for (size_t i = walk.size(); i-- > 0;) {
+        const Entry& e = walk[i];
+        Object* root = e.root.get();
+        if (!root || root->IsDestroying()) continue;
         if (!e.options.onBack) {
-            Pop(e.root.get());
+            if (e.inPlace)
+                PopInPlace(root);
+            else
+                Pop(root);
             return true;
         }
-        // The handler may push or pop; those changes wait for the end of the frame.
-        if (std::function<bool()> handler = e.options.onBack; handler()) return true;
+        if (e.options.onBack()) return true;
     }
     return false;
 }

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "TestTexts.h"
-#include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
+#include "frame/IBackable.h"
 #include "frame/PlayerSettingsStore.h"
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/LayerStack.h"
 
 namespace {
@@ -114,35 +115,34 @@ void PressBack(Runtime& rt) {
 }
 } // namespace
 
-TEST(BackKeyManager, OverlaysFirstThenTheScreenOnce) {
+TEST(ScreenBack, OverlaysFirstThenTheScreenOnce) {
     Runtime rt;
-    BackKeyManager* bk = BackKeyManager::Instance();
     auto* screen = Object::Create("Screen")->AddComponent<CountingBack>();
-    bk->InitBackKeyMgr();
-    bk->PushStack(screen);
+    PushScreenBack(*screen, *screen);
     Object* popup = Object::Create("Popup");
     rt.layers->Push(popup);
     rt.Frame(kDt);
+    EXPECT_EQ(rt.layers->TopOverlay(), popup);
     PressBack(rt);
     EXPECT_EQ(screen->backs, 0) << "an open popup takes the key first";
     EXPECT_FALSE(popup->activeSelf()) << "and closes";
+    EXPECT_EQ(rt.layers->TopOverlay(), nullptr) << "the screen's own action covers nothing";
     PressBack(rt);
     EXPECT_EQ(screen->backs, 1);
     PressBack(rt);
     EXPECT_EQ(screen->backs, 1) << "a second press before the next screen pushes its own does nothing";
 }
 
-TEST(BackKeyManager, ForgetsTheActionsOfDestroyedComponents) {
+TEST(ScreenBack, ForgetsTheActionsOfDestroyedScreens) {
     Runtime rt;
-    BackKeyManager* bk = BackKeyManager::Instance();
     auto* below = Object::Create("Below")->AddComponent<CountingBack>();
     Object* gone = Object::Create("Gone");
-    bk->InitBackKeyMgr();
-    bk->PushStack(below);
-    bk->PushStack(gone->AddComponent<CountingBack>());
+    PushScreenBack(*below, *below);
+    auto* goneBack = gone->AddComponent<CountingBack>();
+    PushScreenBack(*goneBack, *goneBack);
     rt.Destroy(gone);
     rt.Frame(kDt);
-    EXPECT_EQ(bk->StackCount(), 1u);
+    EXPECT_EQ(rt.layers->Layers(), (std::vector<Object*>{below->object()}));
     PressBack(rt);
     EXPECT_EQ(below->backs, 1) << "the key skips the destroyed action and reaches the one below";
 }

@@ -166,3 +166,36 @@ TEST(LayerStack, ADestroyedOverlayLeavesTheStack) {
     EXPECT_TRUE(s.rt.layers->Layers().empty());
     s.Back(); // nothing left to close: no crash, and the key is not taken
 }
+
+TEST(LayerStack, AnEntryInPlaceHearsTheKeyAtOnceAndLeavesItsDrawingAlone) {
+    Screen s;
+    Object* panel = Object::Create("Panel", s.during->object()); // drawn by the screen's canvas
+    Object* after = Object::Create("After", s.during->object());
+    int closes = 0;
+    LayerOptions back = Ordered(1);
+    back.onBack = [&] {
+        ++closes;
+        s.rt.layers->PopInPlace(panel);
+        return true;
+    };
+    s.rt.layers->PushInPlace(panel, back);
+    s.rt.layers->PushInPlace(panel, back); // shown twice
+    EXPECT_EQ(s.rt.layers->Layers(), (std::vector<Object*>{panel, panel}))
+        << "in force before the frame ends";
+    EXPECT_EQ(s.rt.layers->TopOverlay(), panel);
+    EXPECT_EQ(panel->GetComponent<Canvas>(), nullptr);
+    EXPECT_LT(panel->GetSiblingIndex(), after->GetSiblingIndex()) << "not moved";
+
+    Object* cover = s.Overlay("Cover");
+    s.rt.layers->Push(cover, Ordered(200));
+    s.rt.Frame(kDt);
+    s.Back();
+    EXPECT_FALSE(cover->activeSelf()) << "the overlay of the higher order goes first";
+    EXPECT_EQ(closes, 0);
+    s.Back();
+    s.Back();
+    EXPECT_EQ(closes, 2) << "each push took one press";
+    EXPECT_TRUE(panel->activeSelf()) << "its handler closes it, the stack never hides it";
+    EXPECT_TRUE(s.rt.layers->Layers().empty());
+    s.rt.layers->PopInPlace(panel); // nothing left to take off
+}

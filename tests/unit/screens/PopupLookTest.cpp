@@ -44,7 +44,7 @@ TEST_F(PopupLook, EveryPopupFitsTheScreenWithReadableTexts) {
             const Vec2 px{float(d.w), float(d.h)};
             host->Render(); // lays the screen out for its size, as every drawn frame does
             ExpectInside(coinArea()->object(), px, "coin area");
-            for (PopupType type : PopupManager::PopupsOf(s.scene)) {
+            for (PopupType type : popups()->PopupsOf(s.scene)) {
                 if (type == PopupType::StageClearPopup) continue; // the result view's own
                 const std::string what = std::string(d.name) + " " + PopupTypeName(type);
                 if (type == PopupType::CollectDetailPopup)

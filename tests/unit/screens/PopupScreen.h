@@ -13,9 +13,9 @@
 #include "LogCapture.h"
 #include "app/Boot.h"
 #include "collection/CollectDetailPopup.h"
-#include "frame/BackKeyManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "frame/IBackable.h"
 #include "frame/ScreenFlow.h"
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
@@ -50,9 +50,7 @@ struct TestScreen : Component, IBackable {
     void Start() override {
         GameContext& game = GameContext::Of(runtime());
         game.Get<ADManager>().ResetCoinAdButtons();
-        BackKeyManager* back = BackKeyManager::Instance();
-        back->InitBackKeyMgr();
-        back->PushStack(this);
+        PushScreenBack(*this, *this);
         if (auto* scaler = object()->GetComponent<CanvasScaler>())
             scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
         coins->coinCnt = coinCnt;

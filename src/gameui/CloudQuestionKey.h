@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/core/Component.h"
+
+// The developer's F key: asks the cloud question over the current screen, as a cloud change does.
+class CloudQuestionKey : public Component {
+public:
+    void Update() override;
+};
