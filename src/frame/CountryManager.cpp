@@ -6,7 +6,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Texts.h"
 
-CountryManager* CountryManager::Instance() { return &Runtime::Current().services.Get<CountryManager>(); }
 
 SystemLanguage CountryManager::systemLanguage() const { return runtime().device.systemLanguage; }
 

@@ -9,9 +9,6 @@
 // language from the system language. Lives for the whole run (the boot makes it).
 class CountryManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static CountryManager* Instance();
 
     // Font assets (names in the font library), assigned when the screens are authored.
     std::string koreanFont = "koreanFont";

@@ -6,7 +6,6 @@
 
 AudioDevice& SoundManager::Audio() const { return runtime().services.Get<AudioDevice>(); }
 
-SoundManager* SoundManager::Instance() { return &Runtime::Current().services.Get<SoundManager>(); }
 
 void SoundManager::Awake() {
     effectDic = {{EffectSound::Touch, touchEff},           {EffectSound::CardTouch, cardTouchEff},

@@ -21,9 +21,6 @@ enum class EffectSound : int32_t {
 // Plays the music and the effects, obeying the sound setting; effects can wait for a delay.
 class SoundManager : public Component {
 public:
-    // The run's manager from the registry, for the rooms not yet handed the context; throws when the
-    // boot made none.
-    static SoundManager* Instance();
 
     std::string bgm = "sounds/bgm.ogg";
     std::string touchEff = "sounds/touch.ogg";

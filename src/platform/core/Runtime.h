@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/BackgroundWork.h"
@@ -29,8 +27,8 @@ class SpriteCache;
 class TextRenderer;
 
 // The running game: the scene, the clock, input, device facts and the per-frame machinery.
-// One runtime is current at a time (the one constructed last and not yet destroyed); the
-// single-instance registry lives here, so a test can start, stop and start the game again.
+// One runtime is current at a time (the one constructed last and not yet destroyed); its services
+// live here, so a test can start, stop and start the game again.
 //
 // A frame: (1) the host fills `input`; (2) the event system sends pointer events, and the top
 // overlay takes the back key if it wants it; (3) Start and Update of every active component in
@@ -139,8 +137,6 @@ public:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
-    // Single-instance registry of the running game, keyed by type.
-    std::unordered_map<std::type_index, Ref<Component>> singletons;
     // Objects that follow frame step 5 (animators, particles): called after the tweens.
     void AddLateTicker(Component* c, std::function<void(float)> tick);
 

@@ -24,10 +24,6 @@
 // Constructing it runs the whole start-up (load or migration, then the shared-record repair).
 class PlayerPrefsManager {
 public:
-    // The run's local player store (one per game run, made at start-up), reached the way the screens expect;
-    // throws MissingService in a run that has none (there must be a current run). Defined on the game side
-    // (src/playerdata/RunManagers.cpp).
-    static PlayerPrefsManager* Instance();
 
     // Starts the store on the data folder `dataDir`; secret keys come from `settings`.
     PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings, PlayerPrefsEnv env);
