@@ -6,7 +6,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/Texts.h"
 
-
 SystemLanguage CountryManager::systemLanguage() const { return runtime().device.systemLanguage; }
 
 CountryType CountryManager::GetCountryBySystemLanguage() const {

@@ -9,7 +9,6 @@
 // language from the system language. Lives for the whole run (the boot makes it).
 class CountryManager : public Component {
 public:
-
     // Font assets (names in the font library), assigned when the screens are authored.
     std::string koreanFont = "koreanFont";
     std::string englishFont = "englishFont";

@@ -6,7 +6,6 @@
 
 AudioDevice& SoundManager::Audio() const { return runtime().services.Get<AudioDevice>(); }
 
-
 void SoundManager::Awake() {
     effectDic = {{EffectSound::Touch, touchEff},           {EffectSound::CardTouch, cardTouchEff},
                  {EffectSound::CardAnswer, cardAnswerEff}, {EffectSound::Collecting, collectingEff},

@@ -21,7 +21,6 @@ enum class EffectSound : int32_t {
 // Plays the music and the effects, obeying the sound setting; effects can wait for a delay.
 class SoundManager : public Component {
 public:
-
     std::string bgm = "sounds/bgm.ogg";
     std::string touchEff = "sounds/touch.ogg";
     std::string cardTouchEff = "sounds/cardTouch.ogg";

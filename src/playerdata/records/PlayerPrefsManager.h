@@ -24,7 +24,6 @@
 // Constructing it runs the whole start-up (load or migration, then the shared-record repair).
 class PlayerPrefsManager {
 public:
-
     // Starts the store on the data folder `dataDir`; secret keys come from `settings`.
     PlayerPrefsManager(FileSystem& fs, std::string dataDir, const Settings& settings, PlayerPrefsEnv env);
     ~PlayerPrefsManager();
