@@ -69,7 +69,7 @@ bool CollectReward::Pay(const GameContext& game, int categoryIdx) {
     if (!record) return false;
     paid.push_back(list[size_t(categoryIdx)].categoryName);
     store.Save().StageValue(PaidId(game), paid);
-    record->coin = CoinArea::TakeGrant(record->coin, GlobalValue::collectingCost);
+    record->coin = CoinArea::TakeGrant(game.rt, record->coin, GlobalValue::collectingCost);
     if (!store.SaveUserInfoToCloud()) Log::Info("[QZ] a category reward is held until a save goes through");
     return true;
 }

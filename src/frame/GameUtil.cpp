@@ -90,13 +90,9 @@ bool GameUtil::IsLastStage(Runtime& rt) {
     return rt.services.Get<ScreenFlow>().Place() == rt.services.Get<ChallengingLevel>().LastStageLevel();
 }
 
-bool GameUtil::IsLastStage() { return IsLastStage(Runtime::Current()); }
-
 TutorialStep GameUtil::IsTutorialLevel(Runtime& rt, StageLevel sl) {
     return rt.services.Get<TutorialPlaces>().TutorialAt(Country(rt).currCountryType(), sl);
 }
-
-TutorialStep GameUtil::IsTutorialLevel(StageLevel sl) { return IsTutorialLevel(Runtime::Current(), sl); }
 
 bool GameUtil::IsShowNativeReview(StageLevel lastStage) {
     return lastStage == StageLevel{0, 30} || lastStage == StageLevel{4, 0} || lastStage == StageLevel{10, 6};

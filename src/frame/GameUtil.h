@@ -34,12 +34,8 @@ struct GameUtil {
     static bool IsIphoneX(const Device& device);
     // True when the level being played is the challenging level of the content language.
     static bool IsLastStage(Runtime& rt);
-    // The same in the running game, for the rooms not yet handed a runtime.
-    static bool IsLastStage();
     // The tutorial of a level of the current content language.
     static TutorialStep IsTutorialLevel(Runtime& rt, StageLevel sl);
-    // The same in the running game, for the rooms not yet handed a runtime.
-    static TutorialStep IsTutorialLevel(StageLevel sl);
     // True at the three review points: (0, 30), (4, 0), (10, 6).
     static bool IsShowNativeReview(StageLevel lastStage);
 };

@@ -75,8 +75,6 @@ void CoinArea::AddCoinAndApply(int add, Vec2 fromPos, bool isResetSib) {
 
 void CoinArea::AddCoinAndApplyNoCoinMove(int add) { CountAndStore(SaturatingAdd(currCoin_, add)); }
 
-int32_t CoinArea::TakeGrant(int32_t stored, int add) { return TakeGrant(Runtime::Current(), stored, add); }
-
 int32_t CoinArea::TakeGrant(Runtime& rt, int32_t stored, int add) {
     const int32_t to = SaturatingAdd(stored, add);
     // Only a coin area that is up (and so holds a count); never one made by asking for it.

@@ -49,8 +49,6 @@ public:
     // coin area on the screen of `rt`, if any, works with it at once; its number waits for
     // ShowStoredGrant.
     static int32_t TakeGrant(Runtime& rt, int32_t stored, int add);
-    // The same in the running game, for the rooms not yet handed a runtime.
-    static int32_t TakeGrant(int32_t stored, int add);
     // Shows the grants taken since the last showing: the number counts up to the count and, with
     // `fly`, coins fly from `fromPos`. Writes nothing.
     void ShowStoredGrant(Vec2 fromPos, bool fly, bool isResetSib = false);

@@ -41,7 +41,7 @@ void InGameController::Awake() {
     game.toasts.InitToastMgr();
     PushScreenBack(*this, *this);
     if (auto* scaler = object()->GetComponent<CanvasScaler>())
-        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch();
+        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
     if (ResultScene* result = resultScene.get()) result->PreInitResultScene();
     if (Text* t = adCostText.get()) {
         char cost[16];
@@ -93,7 +93,7 @@ void InGameController::StartGame() {
 
 void InGameController::SetTutorial() {
     GameContext& game = GameContext::Of(runtime());
-    TutorialStep step = GameUtil::IsTutorialLevel(game.Get<ScreenFlow>().Place());
+    TutorialStep step = GameUtil::IsTutorialLevel(runtime(), game.Get<ScreenFlow>().Place());
     if (static_cast<int>(step) != game.store.GetTutorialStep()) return;
     if (step == TutorialStep::AllClear) return;
     ShowTutorialPopup(game.popups, static_cast<int>(step));

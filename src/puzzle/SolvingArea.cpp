@@ -67,7 +67,7 @@ void SolvingArea::InitSolvingArea(const LevelGrid& map, std::vector<std::string>
         showText->font = game.country.GetCurrFontByCurrCountry(levelAnswers.front());
     answers_.Lay(levelAnswers, runtime().device.languageTag);
     blocks_.Lay(map, this, answers_.scaler());
-    if (GameUtil::IsLastStage()) AnswerHints(answers_, game.store).RevealKept();
+    if (GameUtil::IsLastStage(runtime())) AnswerHints(answers_, game.store).RevealKept();
     isInit_ = true;
     // A reward its category earned but a closed screen or a kill kept from being stored.
     CollectReward::PayOutstanding(game);
@@ -98,7 +98,7 @@ void SolvingArea::ResetTextBlocks() {
 
 bool SolvingArea::UseHint() {
     // Only the challenging level keeps its hints across a restart.
-    return AnswerHints(answers_, Game().store).RevealOne(GameUtil::IsLastStage());
+    return AnswerHints(answers_, Game().store).RevealOne(GameUtil::IsLastStage(runtime()));
 }
 
 void SolvingArea::ShowCollectingDonePoup() {

@@ -42,7 +42,7 @@ int ResultScene::Reward() const {
 void ResultScene::StoreClear() {
     GameContext& game = GameContext::Of(runtime());
     const StageLevel cleared = game.Get<ScreenFlow>().Place();
-    isLastStage = GameUtil::IsLastStage();
+    isLastStage = GameUtil::IsLastStage(runtime());
     clearState = ClearStateOf(game.stageMaps, cleared.stageIdx, cleared.levelIdx);
     willGetClearCoin = false;
     clearStored_ = true;
@@ -53,7 +53,7 @@ void ResultScene::StoreClear() {
     record->lastSL = clearState == ClearState::LevelClear ? StageLevel{cleared.stageIdx, cleared.levelIdx + 1}
                                                           : StageLevel{cleared.stageIdx + 1, 0};
     record->hintInfo = std::vector<int32_t>{};
-    record->coin = CoinArea::TakeGrant(record->coin, Reward());
+    record->coin = CoinArea::TakeGrant(runtime(), record->coin, Reward());
     willGetClearCoin = true;
     if (!store.SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
 }

@@ -54,7 +54,7 @@ TEST(Collection, ACompletedCategoryPaysFortyOnceAndHoldsTheClearUntilClosed) {
     g.Open({0, pick.level});
     const int before = Coins(g);
     // The level's own clear is stored with its last answer, before the popup.
-    const int clear = GameUtil::IsLastStage() ? GlobalValue::levelClearCost : 0;
+    const int clear = GameUtil::IsLastStage(g.rt()) ? GlobalValue::levelClearCost : 0;
 
     auto strokes = SolutionStrokes(g.Grid());
     ASSERT_TRUE(strokes);

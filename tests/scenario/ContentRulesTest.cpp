@@ -157,13 +157,14 @@ TEST(ContentRules, EachContentLanguageHasItsOwnTutorialLevels) {
         TempDir dir;
         auto host = StartPhone(c.lang, dir.path);
         ReachStageSelection(*host, c.choice);
-        ASSERT_EQ(host->runtime().services.Get<CountryManager>().currCountryType(), c.ct);
-        EXPECT_EQ(GameUtil::IsTutorialLevel(c.firstStart), TutorialStep::FirstStart);
-        EXPECT_EQ(GameUtil::IsTutorialLevel(c.twoWordGen), TutorialStep::TwoWordGen);
-        EXPECT_EQ(GameUtil::IsTutorialLevel(c.noMatch), TutorialStep::NoMatch);
+        Runtime& rt = host->runtime();
+        ASSERT_EQ(rt.services.Get<CountryManager>().currCountryType(), c.ct);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(rt, c.firstStart), TutorialStep::FirstStart);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(rt, c.twoWordGen), TutorialStep::TwoWordGen);
+        EXPECT_EQ(GameUtil::IsTutorialLevel(rt, c.noMatch), TutorialStep::NoMatch);
         for (StageLevel sl : anywhere) {
             if (sl != c.firstStart && sl != c.twoWordGen && sl != c.noMatch) {
-                EXPECT_EQ(GameUtil::IsTutorialLevel(sl), TutorialStep::AllClear) << sl.ToString();
+                EXPECT_EQ(GameUtil::IsTutorialLevel(rt, sl), TutorialStep::AllClear) << sl.ToString();
             }
         }
     };
