@@ -36,7 +36,7 @@ void AnswerCell::InitAnswerCell(const std::string& word, bool opened) {
         }
     }
     SetTextColor(Color::White(), 0);
-    const StageTheme theme = GameColor::GetCurrTheme();
+    const StageTheme theme = GameColor::GetCurrTheme(runtime());
     if (isOpened) {
         SetBgColor(theme.ansHint, 0);
         if (textObj) textObj->text = myWord;
@@ -49,7 +49,7 @@ void AnswerCell::InitAnswerCell(const std::string& word, bool opened) {
 void AnswerCell::UsedHint() {
     if (textObj) textObj->text = myWord;
     isOpened = true;
-    SetBgColor(GameColor::GetCurrTheme().ansHint, 0.2f);
+    SetBgColor(GameColor::GetCurrTheme(runtime()).ansHint, 0.2f);
 }
 
 void AnswerCell::ReleaseAnswerCell() {

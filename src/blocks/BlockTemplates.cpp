@@ -12,7 +12,8 @@
 namespace {
 // An empty cell: a rounded square in the theme's box colour with its hidden letter.
 Object* BuildAnswerCell(Object* parent) {
-    Image* square = UiBuild::ImageAt(parent, "cell", "art/cell.svg", GameColor::GetCurrTheme().box, {65, 65});
+    Image* square = UiBuild::ImageAt(parent, "cell", "art/cell.svg", Color::White(), {65, 65});
+    square->color = GameColor::GetCurrTheme(square->runtime()).box;
     square->raycastTarget = false;
     Text* letter = UiBuild::TextAt(square->object(), "Letter", "", 45, Color::White(), {65, 65});
     letter->bestFit = false;

@@ -35,4 +35,4 @@ void AskCloudSyncPopup::OnPressedNoButton() {
     game.store.SaveUserInfoToCloud();
 }
 
-Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme().buttons)[0]; }
+Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme(runtime()).buttons)[0]; }

@@ -22,12 +22,13 @@ Object* BuildAskCloudSyncPopup(Object* parent) {
     auto* p = Panel<AskCloudSyncPopup>(parent, PopupType::AskCloudSyncPopup, {600, 520});
     p->titleImg = TitleBand(p, "cloudTitle");
     p->_descText = Body(p->object(), "Desc", {520, 200}, {0, 10});
-    Button* yes =
-        Pill(p->object(), "YesButton", ThemeButton(), {250, 92}, {}, [p] { p->OnPrssedYesButton(); });
+    Button* yes = Pill(p->object(), "YesButton", ThemeButton(p->runtime()), {250, 92}, {},
+                       [p] { p->OnPrssedYesButton(); });
     AtBottom(yes->object(), 76);
     yes->object()->rect().anchoredPosition.x = 135;
     Localise(LabelOf(yes), "yes");
-    Button* no = Pill(p->object(), "NoButton", ThemeBg(), {250, 92}, {}, [p] { p->OnPressedNoButton(); });
+    Button* no =
+        Pill(p->object(), "NoButton", ThemeBg(p->runtime()), {250, 92}, {}, [p] { p->OnPressedNoButton(); });
     AtBottom(no->object(), 76);
     no->object()->rect().anchoredPosition.x = -135;
     Localise(LabelOf(no), "no");
@@ -44,7 +45,7 @@ Object* BuildCheckCloudActivatePopup(Object* parent) {
     android->rect().SetFixed({0.5f, 0.5f}, {500, 300}, {0, -10});
     p->_andActivateText = Body(android, "Desc", {500, 170}, {0, 80});
     Button* signIn = Pill(
-        android, "GoogleLoginButton", ThemeButton(), {300, 76}, {0, -60},
+        android, "GoogleLoginButton", ThemeButton(p->runtime()), {300, 76}, {0, -60},
         [p] { p->OnPressedGooglePlayLoginButton(); }, 32);
     Localise(LabelOf(signIn), "signIn");
     p->_googleLoginButton = signIn->object();

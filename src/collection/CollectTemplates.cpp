@@ -114,7 +114,7 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     Image* close = Circle(root, "CloseButton", Color::White(), 96, {0, -335});
     close->raycastTarget = true;
     SoftShadow(close->object(), 0.2f, 5, 10);
-    Decor(close->object(), "Icon", "art/icon_close.svg", ThemeBg(), {42, 42});
+    Decor(close->object(), "Icon", "art/icon_close.svg", ThemeBg(root->runtime()), {42, 42});
     close->object()->AddComponent<Button>()->onClick.AddListener([p] { p->OnPressedCloseButton(); });
     p->closeTrs = close->object();
 
@@ -123,7 +123,7 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     sparkle->rect().SetFixed({0.5f, 1}, {10, 10});
     AtTop(sparkle, 32);
     auto* ps = sparkle->AddComponent<ParticleSystem>();
-    ps->startColor = GameColor::GetCurrTheme().collecting;
+    ps->startColor = GameColor::GetCurrTheme(root->runtime()).collecting;
     ps->rateOverTime = 24;
     ps->startSpeed = 180;
     ps->startLifetime = 1.1f;
@@ -144,12 +144,13 @@ Object* BuildCollectPopup(Object* parent) {
     SoftShadow(panel->object(), 0.22f, 10, 18);
     panel->object()->AddComponent<CanvasGroup>();
     auto* p = panel->object()->AddComponent<CollectPopup>();
-    const CountryType ct = GameContext::Of(panel->object()->runtime()).country.currCountryType();
+    Runtime& rt = panel->runtime();
+    const CountryType ct = GameContext::Of(rt).country.currCountryType();
     p->collectIcons = CollectTemplates::CategoryIcons(ct, false);
     p->grayCollectIcons = CollectTemplates::CategoryIcons(ct, true);
 
     // The title band in the stage's colour, its lower corners squared off by a white strip.
-    Image* band = ImageAt(panel->object(), "TitleBand", "", ThemeBg(), {0, kBandHeight + kPanelRadius});
+    Image* band = ImageAt(panel->object(), "TitleBand", "", ThemeBg(rt), {0, kBandHeight + kPanelRadius});
     band->rounded = kPanelRadius;
     band->raycastTarget = false;
     band->object()->rect().anchorMin = {0, 1};

@@ -56,6 +56,6 @@ const std::array<StageTheme, 3>& GameColor::stagesColor() {
 
 StageTheme GameColor::GetTheme(int stageIdx) { return stagesColor()[((stageIdx % 3) + 3) % 3]; }
 
-StageTheme GameColor::GetCurrTheme() {
-    return GetTheme(Runtime::Current().services.Get<ScreenFlow>().Place().stageIdx);
+StageTheme GameColor::GetCurrTheme(Runtime& rt) {
+    return GetTheme(rt.services.Get<ScreenFlow>().Place().stageIdx);
 }

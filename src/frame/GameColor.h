@@ -5,6 +5,8 @@
 
 #include "platform/core/Math.h"
 
+class Runtime;
+
 // The three colour themes, in table order.
 enum class ColorType : int32_t { Orange = 0, Blue = 1, Pink = 2 };
 
@@ -42,8 +44,8 @@ struct GameColor {
     static const std::array<StageTheme, 3>& stagesColor();
     // The theme of a stage: stage index modulo 3 (negative indices wrap the same way).
     static StageTheme GetTheme(int stageIdx);
-    // The theme of the current stage index.
-    static StageTheme GetCurrTheme();
+    // The theme of the stage the run's flow is at.
+    static StageTheme GetCurrTheme(Runtime& rt);
     // Parses "RRGGBB" or "RRGGBBAA", with "#" or "0x" anywhere removed first. A text that is too
     // short or not hexadecimal gives opaque white, so a bad colour never hides an element.
     static Color hexToColor(std::string hex);

@@ -48,14 +48,15 @@ Object* BuildCoinArea(Object* parent, Vec2 position) {
     Object* area = Object::Create("CoinArea", parent);
     area->rect().SetFixed({0.5f, 0.5f}, {236, 74}, position);
     auto* coins = area->AddComponent<CoinArea>();
-    Image* shadow = ImageAt(area, "CoinShadow", "", GameColor::GetCurrTheme().coinShadow, {200, 62}, {10, 0});
+    Image* shadow = ImageAt(area, "CoinShadow", "", GameColor::GetCurrTheme(area->runtime()).coinShadow,
+                            {200, 62}, {10, 0});
     shadow->rounded = 31;
     shadow->raycastTarget = false;
     coins->coinShadow = shadow;
     Image* icon = Decor(area, "CoinIcon", "art/icon_coin.svg", Color::White(), {74, 74}, {-90, 0});
     coins->coinIconTrs = icon->object();
     coins->coinText = TextAt(area, "CoinText", "0", 38, Color::White(), {110, 60}, {6, 0});
-    Image* plus = ImageAt(area, "CoinPlus", "", ThemeButton(), {58, 58}, {90, 0});
+    Image* plus = ImageAt(area, "CoinPlus", "", ThemeButton(area->runtime()), {58, 58}, {90, 0});
     plus->rounded = 29;
     coins->coinPlus = plus;
     TextAt(plus->object(), "Plus", "+", 48, Color::White(), {58, 58}, {0, 3});

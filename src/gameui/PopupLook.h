@@ -26,9 +26,9 @@ inline constexpr float kTitleSize = 56;
 inline constexpr float kButtonSize = 40;
 inline constexpr float kBodySize = 30;
 
-inline Color ThemeBg() { return GameColor::GetCurrTheme().bg; }
-inline Color ThemeButton() { return (*GameColor::GetCurrTheme().buttons)[0]; }
-inline Color ThemeCard() { return GameColor::GetCurrTheme().card; }
+// The background and first button colours of the stage the run of `rt` is at.
+inline Color ThemeBg(Runtime& rt) { return GameColor::GetCurrTheme(rt).bg; }
+inline Color ThemeButton(Runtime& rt) { return (*GameColor::GetCurrTheme(rt).buttons)[0]; }
 
 // Anchors a child to its parent's top (or bottom) centre, `y` from that edge.
 inline void AtTop(Object* o, float y) {
@@ -92,7 +92,8 @@ template <class P> P* Panel(Object* parent, const std::string& name, Vec2 size) 
 // The title band across a panel's top, in the stage's background colour, with a white title.
 inline Image* TitleBand(BasePopup* popup, const std::string& titleKey) {
     Object* panel = popup->object();
-    Image* band = UiBuild::ImageAt(panel, "TitleBand", "", ThemeBg(), {0, kBandHeight + kPanelRadius});
+    Image* band =
+        UiBuild::ImageAt(panel, "TitleBand", "", ThemeBg(panel->runtime()), {0, kBandHeight + kPanelRadius});
     band->rounded = kPanelRadius;
     band->raycastTarget = false;
     band->object()->rect().anchorMin = {0, 1};
@@ -139,7 +140,7 @@ inline void CloseCross(Object* panel, std::function<void()> onClose) {
 
 // A closing pill at a panel's bottom edge.
 inline Button* ClosePill(Object* panel, std::function<void()> onClose) {
-    Button* b = Pill(panel, "CloseButton", ThemeBg(), {300, 92}, {}, std::move(onClose));
+    Button* b = Pill(panel, "CloseButton", ThemeBg(panel->runtime()), {300, 92}, {}, std::move(onClose));
     AtBottom(b->object(), 76);
     Localise(LabelOf(b), "close");
     return b;
@@ -154,13 +155,14 @@ template <class P> P* Panel(Object* parent, PopupType type, Vec2 size) {
 // title below it takes the stage's colour too.
 inline void BadgeTitle(BasePopup* popup, const std::string& icon, const std::string& titleKey) {
     Object* panel = popup->object();
-    Image* badge = Circle(panel, "Badge", ThemeBg(), 132);
+    const Color bg = ThemeBg(panel->runtime());
+    Image* badge = Circle(panel, "Badge", bg, 132);
     AtTop(badge->object(), 8);
     auto* ring = badge->object()->AddComponent<Shadow>();
     ring->effectColor = {0, 0, 0, 0.12f};
     ring->effectDistance = {0, -4};
     Decor(badge->object(), "Icon", icon, Color::White(), {76, 76});
-    Text* title = UiBuild::TextAt(panel, "Title", "", kTitleSize, ThemeBg(), {540, 80});
+    Text* title = UiBuild::TextAt(panel, "Title", "", kTitleSize, bg, {540, 80});
     AtTop(title->object(), -100);
     popup->titleText = title;
     popup->titleTextKey = titleKey;

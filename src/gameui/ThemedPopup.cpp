@@ -12,4 +12,4 @@ void ThemedPopup::SetColorByTheme() {
     if (titleImg) titleImg->color = BandColor();
 }
 
-Color ThemedPopup::BandColor() const { return GameColor::GetCurrTheme().bg; }
+Color ThemedPopup::BandColor() const { return GameColor::GetCurrTheme(runtime()).bg; }

@@ -24,7 +24,7 @@ float Brimvale::ScrollFor(int stageIdx, int levelIdx) {
 }
 
 void Brimvale::InitBrimvale() {
-    const StageTheme theme = GameColor::GetCurrTheme();
+    const StageTheme theme = GameColor::GetCurrTheme(runtime());
     if (Image* g = gradinetBg.get()) g->color = theme.towerGradient;
 
     if (Object* bg = bgImgTrs.get()) {
@@ -100,7 +100,7 @@ void Brimvale::InitLevelButtons() {
     const StageLevel place = game.Get<ScreenFlow>().Place();
     const int stage = place.stageIdx;
     const int count = game.stageMaps.GetStageLevelCount(stage);
-    const Color disabled = GameColor::GetCurrTheme().lvButtonDisableText;
+    const Color disabled = GameColor::GetCurrTheme(runtime()).lvButtonDisableText;
     BuildTower(count);
 
     buttons_.clear();

@@ -17,7 +17,7 @@ void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
     buttonType_ = type;
     Text* label = levelText.get();
     if (label) label->text = GameUtil::GetFormatedTextValue("levelButton", levelIdx + 1, label);
-    const StageTheme theme = GameColor::GetCurrTheme();
+    const StageTheme theme = GameColor::GetCurrTheme(runtime());
     const bool open = type != ButtonType::Locked;
     if (Image* bg = buttonBg.get()) bg->color = (*theme.lvButtons)[open ? 0 : 1];
     if (label) label->color = open ? Color::White() : theme.lvButtonDisableText;

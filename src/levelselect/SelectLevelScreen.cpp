@@ -52,8 +52,9 @@ const CloudSpot kClouds[] = {
 // One level: a pill on the tower with its caption, the padlock of a locked level and the bobbing
 // marker of the level to play next.
 Object* BuildLevelButton(Object* parent) {
-    const StageTheme theme = GameColor::GetCurrTheme();
-    Image* bg = ImageAt(parent, "LevelButton", "", (*theme.lvButtons)[0], {196, 68});
+    Image* bg = ImageAt(parent, "LevelButton", "", Color::White(), {196, 68});
+    const StageTheme theme = GameColor::GetCurrTheme(bg->runtime());
+    bg->color = (*theme.lvButtons)[0];
     bg->rounded = 34;
     auto* sh = bg->object()->AddComponent<Shadow>();
     sh->effectColor = {0, 0, 0, 0.16f};
@@ -147,7 +148,8 @@ Object* BuildTower(Object* parent, int number) {
     // A soft shade under the top bar, over the scrolling tower.
     Object* top = Object::Create("Top", root);
     top->rect().Stretch();
-    Image* shade = Decor(top, "Shade", "art/level/top_shade.svg", GameColor::GetCurrTheme().bg, {720, 250});
+    Image* shade = Decor(top, "Shade", "art/level/top_shade.svg", GameColor::GetCurrTheme(root->runtime()).bg,
+                         {720, 250});
     shade->rect().anchorMin = {0, 1};
     shade->rect().anchorMax = {1, 1};
     shade->rect().pivot = {0.5f, 1};
@@ -161,7 +163,7 @@ Object* BuildSelectLevel(Object*) {
     // Tall screens match the height; narrow ones blend toward the width when the screen starts.
     root->GetComponent<CanvasScaler>()->matchWidthOrHeight = 1;
     auto* ctl = root->AddComponent<SelectLevelController>();
-    Image* bg = FullImage(root, "Background", GameColor::GetCurrTheme().bg);
+    Image* bg = FullImage(root, "Background", GameColor::GetCurrTheme(root->runtime()).bg);
     bg->raycastTarget = false;
     ctl->background = bg;
     Object* canvas = Object::Create("Canvas", root);

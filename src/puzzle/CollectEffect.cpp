@@ -12,7 +12,7 @@
 
 void CollectEffect::StartCollectEffect(Vec2 onPos, int wordSize, float scaler,
                                        const std::vector<ExampleBlock*>& blocks) {
-    const Color tint = GameColor::GetCurrTheme().collecting;
+    const Color tint = GameColor::GetCurrTheme(runtime()).collecting;
     for (Ref<Image>& img : colorImg)
         if (img) {
             img->color = tint;

@@ -42,7 +42,7 @@ void ExampleBlock::InitExampleBlock(const std::string& word, float width, Pos2 p
     myPos = pos;
     isUsed = false;
     isDone = false;
-    if (shadow) shadow->effectColor = GameColor::GetCurrTheme().boxDropShadow;
+    if (shadow) shadow->effectColor = GameColor::GetCurrTheme(runtime()).boxDropShadow;
 
     // Latin capitals sit high in their line, so the English letter drops a little; Chinese
     // characters fill more of their square.
@@ -69,7 +69,7 @@ void ExampleBlock::SetScale(float endScale, float time) {
 
 void ExampleBlock::PressBlockEffect() {
     isUsed = true;
-    SetBgColor(GameColor::GetCurrTheme().card, 0.2f);
+    SetBgColor(GameColor::GetCurrTheme(runtime()).card, 0.2f);
     SetTextColor(Color::White(), 0.2f);
     if (shadow) shadow->SetEnabled(false);
     SetScale(0.9f, 0.1f);

@@ -18,7 +18,7 @@ void HintPopup::PreInit() {
     if (costText)
         costText->text = GameUtil::GetFormatedTextValue("coin", GlobalValue::hintCost, costText.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
-    StageTheme theme = GameColor::GetCurrTheme();
+    StageTheme theme = GameColor::GetCurrTheme(runtime());
     if (buyButton) buyButton->color = (*theme.buttons)[0];
     if (noButton) noButton->color = theme.bg;
     if (titleText) titleText->color = theme.bg;

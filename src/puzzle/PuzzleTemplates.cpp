@@ -34,7 +34,7 @@ struct ArrivalBurst : Component {
             const float s = block->rect().localScale.x;
             if (s > 0) rect().localScale = {1 / s, 1 / s, 1};
         }
-        ps->startColor = GameColor::GetCurrTheme().collecting;
+        ps->startColor = GameColor::GetCurrTheme(runtime()).collecting;
         ps->Clear();
         ps->emissionEnabled = true;
         ps->Play();
@@ -73,7 +73,7 @@ Object* BuildLetterBlock(Object* parent, CountryType ct) {
     auto* shadow = body->object()->AddComponent<Shadow>();
     shadow->effectDistance = {0, -5};
     shadow->softness = 10;
-    shadow->effectColor = GameColor::GetCurrTheme().boxDropShadow;
+    shadow->effectColor = GameColor::GetCurrTheme(root->runtime()).boxDropShadow;
 
     Text* letter = UiBuild::TextAt(body->object(), "Letter", "", 55, Color::Black(), {80, 80});
     letter->font = LetterFont(GameContext::Of(root->runtime()).country, ct);
@@ -122,13 +122,13 @@ Object* BuildHintPopup(Object* parent) {
     auto* p = Panel<HintPopup>(parent, PopupType::HintPopup, {600, 580});
     BadgeTitle(p, "art/icon_hint.svg", "hintTitle");
     p->descText = Body(p->object(), "Desc", {520, 150}, {0, 40});
-    Button* buy = Pill(p->object(), "BuyButton", ThemeButton(), {440, 100}, {0, -110},
+    Button* buy = Pill(p->object(), "BuyButton", ThemeButton(p->runtime()), {440, 100}, {0, -110},
                        [p] { p->OnPressedBuyButton(); });
     Decor(buy->object(), "Coin", "art/icon_coin.svg", Color::White(), {52, 52}, {-150, 0});
     p->buyButton = ImageOf(buy);
     p->costText = LabelOf(buy);
-    Button* no =
-        Pill(p->object(), "NoButton", ThemeBg(), {440, 92}, {0, -224}, [p] { p->OnPressedNoButton(); });
+    Button* no = Pill(p->object(), "NoButton", ThemeBg(p->runtime()), {440, 92}, {0, -224},
+                      [p] { p->OnPressedNoButton(); });
     p->noButton = ImageOf(no);
     p->noText = LabelOf(no);
     return p->object();
@@ -169,7 +169,7 @@ Object* BuildCollectEffect(Object* parent) {
     Image* badge = Circle(icon, "Badge", Color::White(), 96);
     badge->object()->rect().localScale = {0, 0, 0};
     SoftShadow(badge->object(), 0.18f, 4, 8);
-    Decor(badge->object(), "Icon", "art/icon_collection.svg", ThemeBg(), {58, 58});
+    Decor(badge->object(), "Icon", "art/icon_collection.svg", ThemeBg(root->runtime()), {58, 58});
     auto* iconAni = icon->AddComponent<Animator>();
     using P = AnimTrack::Property;
     AnimClip shake;

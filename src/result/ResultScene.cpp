@@ -66,7 +66,7 @@ void ResultScene::InitResultScene() {
     sound.SetMusicVolume(0.2f);
     sound.PlayEffect(EffectSound::Result);
 
-    StageTheme theme = GameColor::GetCurrTheme();
+    StageTheme theme = GameColor::GetCurrTheme(runtime());
     for (size_t i = 0; i < circles.size() && i < 3; ++i)
         if (Image* c = circles[i].get()) c->color = (*theme.result)[i];
     if (Image* s = coinShadow.get()) s->color = theme.coinShadow;

@@ -19,7 +19,7 @@ void CoinAdPopup::PreInit() {
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
     if (costMultipleText)
         costMultipleText->text = "x<size=60>" + std::to_string(GlobalValue::hintCostMultiple) + "</size>";
-    StageTheme theme = GameColor::GetCurrTheme();
+    StageTheme theme = GameColor::GetCurrTheme(runtime());
     if (titleText) titleText->color = theme.bg;
     if (watchImg) watchImg->color = (*theme.buttons)[0];
     if (noImg) noImg->color = theme.bg;

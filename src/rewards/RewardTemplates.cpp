@@ -33,7 +33,7 @@ Object* BuildShopCell(Object* parent) {
     cell->cellIcon = Decor(well->object(), "CellIcon", "art/icon_coin.svg", Color::White(), {56, 56});
     cell->productNameText =
         TextAt(row->object(), "ProductName", "", 34, kInk, {230, 100}, {-30, 0}, TextAnchor::MiddleLeft);
-    Button* buy = Pill(row->object(), "BuyButton", ThemeButton(), {176, 100}, {174, 0},
+    Button* buy = Pill(row->object(), "BuyButton", ThemeButton(row->runtime()), {176, 100}, {174, 0},
                        [cell] { cell->OnPressedBuyIcon(); });
     cell->buyButtonImg = ImageOf(buy);
     cell->buyButtonText = LabelOf(buy);
@@ -68,13 +68,13 @@ Object* BuildShowAdPopup(Object* parent) {
     BadgeTitle(p, "art/icon_video.svg", "freeCoinTitle");
     Decor(p->object(), "Coin", "art/icon_coin.svg", Color::White(), {96, 96}, {0, 96});
     p->showAdDesc = Body(p->object(), "Desc", {520, 130}, {0, -20});
-    Button* watch = Pill(p->object(), "WatchButton", ThemeButton(), {440, 100}, {0, -140},
+    Button* watch = Pill(p->object(), "WatchButton", ThemeButton(p->runtime()), {440, 100}, {0, -140},
                          [p] { p->OnPressedWatchButton(); });
     Decor(watch->object(), "WatchMark", "art/icon_video.svg", Color::White(), {48, 48}, {-150, 0});
     p->watchImg = ImageOf(watch);
     p->watchImgText = LabelOf(watch);
-    Button* no =
-        Pill(p->object(), "NoButton", ThemeBg(), {440, 92}, {0, -250}, [p] { p->OnPressedNoButton(); });
+    Button* no = Pill(p->object(), "NoButton", ThemeBg(p->runtime()), {440, 92}, {0, -250},
+                      [p] { p->OnPressedNoButton(); });
     p->noImg = ImageOf(no);
     p->noText = LabelOf(no);
     return p->object();
@@ -89,13 +89,14 @@ Object* BuildCoinAdPopup(Object* parent) {
     p->costText = TextAt(well->object(), "Cost", "", 56, kInk, {130, 90}, {-10, 0});
     p->costMultipleText = TextAt(well->object(), "Multiple", "", 30, Hex("ffa912"), {110, 90}, {104, 0});
     p->descText = Body(p->object(), "Desc", {520, 110}, {0, -20});
-    Button* watch = Pill(p->object(), "WatchButton", ThemeButton(), {440, 100}, {0, -150},
+    Button* watch = Pill(p->object(), "WatchButton", ThemeButton(p->runtime()), {440, 100}, {0, -150},
                          [p] { p->OnPressedWatchButton(); });
     Decor(watch->object(), "WatchMark", "art/icon_video.svg", Color::White(), {48, 48}, {-150, 0});
     p->watchImg = ImageOf(watch);
     p->watchImgText = LabelOf(watch);
     // The doubled offer has no close of its own: its no button is the framework's close.
-    Button* no = Pill(p->object(), "NoButton", ThemeBg(), {440, 92}, {0, -262}, [p] { p->OnPressedClose(); });
+    Button* no = Pill(p->object(), "NoButton", ThemeBg(p->runtime()), {440, 92}, {0, -262},
+                      [p] { p->OnPressedClose(); });
     p->noImg = ImageOf(no);
     p->noText = LabelOf(no);
     return p->object();

@@ -30,7 +30,7 @@ void ShopCell::InitShopCell(ShopCellType cellType, const std::string& label, int
 }
 
 void ShopCell::ChangeColorByCurrStage() {
-    if (buyButtonImg) buyButtonImg->color = (*GameColor::GetCurrTheme().buttons)[0];
+    if (buyButtonImg) buyButtonImg->color = (*GameColor::GetCurrTheme(runtime()).buttons)[0];
 }
 
 void ShopCell::OnPressedBuyIcon() {

@@ -33,7 +33,7 @@ void ShopPopup::SetHeightByPlatform() {
 }
 
 void ShopPopup::SetColorByTheme() {
-    if (titleImg) titleImg->color = GameColor::GetCurrTheme().bg;
+    if (titleImg) titleImg->color = GameColor::GetCurrTheme(runtime()).bg;
     for (auto& cell : cellList)
         if (cell) cell->ChangeColorByCurrStage();
 }

@@ -19,7 +19,7 @@ void ShowAdPopup::PreInit() {
             GameUtil::GetFormatedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
-    StageTheme theme = GameColor::GetCurrTheme();
+    StageTheme theme = GameColor::GetCurrTheme(runtime());
     if (titleText) titleText->color = theme.bg;
     if (watchImg) watchImg->color = (*theme.buttons)[0];
     if (noImg) noImg->color = theme.bg;

@@ -24,7 +24,7 @@ Object* BuildCreditPopup(Object* parent) {
     p->titleImg = TitleBand(p, "settingTitle");
     CloseCross(p->object(), [p] { p->OnPressedClose(); });
 
-    p->langaugeText = TextAt(p->object(), "LanguageHeading", "", 40, ThemeBg(), {560, 56});
+    p->langaugeText = TextAt(p->object(), "LanguageHeading", "", 40, ThemeBg(p->runtime()), {560, 56});
     AtTop(p->langaugeText->object(), -150);
     // The language buttons in value order, each labelled in its own language.
     const struct {
@@ -49,7 +49,7 @@ Object* BuildCreditPopup(Object* parent) {
         p->buttons.push_back(b);
     }
 
-    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(), {560, 56}, {0, 78});
+    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(p->runtime()), {560, 56}, {0, 78});
     Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -60});
     well->rounded = 30;
     p->creditPeopleText = Body(well->object(), "People", {520, 180}, {}, 26);
@@ -59,7 +59,7 @@ Object* BuildCreditPopup(Object* parent) {
     cloud->rect().SetFixed({0.5f, 0.5f}, {560, 200}, {0, -255});
     p->_buttonDescText = Body(cloud, "Desc", {540, 70}, {0, -20}, 26, kSoftInk);
     Button* check = Pill(
-        cloud, "CheckCloudButton", ThemeButton(), {380, 76}, {0, -100},
+        cloud, "CheckCloudButton", ThemeButton(p->runtime()), {380, 76}, {0, -100},
         [p] { p->OnPressedCheckCloudActvationButton(); }, 32);
     p->_activateCheckButton = check->object();
     p->_checkButtonText = LabelOf(check);

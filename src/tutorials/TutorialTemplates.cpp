@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/CountryType.h"
+#include "frame/GameColor.h"
 #include "gameui/PopupLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Resources.h"
@@ -204,7 +205,7 @@ void Hand(Object* picture) {
 
 // A round badge that pops up when the word is found.
 void CheckBadge(Object* picture, Vec2 pos) {
-    Image* badge = Circle(picture, "Check", ThemeButton(), 84, pos);
+    Image* badge = Circle(picture, "Check", ThemeButton(picture->runtime()), 84, pos);
     SoftShadow(badge->object(), 0.16f);
     Decor(badge->object(), "Icon", "art/icon_check.svg", Color::White(), {52, 52});
     badge->object()->rect().localScale = {0, 0, 1};
@@ -255,11 +256,12 @@ Object* BuildTutorialPopup(Object* parent) {
     dots->rect().SetFixed({0.5f, 0}, {200, 24}, {});
     AtBottom(dots, 176);
     snap->dotsRoot = dots;
-    snap->highlightDotColor = ThemeBg();
+    const StageTheme theme = GameColor::GetCurrTheme(p->runtime());
+    snap->highlightDotColor = theme.bg;
     snap->commonDotColor = Hex("e6ddd1");
     p->snapScroll = snap;
 
-    const Color card = ThemeCard(), button = ThemeButton();
+    const Color card = theme.card, button = (*theme.buttons)[0];
 
     // Page 1: trace a word.
     Object* pic1 = TutorialPage(p, content, 0);
@@ -274,7 +276,7 @@ Object* BuildTutorialPopup(Object* parent) {
     Object* pic2 = TutorialPage(p, content, 1);
     std::vector<Vec2> cells2;
     // The two answers in two clearly different colours of the theme.
-    const Color second = (*GameColor::GetCurrTheme().buttons)[1];
+    const Color second = (*theme.buttons)[1];
     p->t2Texts = Board(pic2, 3, 2, {-50, 0}, cells2,
                        [card, second](int i) { return i == 0 || i == 1 || i == 3 ? card : second; });
     CheckBadge(pic2, {200, 120});
@@ -357,29 +359,32 @@ void KoreanDemo(Object* demo) {
         if (i < 2) DemoSign(demo, "+", {-185.f + 110.f * float(i), 110});
     }
     DemoSign(demo, "=", {45, 110});
-    DemoBlock(demo, "Syllable", "한", "koreanFont", 110, {150, 110}, ThemeButton(), Color::White());
+    DemoBlock(demo, "Syllable", "한", "koreanFont", 110, {150, 110}, ThemeButton(demo->runtime()),
+              Color::White());
     DemoBlock(demo, "Word0", "한", "koreanFont", 100, {-60, -50});
     DemoBlock(demo, "Word1", "글", "koreanFont", 100, {60, -50});
 }
 
 void ChineseDemo(Object* demo, const char* first, const char* second) {
     // Each block is one whole character; two of them traced in order make the word.
-    Image* trail = Decor(demo, "Trail", "", ThemeButton(), {220, 30}, {0, 0});
+    const Color button = ThemeButton(demo->runtime());
+    Image* trail = Decor(demo, "Trail", "", button, {220, 30}, {0, 0});
     trail->rounded = 15;
-    DemoBlock(demo, "Char0", first, "chinaFont", 130, {-110, 0}, ThemeButton(), Color::White());
-    DemoBlock(demo, "Char1", second, "chinaFont", 130, {110, 0}, ThemeButton(), Color::White());
+    DemoBlock(demo, "Char0", first, "chinaFont", 130, {-110, 0}, button, Color::White());
+    DemoBlock(demo, "Char1", second, "chinaFont", 130, {110, 0}, button, Color::White());
 }
 
 // A one-page notice over the whole screen in the stage's colour; any touch closes it.
 Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, const char* titleKey,
                           const char* bodyKey, const std::function<void(Object*)>& demo) {
-    Image* page = FullImage(parent, PopupTypeName(type), ThemeBg());
+    Image* page = FullImage(parent, PopupTypeName(type), Color::White());
+    page->color = ThemeBg(page->runtime());
     page->object()->AddComponent<CanvasGroup>();
     auto* p = page->object()->AddComponent<InterstitialTutoPopup>();
     p->titleImg = page;
     Image* badge = Circle(page->object(), "Badge", Color::White(), 200, {0, 430});
     SoftShadow(badge->object(), 0.12f);
-    Decor(badge->object(), "Icon", icon, ThemeButton(), {120, 120});
+    Decor(badge->object(), "Icon", icon, ThemeButton(page->runtime()), {120, 120});
     p->titleText = TextAt(page->object(), "Title", "", kTitleSize, Color::White(), {640, 100}, {0, 270});
     p->titleTextKey = titleKey;
     Object* demoRoot = Object::Create("Demo", page->object());

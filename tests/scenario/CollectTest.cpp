@@ -128,7 +128,7 @@ TEST(Collection, TheEffectRunsItsSequenceOverTheWord) {
     EXPECT_EQ(fx->rect().localPosition().xy(), (Vec2{0, -210}));
     EXPECT_FALSE(fx->collectAni->enabled());
     for (auto& img : fx->colorImg)
-        EXPECT_EQ(img->color, GameColor::GetCurrTheme().collecting);
+        EXPECT_EQ(img->color, GameColor::GetCurrTheme(g.rt()).collecting);
 
     const int sounds = g.Played("collecting.ogg");
     g.host->StepSeconds(0.38f);

@@ -138,7 +138,7 @@ TEST(AnswerList, CellsAreCentredOnTheirRowAndStartEmpty) {
         EXPECT_EQ(cell.rect().localPosition(), Vec3(xs[k], 0, 0));
         EXPECT_EQ(cell.myWord, std::string(1, "CAT"[k]));
         EXPECT_EQ(cell.textObj->text, "") << "hidden until a hint";
-        EXPECT_EQ(cell.blockBG->color, GameColor::GetCurrTheme().box);
+        EXPECT_EQ(cell.blockBG->color, GameColor::GetCurrTheme(s.rt()).box);
         EXPECT_FLOAT_EQ(cell.textObj->fontSize, 45);
     }
     s.grid->ReleaseSolvingArea();
@@ -157,7 +157,8 @@ TEST(AnswerList, HintsRevealFirstLettersFirst) {
         EXPECT_EQ(Shown(*s.grid), rows);
     }
     s.host->StepSeconds(0.25f);
-    EXPECT_EQ(s.grid->answerList().rows()[0]->cellList[0]->blockBG->color, GameColor::GetCurrTheme().ansHint);
+    EXPECT_EQ(s.grid->answerList().rows()[0]->cellList[0]->blockBG->color,
+              GameColor::GetCurrTheme(s.rt()).ansHint);
     EXPECT_TRUE(s.grid->answerList().rows()[0]->cellList[1]->isOpened);
 
     // A found answer's cells are covered: the next hint skips them.

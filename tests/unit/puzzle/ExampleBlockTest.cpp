@@ -33,7 +33,7 @@ TEST(ExampleBlock, TheLetterAreaFollowsTheContentLanguage) {
         EXPECT_EQ(b.textObj->rect().Size(), Vec2(c.area, c.area));
         EXPECT_NEAR(b.textObj->rect().localPosition().y, c.y, 1e-4f);
         EXPECT_FLOAT_EQ(b.textObj->fontSize, 0.55f * c.width);
-        EXPECT_EQ(b.shadow->effectColor, GameColor::GetCurrTheme().boxDropShadow);
+        EXPECT_EQ(b.shadow->effectColor, GameColor::GetCurrTheme(s.rt()).boxDropShadow);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(ExampleBlock, GrowsInThenTakesThePressedLookAndTheFoundSize) {
     s.host->StepSeconds(0.15f);
     EXPECT_FLOAT_EQ(a.rect().localScale.x, 1.f);
 
-    const StageTheme theme = GameColor::GetCurrTheme();
+    const StageTheme theme = GameColor::GetCurrTheme(s.rt());
     s.Press(s.At(0, 0));
     s.host->StepSeconds(0.25f);
     EXPECT_EQ(a.blockBG->color, theme.card);

@@ -177,8 +177,8 @@ private:
     }
 
     static Object* BuildScreen() {
-        const StageTheme theme = GameColor::GetCurrTheme();
         Object* canvas = UiBuild::CanvasRoot("Canvas");
+        const StageTheme theme = GameColor::GetCurrTheme(canvas->runtime());
         UiBuild::FullImage(canvas, "Background", theme.bg)->raycastTarget = false;
         Object* field = Object::Create("SolvingArea", canvas);
         field->rect().SetFixed({0.5f, 0.5f}, {720, 1280});

@@ -59,7 +59,7 @@ TEST_F(CoinPopups, BuyingAHintChargesItsPriceOnlyWhenAffordableAndAHintIsLeft) {
 TEST_F(CoinPopups, TheHintPopupReadsItsPriceAndTheTheme) {
     Open(InGame(100));
     auto* hint = PopupOf<HintPopup>(PopupType::HintPopup);
-    StageTheme theme = GameColor::GetCurrTheme();
+    StageTheme theme = GameColor::GetCurrTheme(rt());
     EXPECT_NE(hint->descText->text.find("60"), std::string::npos) << hint->descText->text;
     EXPECT_EQ(hint->costText->text, "60 Coins");
     EXPECT_EQ(hint->noText->text, TextOf("close"));
@@ -89,7 +89,7 @@ TEST_F(CoinPopups, TheShopOpensAsTheStoreOrForAShortPlayerAndLiftsTheCoins) {
     EXPECT_EQ(coinArea()->object()->parent(), screen->header.get());
     popups()->ShowPopup(PopupType::ShopPopup);
     EXPECT_EQ(shop->titleText->text, TextOf("storeTitle"));
-    EXPECT_EQ(shop->titleImg->color, GameColor::GetCurrTheme().bg);
+    EXPECT_EQ(shop->titleImg->color, GameColor::GetCurrTheme(rt()).bg);
 }
 
 TEST_F(CoinPopups, TheShopBuildsItsFreeCoinRowOncePerScreen) {
@@ -139,7 +139,8 @@ TEST_F(CoinPopups, TheFreeCoinButtonFollowsVideoAvailability) {
     const Color grey = GameColor::hexToColor("#bab6b1");
     EXPECT_EQ(row->buyButtonImg->color, grey) << "no video ready: grey from the start";
     popups()->ShowPopup(PopupType::ShopPopup);
-    EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme().buttons)[0]) << "the theme's on opening";
+    EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme(rt()).buttons)[0])
+        << "the theme's on opening";
     adManager()->SetCoinAdButtons(true);
     EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
     adManager()->SetCoinAdButtons(false);
@@ -201,8 +202,8 @@ TEST_F(CoinPopups, TheOffersShowTheirAmounts) {
     EXPECT_EQ(offer->costText->text, "60");
     EXPECT_EQ(offer->costMultipleText->text, "x<size=60>2</size>");
     EXPECT_NE(offer->descText->text.find("2"), std::string::npos) << offer->descText->text;
-    EXPECT_EQ(offer->watchImg->color, (*GameColor::GetCurrTheme().buttons)[0]);
-    EXPECT_EQ(offer->noImg->color, GameColor::GetCurrTheme().bg);
+    EXPECT_EQ(offer->watchImg->color, (*GameColor::GetCurrTheme(rt()).buttons)[0]);
+    EXPECT_EQ(offer->noImg->color, GameColor::GetCurrTheme(rt()).bg);
     host.reset();
 
     Open(InGame(0));
