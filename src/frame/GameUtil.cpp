@@ -76,8 +76,6 @@ float GameUtil::GetScaleMatch(const Device& d) {
     return static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight) < 0.55f ? 0.f : 1.f;
 }
 
-float GameUtil::GetScaleMatch() { return GetScaleMatch(Runtime::Current().device); }
-
 bool GameUtil::IsIphoneX(const Device& d) {
     static const int sizes[][2] = {{1125, 2436}, {828, 1792},  {1242, 2688},
                                    {1080, 2340}, {1170, 2532}, {1284, 2778}};

@@ -28,8 +28,6 @@ struct GameUtil {
     static int GetNormalizedWidth(const Device& device);
     // 0 for tall, narrow screens (width ÷ height below 0.55), else 1.
     static float GetScaleMatch(const Device& device);
-    // The same on the running game's screen, for the rooms not yet handed a runtime.
-    static float GetScaleMatch();
     // True on the six notched screen sizes.
     static bool IsIphoneX(const Device& device);
     // True when the level being played is the challenging level of the content language.

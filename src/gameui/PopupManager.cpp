@@ -73,7 +73,7 @@ std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) const {
     case SceneType::SelectStage: {
         std::vector<PopupType> out{PopupType::ShopPopup, PopupType::TutorialPopup, PopupType::CreditPopup,
                                    PopupType::CollectPopup, PopupType::AskCloudSyncPopup};
-        if (Runtime::Current().services.Get<ScreenFlow>().FirstStart()) out.push_back(PopupType::SettingTuto);
+        if (runtime().services.Get<ScreenFlow>().FirstStart()) out.push_back(PopupType::SettingTuto);
         return out;
     }
     default:
@@ -134,7 +134,7 @@ Object* PopupManager::PopupParent(PopupType type) {
     // The first-start language page covers the whole screen, the cross-promotion views above the
     // popups included: it is the first to hear the back key, so it must be what the player sees.
     Object* layer = UiBuild::CanvasRoot("SettingTutoLayer", kSettingTutoBackOrder);
-    layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch();
+    layer->GetComponent<CanvasScaler>()->matchWidthOrHeight = GameUtil::GetScaleMatch(runtime().device);
     return layer;
 }
 
