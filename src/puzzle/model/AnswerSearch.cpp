@@ -105,19 +105,78 @@ bool AnswerSearch::Spells(const std::vector<int32_t>& word) {
     }
     if (n == 1) return true;
 
+    // Cheap exact refusals before the search, so that stuck grids are settled inside the budget:
+    // the path lies in one region of touching usable blocks, and each of its letters in the places
+    // that region leaves it.
+    uint64_t usable = 0;
+    for (auto [id, count] : need)
+        usable |= letterCells_[static_cast<std::size_t>(id)];
+    std::vector<uint64_t>& places = places_;
+    places.assign(n, 0);
+    for (uint64_t left = usable; left;) {
+        const uint32_t seed = Lowest(left);
+        const uint64_t region = Reach(seed, usable) | Bit(seed);
+        left &= ~region;
+        if (!Narrow(word, region)) continue;
+        for (std::size_t i = 0; i < n; ++i)
+            places[i] |= regionPlaces_[i];
+    }
+    if (!places[0]) return false;
+
     // A path read backwards spells the word backwards: start from the end with fewer blocks.
-    const bool backFirst = std::popcount(letterCells_[static_cast<std::size_t>(word.back())]) <
-                           std::popcount(letterCells_[static_cast<std::size_t>(word.front())]);
+    const bool backFirst = std::popcount(places.back()) < std::popcount(places.front());
     Direction& d = direction_;
-    if (backFirst)
+    if (backFirst) {
         d.word.assign(word.rbegin(), word.rend());
-    else
+        std::reverse(places.begin(), places.end());
+    } else {
         d.word = word;
+    }
     Prepare(d);
     NewRound();
-    for (uint64_t starts = letterCells_[static_cast<std::size_t>(d.word[0])]; starts; starts &= starts - 1)
+    for (uint64_t starts = places[0]; starts; starts &= starts - 1)
         if (SpellFrom(Lowest(starts), Bit(Lowest(starts)), 0)) return true;
     return false;
+}
+
+bool AnswerSearch::Narrow(const std::vector<int32_t>& word, uint64_t region) {
+    const std::size_t n = word.size();
+    std::vector<uint64_t>& at = regionPlaces_;
+    at.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        at[i] = letterCells_[static_cast<std::size_t>(word[i])] & region;
+    const auto spread = [&](uint64_t cells) {
+        uint64_t out = 0;
+        for (; cells; cells &= cells - 1)
+            out |= neighbours_[Lowest(cells)];
+        return out;
+    };
+    // Each place neighbours a place of the letters either side; a place left with one cell is the
+    // path's there, so no other letter can use it. Every pass removes a cell or ends the loop.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 1; i < n; ++i)
+            at[i] &= spread(at[i - 1]);
+        for (std::size_t i = n - 1; i-- > 0;)
+            at[i] &= spread(at[i + 1]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!at[i]) return false;
+            if (std::popcount(at[i]) != 1) continue;
+            for (std::size_t j = 0; j < n; ++j)
+                if (j != i && (at[j] & at[i])) {
+                    at[j] &= ~at[i];
+                    changed = true;
+                }
+        }
+    }
+    // Enough distinct places for every letter's count.
+    for (auto [id, count] : counts_) {
+        uint64_t cells = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (word[i] == id) cells |= at[i];
+        if (std::popcount(cells) < count) return false;
+    }
+    return true;
 }
 
 void AnswerSearch::Prepare(Direction& d) {
@@ -145,13 +204,13 @@ bool AnswerSearch::SpellFrom(uint32_t head, uint64_t visited, std::size_t i) {
     // a release never stalls the frame (long words over two letters can take tens of milliseconds).
     if (++steps_ > kStepBudget) return true;
     const uint64_t open = free_ & ~visited;
-    const uint64_t next = neighbours_[head] & open & letterCells_[static_cast<std::size_t>(word[i + 1])];
+    const uint64_t next = neighbours_[head] & open & places_[i + 1];
     if (!next) return false;
     // One letter to go: the neighbour found above ends the word.
     if (i + 2 == word.size()) return true;
     if (Failed(head, visited) || Prunes(head, open, i)) return false;
     // Fewest ways on first: a path that must squeeze past a corner is found or refused early.
-    const uint64_t after = letterCells_[static_cast<std::size_t>(word[i + 2])];
+    const uint64_t after = places_[i + 2];
     std::pair<int, uint32_t> order[8];
     int count = 0;
     for (uint64_t m = next; m; m &= m - 1) {

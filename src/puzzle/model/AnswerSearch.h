@@ -12,8 +12,10 @@
 // distinct blocks that are not found, each one of the eight neighbours of the one before. The grid
 // asks after every release, so the search stops at the first answer it can spell, tries the short
 // answers first, and cuts off every path that can no longer reach the letters the rest of its word
-// needs; grids of one repeated letter stay cheap. Its work is bounded: past a budget it answers
-// "spellable". Keeps its scratch buffers between calls.
+// needs; grids of one repeated letter stay cheap. Before searching it narrows the cells each letter
+// of a word can take (neighbours of the letters either side, within one region of touching blocks,
+// enough of each letter), which settles a player's stuck grid long before the budget. Its work is
+// bounded: past a budget it answers "spellable". Keeps its scratch buffers between calls.
 class AnswerSearch {
 public:
     // One block of the grid.
@@ -52,6 +54,9 @@ private:
     };
 
     bool Spells(const std::vector<int32_t>& word);
+    // False when the word cannot lie in `region`; otherwise leaves in regionPlaces_ the cells each of
+    // its positions can still take there. Needs counts_ of the word.
+    bool Narrow(const std::vector<int32_t>& word, uint64_t region);
     static void Prepare(Direction& d);
     bool SpellFrom(uint32_t head, uint64_t visited, std::size_t i);
     bool Prunes(uint32_t head, uint64_t open, std::size_t i) const;
@@ -69,6 +74,8 @@ private:
     std::vector<std::vector<int32_t>> words_;
     std::vector<std::pair<int32_t, int32_t>> counts_; // letters of the word being tried, with counts
     Direction direction_;                             // the word being tried, read from the end it starts at
+    std::vector<uint64_t> places_;                    // by position of direction_.word: cells it can take
+    std::vector<uint64_t> regionPlaces_;              // the same within one region, while narrowing
     std::vector<Key> failed_;                         // open-addressing set of the word's dead ends
     std::size_t failedCount_ = 0;
     uint32_t round_ = 0;

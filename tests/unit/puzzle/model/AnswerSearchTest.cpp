@@ -134,6 +134,57 @@ TEST(AnswerSearch, GridsOfOneLetterAgreeWithTheLiteralSearch) {
     }
 }
 
+// Grids a player can make on which a search that only walks paths runs out of its budget: the
+// check must settle them exactly, stuck or not, and agree with the literal search.
+TEST(AnswerSearch, AdversarialGridsAreSettledExactly) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::string> answers;
+    };
+    const auto around = [](int k) {
+        std::string word(2 * k + 1, 'A');
+        word[k] = 'C';
+        return word;
+    };
+    // A C walled in by D: no A touches it.
+    const std::vector<std::string> ring = {"AAAAAA", "ADDDAA", "ADCDAA", "ADDDAA", "AAAAAA", "AAAAAA"};
+    // The wall has one gap: the C is entered and left through the same A.
+    const std::vector<std::string> gap = {"AAAAAA", "ADDDAA", "ADCAAA", "ADDDAA", "AAAAAA", "AAAAAA"};
+    // Two rooms with a C each, neither with A enough for the longest word.
+    const std::vector<std::string> rooms = {"AAADAA", "ACADAA", "AAADCA", "AAADAA", "AAADAA", "AAADAA"};
+    const std::vector<std::string> foundRooms = {"AAAdAA", "ACAdAA", "AAAdCA", "aaadAA", "AAAdAA", "AAAdAA"};
+    // Both B's touch one A only, the same one.
+    const std::vector<std::string> pinch = {"BAB", "aaa", "AAA"};
+    std::vector<Case> cases;
+    for (int k = 5; k <= 10; ++k)
+        cases.push_back({"ring", ring, {around(k)}});
+    for (int k = 5; k <= 6; ++k)
+        cases.push_back({"gap in the ring", gap, {around(k)}});
+    for (int k = 8; k <= 9; ++k)
+        cases.push_back({"two rooms", rooms, {around(k)}});
+    for (int k = 5; k <= 7; ++k)
+        cases.push_back({"two rooms, a found row", foundRooms, {around(k)}});
+    for (int k = 1; k <= 3; ++k) {
+        std::string word(k + 2, 'A');
+        word.front() = word.back() = 'B';
+        cases.push_back({"pinch", pinch, {word}});
+    }
+    cases.push_back({"ring, another answer spellable", ring, {around(6), "DDDDDDDD"}});
+    for (const Case& c : cases) {
+        LiteralAnswerSearch g = LiteralAnswerSearch::FromRows(c.rows);
+        g.budget = 10'000'000;
+        const bool want = g.CanFindAnswer(c.answers);
+        ASSERT_FALSE(g.gaveUp) << c.name << ": the reference must finish";
+        AnswerSearch search;
+        const auto blocks = g.Fast();
+        const int size = int(c.rows.size());
+        EXPECT_EQ(search.CanSpellAny(size, blocks, c.answers), want) << Describe(g, c.answers);
+        EXPECT_FALSE(search.gaveUp())
+            << c.name << " " << c.answers[0] << " after " << search.steps() << " steps";
+    }
+}
+
 // Random grids of few letters, with found blocks here and there, against random answers of those
 // letters; long answers where the literal search can still finish.
 TEST(AnswerSearch, RandomGridsOfFewLettersAgreeWithTheLiteralSearch) {
