@@ -43,6 +43,9 @@ const std::vector<Grid>& Adversarial() {
         {"two letters, a 31-letter word (pathological)",
          {"AABAAB", "BAABab", "BBBBBA", "BAAAAA", "BABAAB", "BBABAB"},
          {"BBABBBAAAAAAABBABBBABABABAABABB"}},
+        {"a C walled in by D, 10 A's, C, 10 A's",
+         {"AAAAAA", "ADDDAA", "ADCDAA", "ADDDAA", "AAAAAA", "AAAAAA"},
+         {std::string(10, 'A') + 'C' + std::string(10, 'A')}},
     };
     return grids;
 }
@@ -60,7 +63,7 @@ void BM_CheckFast(benchmark::State& state) {
     state.SetLabel(std::string(g.name) + (result ? ": spellable, " : ": stuck, ") +
                    std::to_string(search.steps()) + " steps");
 }
-BENCHMARK(BM_CheckFast)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckFast)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 // The literal search, where it ends in reasonable time.
 void BM_CheckLiteral(benchmark::State& state) {
