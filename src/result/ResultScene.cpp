@@ -105,7 +105,8 @@ void ResultScene::OnStartCoinAnimation() {
 
 void ResultScene::OnStartStageClearEvent() {
     GameContext& game = GameContext::Of(runtime());
-    if (game.store.GetAllClear() || clearState != ClearState::StageClear) return;
+    // Only the clear of the challenging level unlocks a stage; a replay of a stage's last level does not.
+    if (!isLastStage || game.store.GetAllClear() || clearState != ClearState::StageClear) return;
     int unlocked = game.store.GetLastStageLevel().stageIdx;
     if (game.stageMaps.GetStageLevelCount(unlocked) <= 0) return;
     game.popups.ShowPopup(PopupType::StageClearPopup);

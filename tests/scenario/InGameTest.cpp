@@ -13,6 +13,7 @@
 #include "puzzle/model/StageMapManager.h"
 
 #include "gameui/BasePopup.h"
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -68,6 +69,32 @@ TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     EXPECT_EQ(g.Screen(), "SelectStage");
     EXPECT_FLOAT_EQ(g.host->audio().MusicVolume(), 1) << "the music is back to full volume";
     EXPECT_EQ(g.Place().stageIdx, 1);
+}
+
+TEST(InGame, TheStageClearPopupComesOnlyWithTheClearThatUnlocksTheStage) {
+    struct Case {
+        const char* name;
+        StageLevel challenging; // where the progress stands before the clear
+        bool announced;
+    };
+    InGame probe;
+    const int last = probe.Game().stageMaps.GetStageLevelCount(0) - 1;
+    for (const Case& c : {Case{"challenging", {0, last}, true}, Case{"replay", {2, 0}, false}}) {
+        SCOPED_TRACE(c.name);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetLastStageLevel(c.challenging.stageIdx, c.challenging.levelIdx);
+        g.Open({0, last});
+        ASSERT_TRUE(g.Clear());
+        EXPECT_EQ(g.Result()->clearState, ClearState::StageClear);
+        g.host->StepSeconds(1.2f);
+        const std::vector<PopupType> up = g.Popups();
+        EXPECT_EQ(std::count(up.begin(), up.end(), PopupType::StageClearPopup), c.announced ? 1 : 0);
+        EXPECT_EQ(g.Played("unlock.ogg"), c.announced ? 1 : 0);
+        if (!c.announced) {
+            EXPECT_EQ(g.Store().GetLastStageLevel(), c.challenging);
+        }
+    }
 }
 
 TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
