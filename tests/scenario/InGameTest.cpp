@@ -97,6 +97,29 @@ TEST(InGame, TheStageClearPopupComesOnlyWithTheClearThatUnlocksTheStage) {
     }
 }
 
+TEST(InGame, AStageClearPopupClosedByBackLeavesThePopupOpenedAfterIt) {
+    InGame probe;
+    const int last = probe.Game().stageMaps.GetStageLevelCount(0) - 1;
+    // Closed before and after its skip point (0.7 s into its clip).
+    for (float openFor : {0.3f, 1.2f}) {
+        SCOPED_TRACE(openFor);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetLastStageLevel(0, last);
+        g.Open({0, last});
+        ASSERT_TRUE(g.Clear());
+        ASSERT_TRUE(g.host->StepUntil([&] { return !g.Popups().empty(); }, 3));
+        ASSERT_EQ(g.Popups().back(), PopupType::StageClearPopup);
+        g.host->StepSeconds(openFor);
+        g.host->PressBack();
+        g.host->StepSeconds(0.2f);
+        EXPECT_TRUE(g.Popups().empty());
+        g.host->Tap(g.rt().FindObject("CoinPlus"));
+        g.host->StepSeconds(4);
+        EXPECT_EQ(g.Popups(), std::vector<PopupType>{PopupType::ShopPopup});
+    }
+}
+
 TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
     InGame g;
     g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
