@@ -7,6 +7,7 @@
 #include "blocks/AnswerCellRoot.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "frame/Toast.h"
 #include "platform/ui/Text.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/model/LetterText.h"
@@ -195,6 +196,34 @@ TEST(InGame, HintsSurviveARestartOnTheChallengingLevelOnly) {
     EXPECT_TRUE(firstCellShown(again)) << "the challenging level keeps its hint letters";
     again.Open({0, 1});
     EXPECT_FALSE(firstCellShown(again)) << "other levels start without them";
+}
+
+TEST(InGame, BuyingAHintWithEveryLetterShownSaysSoAndTakesNothing) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    g.Store().SetCoin(100000);
+    g.Open({0, 0});
+    auto buy = [&g] {
+        g.host->Tap(g.rt().FindObject("HintButton"));
+        g.host->StepSeconds(0.3f);
+        g.host->Tap(g.Game().popups.Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->StepSeconds(0.3f);
+    };
+    // Each bought hint shows a letter, until none is left to show.
+    int coins = Coins(g);
+    for (int i = 0; i < 100 && g.Game().toasts.currKey.empty(); ++i) {
+        buy();
+        const bool paid = Coins(g) < coins;
+        EXPECT_EQ(paid, g.Game().toasts.currKey.empty()) << "a hint is paid exactly when it shows a letter";
+        coins = Coins(g);
+    }
+    EXPECT_EQ(g.Game().toasts.currKey, "allLettersShown");
+    ASSERT_TRUE(g.Game().toasts.currToast);
+    EXPECT_EQ(g.Game().toasts.currToast->messageText->text, "All letters are shown");
+    for (const auto& row : g.Grid().answerList().rows())
+        for (const auto& cell : row->cellList)
+            EXPECT_TRUE(cell->isOpened);
+    EXPECT_TRUE(g.Popups().empty());
 }
 
 TEST(InGame, EachTutorialShowsOnceAtItsLevel) {

@@ -77,7 +77,8 @@ const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
                                             "koreanTutoDesc",
                                             "simpleChineseTutoDesc",
                                             "traditionalChineseTutoDesc",
-                                            "tapToContinue"};
+                                            "tapToContinue",
+                                            "allLettersShown"};
 
 const std::vector<std::string> kCloudTerms = {
     "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
