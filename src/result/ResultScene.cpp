@@ -78,7 +78,8 @@ void ResultScene::InitResultScene() {
     // Stored when the last answer was found; the view only shows it.
     if (!clearStored_) StoreClear();
     if (Text* t = congratuelateText.get(); t && !congratuelateWords.empty())
-        t->text = congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))];
+        t->text = GameUtil::GetTextValue(
+            congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))], t);
     if (Text* t = rewardText.get()) t->text = GameUtil::GetTextValue("reward", t);
     if (Text* t = nextButtonText.get()) t->text = GameUtil::GetTextValue("next", t);
 

@@ -121,6 +121,29 @@ TEST(InGame, AStageClearPopupClosedByBackLeavesThePopupOpenedAfterIt) {
     }
 }
 
+TEST(InGame, TheResultPraisesInThePhonesLanguage) {
+    struct Case {
+        const char* lang;
+        std::set<std::string> praise; // what the result may say
+    };
+    const std::set<std::string> english = {"Great!",     "Awesome!",   "Brilliant!",
+                                           "Wonderful!", "Excellent!", "Superb!"};
+    for (const Case& c :
+         {Case{"en-US", english},
+          Case{"fr-FR",
+               {"Génial !", "Formidable !", "Brillant !", "Merveilleux !", "Excellent !", "Superbe !"}},
+          Case{"ja-JP",
+               {"すごい！", "さいこう！", "天才的！", "すばらしい！", "かんぺき！", "おみごと！"}}}) {
+        SCOPED_TRACE(c.lang);
+        InGame g(c.lang);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 0});
+        ASSERT_TRUE(g.Clear());
+        EXPECT_EQ(c.praise.count(g.Result()->congratuelateText->text), 1u)
+            << g.Result()->congratuelateText->text;
+    }
+}
+
 TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
     InGame g;
     g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);

@@ -78,7 +78,13 @@ const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
                                             "simpleChineseTutoDesc",
                                             "traditionalChineseTutoDesc",
                                             "tapToContinue",
-                                            "allLettersShown"};
+                                            "allLettersShown",
+                                            "praiseGreat",
+                                            "praiseAwesome",
+                                            "praiseBrilliant",
+                                            "praiseWonderful",
+                                            "praiseExcellent",
+                                            "praiseSuperb"};
 
 const std::vector<std::string> kCloudTerms = {
     "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
