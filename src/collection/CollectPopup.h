@@ -11,7 +11,7 @@ class Image;
 class Text;
 
 // One row of the collection list: the category's icon (grey and half see-through until the
-// category is complete), its name, its count and the see-more button.
+// category is complete), its name, its count and the see-more link; the whole row is its button.
 class CollectCell : public Component {
 public:
     Ref<Image> iconImg;
