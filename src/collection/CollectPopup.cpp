@@ -141,6 +141,12 @@ void CollectPopup::HidePopup() {
     ThemedPopup::HidePopup();
 }
 
+bool CollectPopup::TakeBackKey() {
+    if (!detailPopup || !detailPopup->isShown()) return false;
+    OnPresssDimming();
+    return true;
+}
+
 void CollectPopup::OnPressedSeeMore(int categoryIdx) {
     if (!detailPopup || categoryIdx < 0 || size_t(categoryIdx) >= collectCellList.size()) return;
     const GameContext& game = GameContext::Of(runtime());

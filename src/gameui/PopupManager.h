@@ -76,7 +76,7 @@ private:
     void BeginShow(PopupType type);
     // The shown popups of this screen, shown last last.
     std::vector<BasePopup*> Shown() const;
-    // The back key on a shown popup: it closes with a touch.
+    // The back key on a shown popup: with a touch, it closes unless it took the key itself.
     void OnBackKey(BasePopup& popup);
 
     RoutineHandle fade_;

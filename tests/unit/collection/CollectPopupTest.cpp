@@ -160,8 +160,8 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
 }
 
 // See more opens the category over the list without touching the popup stack; the list's dimming
-// fades in to black at half opacity over 0.15 s, and a tap on it (or the detail's own close)
-// closes the category only.
+// fades in to black at half opacity over 0.15 s, and a tap on it, the detail's own close or the
+// back key closes the category only.
 TEST_F(Collect, SeeMoreOpensTheCategoryOverTheDimmedList) {
     for (bool byClose : {false, true}) {
         SCOPED_TRACE(byClose ? "close button" : "dimming");
@@ -203,10 +203,15 @@ TEST_F(Collect, SeeMoreOpensTheCategoryOverTheDimmedList) {
         EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CollectPopup}));
         EXPECT_TRUE(d->ansCellList.empty());
 
-        // The back key with a category open closes the list and the category together.
+        // The back key with a category open closes the category first, then the list.
         host->Tap(p->collectCellList[0]->GetButton()->object());
+        ASSERT_TRUE(d->isShown());
         Back();
         EXPECT_FALSE(d->isShown());
+        EXPECT_FALSE(p->dimming->object()->activeSelf());
+        EXPECT_TRUE(p->isShown()) << "the list stays";
+        EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CollectPopup}));
+        Back();
         EXPECT_FALSE(p->isShown());
         EXPECT_TRUE(popups()->popupStack().empty());
         host.reset();
