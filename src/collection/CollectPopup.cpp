@@ -31,8 +31,9 @@ void CollectCell::InitCollectCell(const std::string& iconSprite, const std::stri
     SetCollectText(category, currCnt, totalCnt);
     UpdateCollectCell(currCnt, totalCnt);
     if (seeMoreText) seeMoreText->text = GameUtil::GetTextValue("seeMore", seeMoreText.get());
+    // The button is the whole row; the chevron it tints takes the link's colour.
     if (Button* b = GetButton())
-        if (auto* img = b->object()->GetComponent<Image>()) img->color = kSeeMoreColor;
+        if (Graphic* chevron = b->targetGraphic.get()) chevron->color = kSeeMoreColor;
     if (underLine) {
         underLine->color = kSeeMoreColor;
         FitUnderLine();
@@ -138,6 +139,12 @@ void CollectPopup::ShowPopup() {
 void CollectPopup::HidePopup() {
     if (detailPopup && detailPopup->isShown()) OnPresssDimming();
     ThemedPopup::HidePopup();
+}
+
+bool CollectPopup::TakeBackKey() {
+    if (!detailPopup || !detailPopup->isShown()) return false;
+    OnPresssDimming();
+    return true;
 }
 
 void CollectPopup::OnPressedSeeMore(int categoryIdx) {

@@ -11,7 +11,7 @@ class Image;
 class Text;
 
 // One row of the collection list: the category's icon (grey and half see-through until the
-// category is complete), its name, its count and the see-more button.
+// category is complete), its name, its count and the see-more link; the whole row is its button.
 class CollectCell : public Component {
 public:
     Ref<Image> iconImg;
@@ -47,7 +47,7 @@ private:
 // The word collection: one row per category of the current content language, built once per
 // screen visit and refreshed at every show. A row's see-more opens the category's detail over
 // the list, darkened by the list's own dimming; the detail is not put on the popup stack, and a
-// tap on that dimming (or the detail's close) closes it again.
+// tap on that dimming, the detail's close or the back key closes it again.
 class CollectPopup : public ThemedPopup {
 public:
     std::string collectCellTemplate = "CollectCell";
@@ -73,6 +73,8 @@ public:
     void ShowPopup() override;
     // Hides the list together with a detail still open over it.
     void HidePopup() override;
+    // With a detail open, the back key closes the detail only.
+    bool TakeBackKey() override;
     // A row's see-more: the category's detail over the darkened list.
     void OnPressedSeeMore(int categoryIdx);
     // Switches the list's dimming on (fading in from transparent over `duration`) or off.

@@ -31,7 +31,6 @@ using namespace PopupLook;
 Object* BuildCollectCell(Object* parent) {
     Image* row = ImageAt(parent, "CollectCell", "", kCream, {540, 118});
     row->rounded = 28;
-    row->raycastTarget = false;
     AtTop(row->object(), 0);
     row->object()->rect().pivot = {0.5f, 1};
     auto* cell = row->object()->AddComponent<CollectCell>();
@@ -41,11 +40,12 @@ Object* BuildCollectCell(Object* parent) {
     cell->categoryText->bestFit = true;
     cell->countText =
         TextAt(row->object(), "Count", "", 30, kInk, {230, 40}, {-31, -24}, TextAnchor::MiddleLeft);
-    // The link: the chevron is the button, its caption and underline ride on it and take taps too.
+    // The link: the whole row is the button, so a tap anywhere on it opens the category; the chevron,
+    // with its caption and underline riding on it, shows the press.
     Image* more =
         ImageAt(row->object(), "SeeMoreButton", "art/icon_more.svg", Color::White(), {34, 34}, {236, 0});
     more->preserveAspect = true;
-    auto* button = more->object()->AddComponent<Button>();
+    auto* button = row->object()->AddComponent<Button>();
     button->targetGraphic = more;
     cell->seeMoreButton = button;
     cell->seeMoreText = TextAt(more->object(), "SeeMoreText", "", 26, CollectCell::kSeeMoreColor, {140, 44},

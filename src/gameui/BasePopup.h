@@ -28,6 +28,9 @@ public:
     void SetGroup(bool isEnable);
     // The close button: closes the topmost popup.
     void OnPressedClose();
+    // The back key on this popup: true when it closed something inside itself and stays up; the
+    // base takes nothing, so the popup closes.
+    virtual bool TakeBackKey() { return false; }
     bool isShown() const { return isShown_; }
 
 protected:

@@ -223,6 +223,7 @@ void PopupManager::SetDimmingImage(bool isEnable, float duration) {
 void PopupManager::OnBackKey(BasePopup& popup) {
     const bool tutorialUp = Holds(popupStack(), PopupType::SettingTuto);
     GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
+    if (popup.TakeBackKey()) return;
     Close(popup);
     if (!tutorialUp) Log::Info("POP HIDE POPUP by esc!");
 }

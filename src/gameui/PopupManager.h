@@ -50,6 +50,8 @@ public:
     bool ShowPopupWith(PopupType popupType, const std::function<void(BasePopup&)>& show);
     // Closes the popup shown last.
     void PopHidePopup();
+    // Takes one show of `popup` off the back-key stack and hides it; the dimming goes with the last.
+    void Close(BasePopup& popup);
     // True when the current screen built this kind.
     bool IsInPopupDic(PopupType checkType) const;
     // The dimming layer's button.
@@ -74,9 +76,7 @@ private:
     void BeginShow(PopupType type);
     // The shown popups of this screen, shown last last.
     std::vector<BasePopup*> Shown() const;
-    // Takes one show of `popup` off the back-key stack and hides it; the dimming goes with the last.
-    void Close(BasePopup& popup);
-    // The back key on a shown popup: it closes with a touch.
+    // The back key on a shown popup: with a touch, it closes unless it took the key itself.
     void OnBackKey(BasePopup& popup);
 
     RoutineHandle fade_;

@@ -3,6 +3,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
+#include "frame/Toast.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -35,8 +36,12 @@ void HintPopup::OnPressedBuyButton() {
     // The hint button tested the price already; coins may have changed since.
     GameContext& game = GameContext::Of(runtime());
     CoinArea& coins = game.InScreen<CoinArea>();
-    if (coins.currCoin() >= GlobalValue::hintCost && UseHint())
-        coins.AddCoinAndApply(-GlobalValue::hintCost, {0, 0}, false);
+    if (coins.currCoin() >= GlobalValue::hintCost) {
+        if (UseHint())
+            coins.AddCoinAndApply(-GlobalValue::hintCost, {0, 0}, false);
+        else
+            game.toasts.PushMessage("allLettersShown"); // nothing left to reveal, nothing paid
+    }
     game.popups.OnPressedDimming();
 }
 

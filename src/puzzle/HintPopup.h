@@ -18,7 +18,8 @@ public:
     std::function<bool()> useHint;
 
     void PreInit() override;
-    // Buys and uses one hint when affordable, then closes in every case.
+    // Buys and uses one hint when affordable (with every letter shown, says so and takes nothing),
+    // then closes in every case.
     void OnPressedBuyButton();
     void OnPressedNoButton();
 

@@ -124,7 +124,8 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         if (ctl) ctl->StartGame();
     };
 
-    result->congratuelateWords = {"Great!", "Awesome!", "Brilliant!", "Wonderful!", "Excellent!", "Superb!"};
+    result->congratuelateWords = {"praiseGreat",     "praiseAwesome",   "praiseBrilliant",
+                                  "praiseWonderful", "praiseExcellent", "praiseSuperb"};
     result->congratuelateText = TextAt(view, "Congratulate", "", 76, kWhite, {640, 110}, {0, 470});
 
     Object* prize = Object::Create("Prize", view);

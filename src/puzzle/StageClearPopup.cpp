@@ -41,13 +41,26 @@ void StageClearPopup::ShowDone() {
     if (Animator* a = ani.get()) a->Play("StageClearPopup");
 }
 
+void StageClearPopup::HidePopup() {
+    BasePopup::HidePopup();
+    canSkip = false;
+    StopAllRoutines();
+}
+
 void StageClearPopup::OnCanSkipEvent() {
+    // The clip plays on after a close; a closed popup has no skip point left.
+    if (!isShown()) return;
     canSkip = true;
-    Invoke([this] { OnPressedSkip(); }, autoHideDelay);
+    StartRoutine(AutoHide());
+}
+
+Routine StageClearPopup::AutoHide() {
+    co_await WaitForSeconds{autoHideDelay};
+    OnPressedSkip();
 }
 
 void StageClearPopup::OnPressedSkip() {
     if (!canSkip) return;
-    canSkip = false; // the auto-close after a tap finds nothing left to close
-    GameContext::Of(runtime()).popups.PopHidePopup();
+    // Itself, not whatever has come up over it since.
+    GameContext::Of(runtime()).popups.Close(*this);
 }

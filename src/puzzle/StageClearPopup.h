@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gameui/BasePopup.h"
+#include "platform/core/Routine.h"
 
 class Animator;
 class Image;
@@ -23,6 +24,8 @@ public:
     bool canSkip = false;
 
     void ShowPopup() override;
+    // Hides the popup; its skip point and auto-close end with it.
+    void HidePopup() override;
     // The skip point on the animation's timeline.
     void OnCanSkipEvent();
     // A tap on the popup.
@@ -30,4 +33,7 @@ public:
 
 protected:
     void ShowDone() override;
+
+private:
+    Routine AutoHide();
 };

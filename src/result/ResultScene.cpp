@@ -78,7 +78,8 @@ void ResultScene::InitResultScene() {
     // Stored when the last answer was found; the view only shows it.
     if (!clearStored_) StoreClear();
     if (Text* t = congratuelateText.get(); t && !congratuelateWords.empty())
-        t->text = congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))];
+        t->text = GameUtil::GetTextValue(
+            congratuelateWords[runtime().random.Range(0, int(congratuelateWords.size()))], t);
     if (Text* t = rewardText.get()) t->text = GameUtil::GetTextValue("reward", t);
     if (Text* t = nextButtonText.get()) t->text = GameUtil::GetTextValue("next", t);
 
@@ -105,7 +106,8 @@ void ResultScene::OnStartCoinAnimation() {
 
 void ResultScene::OnStartStageClearEvent() {
     GameContext& game = GameContext::Of(runtime());
-    if (game.store.GetAllClear() || clearState != ClearState::StageClear) return;
+    // Only the clear of the challenging level unlocks a stage; a replay of a stage's last level does not.
+    if (!isLastStage || game.store.GetAllClear() || clearState != ClearState::StageClear) return;
     int unlocked = game.store.GetLastStageLevel().stageIdx;
     if (game.stageMaps.GetStageLevelCount(unlocked) <= 0) return;
     game.popups.ShowPopup(PopupType::StageClearPopup);

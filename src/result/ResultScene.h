@@ -37,7 +37,7 @@ public:
     Ref<Text> clearCostText;
     Ref<Text> nextButtonText;
     Ref<Text> congratuelateText;
-    std::vector<std::string> congratuelateWords;
+    std::vector<std::string> congratuelateWords; // text keys of the praise, one picked at random
     Ref<Animator> ani;
     Ref<NewCrossPromotion::BannerVideo> bannerVideo; // built on the first preparation
 

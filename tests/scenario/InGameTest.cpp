@@ -7,12 +7,14 @@
 #include "blocks/AnswerCellRoot.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "frame/Toast.h"
 #include "platform/ui/Text.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapManager.h"
 
 #include "gameui/BasePopup.h"
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -68,6 +70,78 @@ TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     EXPECT_EQ(g.Screen(), "SelectStage");
     EXPECT_FLOAT_EQ(g.host->audio().MusicVolume(), 1) << "the music is back to full volume";
     EXPECT_EQ(g.Place().stageIdx, 1);
+}
+
+TEST(InGame, TheStageClearPopupComesOnlyWithTheClearThatUnlocksTheStage) {
+    struct Case {
+        const char* name;
+        StageLevel challenging; // where the progress stands before the clear
+        bool announced;
+    };
+    InGame probe;
+    const int last = probe.Game().stageMaps.GetStageLevelCount(0) - 1;
+    for (const Case& c : {Case{"challenging", {0, last}, true}, Case{"replay", {2, 0}, false}}) {
+        SCOPED_TRACE(c.name);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetLastStageLevel(c.challenging.stageIdx, c.challenging.levelIdx);
+        g.Open({0, last});
+        ASSERT_TRUE(g.Clear());
+        EXPECT_EQ(g.Result()->clearState, ClearState::StageClear);
+        g.host->StepSeconds(1.2f);
+        const std::vector<PopupType> up = g.Popups();
+        EXPECT_EQ(std::count(up.begin(), up.end(), PopupType::StageClearPopup), c.announced ? 1 : 0);
+        EXPECT_EQ(g.Played("unlock.ogg"), c.announced ? 1 : 0);
+        if (!c.announced) {
+            EXPECT_EQ(g.Store().GetLastStageLevel(), c.challenging);
+        }
+    }
+}
+
+TEST(InGame, AStageClearPopupClosedByBackLeavesThePopupOpenedAfterIt) {
+    InGame probe;
+    const int last = probe.Game().stageMaps.GetStageLevelCount(0) - 1;
+    // Closed before and after its skip point (0.7 s into its clip).
+    for (float openFor : {0.3f, 1.2f}) {
+        SCOPED_TRACE(openFor);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetLastStageLevel(0, last);
+        g.Open({0, last});
+        ASSERT_TRUE(g.Clear());
+        ASSERT_TRUE(g.host->StepUntil([&] { return !g.Popups().empty(); }, 3));
+        ASSERT_EQ(g.Popups().back(), PopupType::StageClearPopup);
+        g.host->StepSeconds(openFor);
+        g.host->PressBack();
+        g.host->StepSeconds(0.2f);
+        EXPECT_TRUE(g.Popups().empty());
+        g.host->Tap(g.rt().FindObject("CoinPlus"));
+        g.host->StepSeconds(4);
+        EXPECT_EQ(g.Popups(), std::vector<PopupType>{PopupType::ShopPopup});
+    }
+}
+
+TEST(InGame, TheResultPraisesInThePhonesLanguage) {
+    struct Case {
+        const char* lang;
+        std::set<std::string> praise; // what the result may say
+    };
+    const std::set<std::string> english = {"Great!",     "Awesome!",   "Brilliant!",
+                                           "Wonderful!", "Excellent!", "Superb!"};
+    for (const Case& c :
+         {Case{"en-US", english},
+          Case{"fr-FR",
+               {"Génial !", "Formidable !", "Brillant !", "Merveilleux !", "Excellent !", "Superbe !"}},
+          Case{"ja-JP",
+               {"すごい！", "さいこう！", "天才的！", "すばらしい！", "かんぺき！", "おみごと！"}}}) {
+        SCOPED_TRACE(c.lang);
+        InGame g(c.lang);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 0});
+        ASSERT_TRUE(g.Clear());
+        EXPECT_EQ(c.praise.count(g.Result()->congratuelateText->text), 1u)
+            << g.Result()->congratuelateText->text;
+    }
 }
 
 TEST(InGame, AReplayPaysNothingAndLeavesTheProgress) {
@@ -145,6 +219,34 @@ TEST(InGame, HintsSurviveARestartOnTheChallengingLevelOnly) {
     EXPECT_TRUE(firstCellShown(again)) << "the challenging level keeps its hint letters";
     again.Open({0, 1});
     EXPECT_FALSE(firstCellShown(again)) << "other levels start without them";
+}
+
+TEST(InGame, BuyingAHintWithEveryLetterShownSaysSoAndTakesNothing) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    g.Store().SetCoin(100000);
+    g.Open({0, 0});
+    auto buy = [&g] {
+        g.host->Tap(g.rt().FindObject("HintButton"));
+        g.host->StepSeconds(0.3f);
+        g.host->Tap(g.Game().popups.Popup(PopupType::HintPopup)->object()->FindDeep("BuyButton"));
+        g.host->StepSeconds(0.3f);
+    };
+    // Each bought hint shows a letter, until none is left to show.
+    int coins = Coins(g);
+    for (int i = 0; i < 100 && g.Game().toasts.currKey.empty(); ++i) {
+        buy();
+        const bool paid = Coins(g) < coins;
+        EXPECT_EQ(paid, g.Game().toasts.currKey.empty()) << "a hint is paid exactly when it shows a letter";
+        coins = Coins(g);
+    }
+    EXPECT_EQ(g.Game().toasts.currKey, "allLettersShown");
+    ASSERT_TRUE(g.Game().toasts.currToast);
+    EXPECT_EQ(g.Game().toasts.currToast->messageText->text, "All letters are shown");
+    for (const auto& row : g.Grid().answerList().rows())
+        for (const auto& cell : row->cellList)
+            EXPECT_TRUE(cell->isOpened);
+    EXPECT_TRUE(g.Popups().empty());
 }
 
 TEST(InGame, EachTutorialShowsOnceAtItsLevel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "PopupScreen.h"
@@ -146,7 +147,9 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
         EXPECT_EQ(cell->iconImg->color, c.complete ? Color::White() : Color(1, 1, 1, 0.5f));
         EXPECT_EQ(cell->seeMoreText->text, "See more");
         EXPECT_EQ(cell->underLine->color, GameColor::hexToColor("ffa912"));
-        EXPECT_EQ(cell->GetButton()->object()->GetComponent<Image>()->color, GameColor::hexToColor("ffa912"));
+        EXPECT_EQ(cell->object()->Find("SeeMoreButton")->GetComponent<Image>()->color,
+                  GameColor::hexToColor("ffa912"))
+            << "the chevron";
     }
     // Counts follow the store at the next show.
     popups()->PopHidePopup();
@@ -157,8 +160,8 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
 }
 
 // See more opens the category over the list without touching the popup stack; the list's dimming
-// fades in to black at half opacity over 0.15 s, and a tap on it (or the detail's own close)
-// closes the category only.
+// fades in to black at half opacity over 0.15 s, and a tap on it, the detail's own close or the
+// back key closes the category only.
 TEST_F(Collect, SeeMoreOpensTheCategoryOverTheDimmedList) {
     for (bool byClose : {false, true}) {
         SCOPED_TRACE(byClose ? "close button" : "dimming");
@@ -200,13 +203,47 @@ TEST_F(Collect, SeeMoreOpensTheCategoryOverTheDimmedList) {
         EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CollectPopup}));
         EXPECT_TRUE(d->ansCellList.empty());
 
-        // The back key with a category open closes the list and the category together.
+        // The back key with a category open closes the category first, then the list.
         host->Tap(p->collectCellList[0]->GetButton()->object());
+        ASSERT_TRUE(d->isShown());
         Back();
         EXPECT_FALSE(d->isShown());
+        EXPECT_FALSE(p->dimming->object()->activeSelf());
+        EXPECT_TRUE(p->isShown()) << "the list stays";
+        EXPECT_EQ(popups()->popupStack(), (std::vector<PopupType>{PopupType::CollectPopup}));
+        Back();
         EXPECT_FALSE(p->isShown());
         EXPECT_TRUE(popups()->popupStack().empty());
         host.reset();
+    }
+}
+
+// A tap anywhere on a row opens its category: the chevron, the caption and underline beside it,
+// the emblem, the name and the count.
+TEST_F(Collect, EveryPartOfARowOpensItsCategory) {
+    Open();
+    popups()->ShowPopup(PopupType::CollectPopup);
+    host->Step(12);
+    CollectPopup* p = List();
+    CollectDetailPopup* d = p->detailPopup.get();
+    const struct {
+        const char* part;
+        std::function<Object*(CollectCell&)> at;
+    } parts[] = {
+        {"chevron", [](CollectCell& c) { return c.GetButton()->object(); }},
+        {"caption", [](CollectCell& c) { return c.seeMoreText->object(); }},
+        {"underline", [](CollectCell& c) { return c.underLine->object(); }},
+        {"emblem", [](CollectCell& c) { return c.iconImg->object(); }},
+        {"name", [](CollectCell& c) { return c.categoryText->object(); }},
+        {"count", [](CollectCell& c) { return c.countText->object(); }},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.part);
+        TapPixel(host->CenterOf(part.at(*p->collectCellList[2])));
+        ASSERT_TRUE(d->isShown());
+        EXPECT_EQ(d->categoryText->text, GameContext::Of(rt()).collection.currCollectList[2].categoryName);
+        host->Tap(d->closeTrs.get());
+        EXPECT_FALSE(d->isShown());
     }
 }
 

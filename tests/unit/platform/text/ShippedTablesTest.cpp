@@ -77,7 +77,14 @@ const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
                                             "koreanTutoDesc",
                                             "simpleChineseTutoDesc",
                                             "traditionalChineseTutoDesc",
-                                            "tapToContinue"};
+                                            "tapToContinue",
+                                            "allLettersShown",
+                                            "praiseGreat",
+                                            "praiseAwesome",
+                                            "praiseBrilliant",
+                                            "praiseWonderful",
+                                            "praiseExcellent",
+                                            "praiseSuperb"};
 
 const std::vector<std::string> kCloudTerms = {
     "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
