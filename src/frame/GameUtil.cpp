@@ -21,11 +21,10 @@ Runtime& RunOf(Text* text) {
     return text->runtime();
 }
 
-std::string Formatted(Runtime& rt, const std::string& key, int value) {
+std::string Formatted(Runtime& rt, const std::string& key, const std::string& value) {
     std::string s = rt.services.Get<Texts>().Get(key);
-    std::string num = std::to_string(value);
-    for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + num.size()))
-        s.replace(at, 2, num);
+    for (size_t at = s.find("XX"); at != std::string::npos; at = s.find("XX", at + value.size()))
+        s.replace(at, 2, value);
     return s;
 }
 
@@ -54,6 +53,10 @@ std::string GameUtil::GetTextValue(Runtime& rt, const std::string& key) {
 }
 
 std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Text* text) {
+    return GetFormatedTextValue(key, std::to_string(value), text);
+}
+
+std::string GameUtil::GetFormatedTextValue(const std::string& key, const std::string& value, Text* text) {
     Runtime& rt = RunOf(text);
     std::string s = Formatted(rt, key, value);
     text->font = Country(rt).GetCurrFont(s);
@@ -61,7 +64,7 @@ std::string GameUtil::GetFormatedTextValue(const std::string& key, int value, Te
 }
 
 std::string GameUtil::GetFormatedTextValue(Runtime& rt, const std::string& key, int value) {
-    return ShapedFormatted(rt, Formatted(rt, key, value));
+    return ShapedFormatted(rt, Formatted(rt, key, std::to_string(value)));
 }
 
 bool GameUtil::IsSelectLanguegePackCountry(CountryType ct) {

@@ -20,6 +20,8 @@ struct GameUtil {
     static std::string GetTextValue(Runtime& rt, const std::string& key);
     // The same with every "XX" replaced by `value`, setting the font of `text` (never null).
     static std::string GetFormatedTextValue(const std::string& key, int value, Text* text);
+    // The same with a written value (a time of day) in place of every "XX".
+    static std::string GetFormatedTextValue(const std::string& key, const std::string& value, Text* text);
     // The formatted text for no element.
     static std::string GetFormatedTextValue(Runtime& rt, const std::string& key, int value);
     // True for Korean and Japanese: the phones whose first start asks which puzzles to play.

@@ -39,6 +39,8 @@ void ShowLogoSprite(Image* logo, const std::vector<std::string>& sprites, Countr
     if (!logo || idx < 0 || idx >= static_cast<int>(sprites.size())) return;
     logo->sprite = sprites[idx];
     logo->SetNativeSize(0.66f);
+    // Drawn from now on; the sprite shows once its raster is made, nothing before.
+    logo->color = Color::White();
 }
 
 void CheckCountry::InitCheckCountry(CountryType ct) {

@@ -33,5 +33,5 @@ private:
 
 // Sizes a full-screen background: its width becomes the normalised width, its height follows.
 void SizeBackground(Image* bg);
-// Shows the logo sprite of a language at 0.66 of its own pixel size.
+// Shows the logo sprite of a language at 0.66 of its own pixel size (the logo is clear until then).
 void ShowLogoSprite(Image* logo, const std::vector<std::string>& sprites, CountryType ct);

@@ -37,7 +37,8 @@ Object* BuildSplash(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::Splash));
     Image* bg = ImageAt(root, "Background", "art/background.svg", Color::White(), {720, 1280});
     bg->raycastTarget = false;
-    Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 250});
+    // Clear until it has its sprite: an image with none draws a plain fill.
+    Image* logo = ImageAt(root, "Logo", "", Color(1, 1, 1, 0), {396, 198}, {0, 250});
     logo->raycastTarget = false;
 
     // The chooser: a card with a title and two choices.
@@ -88,7 +89,8 @@ struct LoadingDots : Component {
 Object* BuildLoading(Object*) {
     Object* root = CanvasRoot(SceneTypeName(SceneType::Loading));
     Image* bg = ImageAt(root, "Background", "art/background_loading.svg", Color::White(), {720, 1280});
-    Image* logo = ImageAt(root, "Logo", "", Color::White(), {396, 198}, {0, 120});
+    Image* logo =
+        ImageAt(root, "Logo", "", Color(1, 1, 1, 0), {396, 198}, {0, 120}); // clear until it has its sprite
     // Three hopping blocks under the logo while the next screen loads.
     auto* hop = root->AddComponent<LoadingDots>();
     for (int i = 0; i < 3; ++i) {

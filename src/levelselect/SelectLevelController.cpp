@@ -7,6 +7,7 @@
 #include "frame/SceneType.h"
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
+#include "frame/StageTitle.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -36,7 +37,8 @@ void SelectLevelController::Start() {
     if (Image* bg = background.get()) bg->color = theme.bg;
     for (auto& b : coloringButtons)
         if (b) b->color = (*theme.buttons)[0];
-    if (Text* t = stageText.get()) t->text = GameUtil::GetFormatedTextValue("stageTitle", stage + 1, t);
+    if (Text* t = stageText.get())
+        t->text = StageTitle(stage, ChineseStagePhone(game.country), StageTitlePlace::Alone, *t);
 
     PushScreenBack(*this, *this);
 

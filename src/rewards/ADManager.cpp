@@ -85,6 +85,12 @@ bool ADManager::IsCapped(RewardVideoType rewardPlacement) const {
     return Mediation().IsPlacementCapped(RewardVideoTypeName(rewardPlacement));
 }
 
+std::optional<DateTime> ADManager::CapLiftsAt(RewardVideoType rewardPlacement) const {
+    const auto at = Mediation().CapLiftsAt(RewardVideoTypeName(rewardPlacement));
+    if (!at) return std::nullopt;
+    return DateTime::LocalFromUnix(*at);
+}
+
 bool ADManager::CanShowAdVideo(RewardVideoType rewardPlacement) const {
     return Mediation().IsRewardedVideoAvailable() && !IsCapped(rewardPlacement);
 }

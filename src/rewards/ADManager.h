@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/storage/DateTime.h"
 #include "playerdata/records/AdVideoInfo.h"
 #include "rewards/IADButton.h"
 #include "rewards/RewardVideoType.h"
@@ -34,6 +36,9 @@ public:
     bool CanShowAdVideo(RewardVideoType rewardPlacement) const;
     // True when the service has capped the placement for now.
     bool IsCapped(RewardVideoType rewardPlacement) const;
+    // The local time a capped placement may show again; nothing when it is not capped or the
+    // service cannot say.
+    std::optional<DateTime> CapLiftsAt(RewardVideoType rewardPlacement) const;
     // Starts a video of that kind; nothing while one plays or none is available (caps are the
     // service's call).
     void ShowRewardedVideo(RewardVideoType rt);

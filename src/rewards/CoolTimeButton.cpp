@@ -13,11 +13,20 @@ void CoolTimeButton::InitCoolTimeButton(Image* img, Text* text) {
     oriColor = img ? img->color : Color::White();
     ADManager& ads = GameContext::Of(runtime()).Get<ADManager>();
     ads.AddCoinAdButton(this);
-    if (!ads.CanShowAdVideo(RewardVideoType::GetCoinRewardVideo) && buttonBG)
-        buttonBG->color = GameColor::hexToColor(kCoolTimeGrey);
+    inited_ = true;
+    enabled_ = true;
+    if (!ads.CanShowAdVideo(RewardVideoType::GetCoinRewardVideo)) SetAdButton(false);
+}
+
+void CoolTimeButton::Update() {
+    if (!inited_) return;
+    const bool can =
+        GameContext::Of(runtime()).Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo);
+    if (can != enabled_) SetAdButton(can);
 }
 
 void CoolTimeButton::SetAdButton(bool enable) {
+    enabled_ = enable;
     if (enable) {
         if (buttonText) buttonText->text = oriText;
         if (buttonBG) buttonBG->color = oriColor;

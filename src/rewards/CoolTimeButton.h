@@ -22,6 +22,12 @@ public:
     // and greys the button at once when no free-coin video can be shown.
     void InitCoolTimeButton(Image* img, Text* text);
     void SetAdButton(bool enable) override;
+    // Asks again each frame: the service reaches or lifts a cap without telling anyone.
+    void Update() override;
+
+private:
+    bool inited_ = false;
+    bool enabled_ = true; // what the button shows now
 };
 
 // The grey of a free-coin button that cannot start a video.

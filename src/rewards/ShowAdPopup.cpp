@@ -1,5 +1,7 @@
 #include "rewards/ShowAdPopup.h"
 
+#include <cstdio>
+
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/GlobalValue.h"
@@ -14,9 +16,8 @@
 
 void ShowAdPopup::PreInit() {
     BasePopup::PreInit();
-    if (showAdDesc)
-        showAdDesc->text =
-            GameUtil::GetFormatedTextValue("showAdDesc", GlobalValue::adCost, showAdDesc.get());
+    descFor_.clear();
+    SetDescription();
     if (noText) noText->text = GameUtil::GetTextValue("close", noText.get());
     if (watchImgText) watchImgText->text = GameUtil::GetTextValue("watch", watchImgText.get());
     StageTheme theme = GameColor::GetCurrTheme(runtime());
@@ -28,7 +29,38 @@ void ShowAdPopup::PreInit() {
                                                                                watchImgText.get());
 }
 
+void ShowAdPopup::SetDescription() {
+    Text* desc = showAdDesc.get();
+    if (!desc) return;
+    ADManager& ads = GameContext::Of(runtime()).Get<ADManager>();
+    std::string state = "offer";
+    if (ads.IsCapped(RewardVideoType::GetCoinRewardVideo)) {
+        state = "later";
+        if (const auto at = ads.CapLiftsAt(RewardVideoType::GetCoinRewardVideo)) {
+            int y, mo, d, h, mi, s;
+            int64_t sub;
+            at->ToCivil(y, mo, d, h, mi, s, sub);
+            char clock[8];
+            std::snprintf(clock, sizeof clock, "%02d:%02d", h, mi);
+            state = clock;
+        }
+    }
+    if (state == descFor_) return;
+    descFor_ = state;
+    if (state == "offer")
+        desc->text = GameUtil::GetFormatedTextValue("showAdDesc", GlobalValue::adCost, desc);
+    else if (state == "later")
+        desc->text = GameUtil::GetTextValue("videosBackLater", desc);
+    else
+        desc->text = GameUtil::GetFormatedTextValue("videosBackAt", state, desc);
+}
+
+void ShowAdPopup::Update() {
+    if (isShown()) SetDescription();
+}
+
 void ShowAdPopup::ShowPopup() {
+    SetDescription();
     BasePopup::ShowPopup();
     GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }

@@ -27,10 +27,6 @@ public:
     // Shows the title and progress of `stageIdx`; the badge pops up from the eleventh stage on.
     void ChangeTextColor(int stageIdx);
 
-    // The title of a stage for `text`, whose font it sets: numbered 1-10, then 1 again from the
-    // eleventh with the badge; on a Chinese phone the "big" text goes before the title's last
-    // character instead.
-    static std::string StageTitle(int stageIdx, bool isChinese, Text& text);
     // The progress line: cleared levels of `stageIdx` (white) over its level count (theme text colour).
     static std::string ProgressText(GameContext& game, int stageIdx);
     // Cleared levels of `stageIdx` measured against the challenging level.

@@ -1,5 +1,10 @@
 #pragma once
+#include <vector>
+
 #include "gameui/ThemedPopup.h"
+#include "platform/core/Ref.h"
+
+class Image;
 
 // A one-page notice over the whole screen that closes at the first touch. Unlike other popups its
 // object is switched off while it is closed. Its texts are laid out with the page.
@@ -16,4 +21,15 @@ public:
 
     bool OnPointerDown(PointerEvent& e) override;
     bool OnPointerUp(PointerEvent& e) override;
+
+    // The miniature language buttons of the language notice, one per content language in value order;
+    // the one of the language in use is drawn the deeper orange when the notice shows.
+    std::vector<Ref<Image>> languagePills;
+
+    // The colours of a miniature language button: in use and not.
+    static constexpr const char* kPillInUse = "E28100";
+    static constexpr const char* kPillIdle = "FFA912";
+
+private:
+    void HighlightLanguageInUse();
 };

@@ -326,8 +326,8 @@ Text* DemoSign(Object* parent, const std::string& sign, Vec2 pos) {
 }
 
 // What each notice shows between its title and its explanation.
-void SettingDemo(Object* demo) {
-    // The settings popup's language buttons in miniature, the English one in use.
+void SettingDemo(Object* demo, InterstitialTutoPopup& notice) {
+    // The settings popup's language buttons in miniature; the notice lights the one in use.
     const struct {
         const char* name;
         const char* font;
@@ -342,8 +342,9 @@ void SettingDemo(Object* demo) {
     for (int i = 0; i < 5; ++i) {
         Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -120.f : 120.f, i < 2 ? 72.f : -4.f} : Vec2{0, -80};
         Image* pill = Decor(card->object(), std::string("Lang") + std::to_string(i), "",
-                            Hex(i == 0 ? "E28100" : "FFA912"), {220, 64}, pos);
+                            Hex(InterstitialTutoPopup::kPillIdle), {220, 64}, pos);
         pill->rounded = 32;
+        notice.languagePills.push_back(pill);
         Text* t = TextAt(pill->object(), "Name", langs[i].name, 28, Color::White(), {200, 56});
         t->font = langs[i].font;
     }
@@ -376,7 +377,8 @@ void ChineseDemo(Object* demo, const char* first, const char* second) {
 
 // A one-page notice over the whole screen in the stage's colour; any touch closes it.
 Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, const char* titleKey,
-                          const char* bodyKey, const std::function<void(Object*)>& demo) {
+                          const char* bodyKey,
+                          const std::function<void(Object*, InterstitialTutoPopup&)>& demo) {
     Image* page = FullImage(parent, PopupTypeName(type), Color::White());
     page->color = ThemeBg(page->runtime());
     page->object()->AddComponent<CanvasGroup>();
@@ -389,7 +391,7 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
     p->titleTextKey = titleKey;
     Object* demoRoot = Object::Create("Demo", page->object());
     demoRoot->rect().SetFixed({0.5f, 0.5f}, {600, 300}, {0, 40});
-    demo(demoRoot);
+    demo(demoRoot, *p);
     Text* body = Body(page->object(), "Body", {600, 220}, {0, -225}, 34, Color::White());
     Localise(body, bodyKey);
     // The way out, with a tapping hand.
@@ -420,16 +422,16 @@ void RegisterTutorialTemplates(Resources& r) {
     });
     r.Register(PopupTypeName(PopupType::KoreanTuto), [](Object* parent) {
         return BuildInterstitial(parent, PopupType::KoreanTuto, "art/icon_syllable.svg", "tutorialTitle",
-                                 "koreanTutoDesc", KoreanDemo);
+                                 "koreanTutoDesc", [](Object* d, InterstitialTutoPopup&) { KoreanDemo(d); });
     });
     r.Register(PopupTypeName(PopupType::SimpleChineseTuto), [](Object* parent) {
         return BuildInterstitial(parent, PopupType::SimpleChineseTuto, "art/icon_character.svg",
                                  "tutorialTitle", "simpleChineseTutoDesc",
-                                 [](Object* d) { ChineseDemo(d, "汉", "字"); });
+                                 [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "汉", "字"); });
     });
     r.Register(PopupTypeName(PopupType::TraditionalChineseTuto), [](Object* parent) {
         return BuildInterstitial(parent, PopupType::TraditionalChineseTuto, "art/icon_character.svg",
                                  "tutorialTitle", "traditionalChineseTutoDesc",
-                                 [](Object* d) { ChineseDemo(d, "漢", "字"); });
+                                 [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "漢", "字"); });
     });
 }

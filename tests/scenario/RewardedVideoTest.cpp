@@ -3,11 +3,14 @@
 // scriptable video service and on the desktop's own house videos.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "InGame.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "gameui/GameContext.h"
 #include "platform/services/HouseAds.h"
+#include "platform/storage/DateTime.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -136,4 +139,74 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     p.host->StepSeconds(p.ads->config().loadSeconds);
     EXPECT_TRUE(game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
     EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+}
+
+// The service reaches the day's cap without a word: the shop's free-coin row greys by itself on the
+// play screen and the level select, and comes back when the cap lifts.
+TEST(RewardedVideo, TheShopsFreeCoinRowGreysAtTheCapOnEveryScreen) {
+    for (const bool levelSelect : {false, true}) {
+        SCOPED_TRACE(levelSelect ? "level select" : "in game");
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        if (levelSelect) {
+            g.rt().services.Get<ScreenFlow>().ToLevelSelect({0, 0});
+            g.host->Step(2);
+        } else {
+            g.Open({0, 0});
+        }
+        g.host->Tap(g.rt().FindObject("CoinPlus"));
+        g.host->StepSeconds(0.5f);
+        ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShopPopup}));
+        ShopCell* row =
+            dynamic_cast<ShopPopup*>(g.Game().popups.Popup(PopupType::ShopPopup))->cellList[0].get();
+        ASSERT_NE(row->buyButtonImg->color, kGrey);
+        g.host->ads().SetCapped("GetCoinRewardVideo", true);
+        g.host->Step();
+        EXPECT_EQ(row->buyButtonImg->color, kGrey);
+        g.host->Tap(row->buyButtonImg->object());
+        EXPECT_TRUE(g.host->ads().shown.empty());
+        g.host->ads().SetCapped("GetCoinRewardVideo", false);
+        g.host->Step();
+        EXPECT_NE(row->buyButtonImg->color, kGrey);
+    }
+}
+
+// At the cap the free-coin popup's grey watch button comes with the reason: when the videos come back,
+// or that they will when the service cannot say when.
+TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
+    const int64_t half7 =
+        DateTime::FromCivil(2026, 12, 27, 7, 30, 0, 0, DateTimeKind::Local)->ToUnixSeconds();
+    const struct {
+        const char* what;
+        bool capped;
+        std::optional<int64_t> lifts;
+        const char* desc;
+    } cases[] = {
+        {"open", false, std::nullopt, "Watch a short video to get 60 free coins!"},
+        {"capped until 07:30", true, half7, "No more free videos for now. They come back at 07:30."},
+        {"capped, the service cannot say", true, std::nullopt,
+         "No more free videos for now. Please come back later."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InGame g;
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 0});
+        g.host->ads().SetCapped("GetCoinRewardVideo", c.capped);
+        if (c.lifts) g.host->ads().capLifts["GetCoinRewardVideo"] = *c.lifts;
+        g.host->Step();
+        g.host->Tap(g.rt().FindObject("FreeCoinButton"));
+        g.host->StepSeconds(0.5f);
+        ASSERT_EQ(g.Popups(), (std::vector<PopupType>{PopupType::ShowAdPopup}));
+        Object* popup = g.Game().popups.Popup(PopupType::ShowAdPopup)->object();
+        EXPECT_EQ(popup->Find("Desc")->GetComponent<Text>()->text, c.desc);
+        EXPECT_EQ(WatchButton(g.rt())->GetComponent<Image>()->color == kGrey, c.capped);
+        if (c.capped) g.Picture("free_coin_popup_capped");
+        // The cap lifts while the popup is open: the offer and the bright button are back.
+        g.host->ads().SetCapped("GetCoinRewardVideo", false);
+        g.host->Step();
+        EXPECT_EQ(popup->Find("Desc")->GetComponent<Text>()->text,
+                  "Watch a short video to get 60 free coins!");
+        EXPECT_NE(WatchButton(g.rt())->GetComponent<Image>()->color, kGrey);
+    }
 }

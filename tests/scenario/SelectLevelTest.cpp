@@ -151,6 +151,26 @@ TEST(SelectLevel, ButtonsAndLabelsFollowTheChallengingLevel) {
     g.Picture("level_select_en_mid");
 }
 
+// The title names the stage as the stage select does: big stages count from 1 again, with "big" in
+// the name since no badge stands beside it.
+TEST(SelectLevel, TheTitleNamesTheStageAsTheStageSelectDoes) {
+    const struct {
+        const char* lang;
+        int stage;
+        const char* title;
+    } cases[] = {
+        {"en-US", 0, "Stage 1"},      {"en-US", 9, "Stage 10"},   {"en-US", 10, "Big Stage 1"},
+        {"en-US", 11, "Big Stage 2"}, {"zh-Hant", 11, "第2大章"}, {"zh-Hans", 2, "第3章"},
+    };
+    for (const auto& c : cases) {
+        LevelSelect g(c.lang);
+        g.Open(c.stage, 0, {c.stage, 0});
+        auto* ctl = g.rt().FindComponent<SelectLevelController>();
+        ASSERT_NE(ctl, nullptr) << c.lang;
+        EXPECT_EQ(ctl->stageText->text, c.title) << c.lang << " stage index " << c.stage;
+    }
+}
+
 TEST(SelectLevel, ContentScrollsToTheLevelAndStopsAtTheTowersEnd) {
     // The shipped towers are shorter than the far cases need (stage 3 has 32 levels, stage 12 has
     // 80): these run on the shipped levels repeated to 45 and 100.

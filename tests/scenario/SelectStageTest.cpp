@@ -452,6 +452,38 @@ TEST(SelectStage, TheStartFlagsAreUsedOnce) {
     EXPECT_EQ(GameContext::Of(ko->runtime()).popups.popupStack().back(), PopupType::SettingTuto);
 }
 
+// The first start's language notice lights, in its miniature language panel, the language just chosen.
+TEST(SelectStage, TheLanguageNoticeLightsTheLanguageChosenAtTheFirstStart) {
+    const struct {
+        const char* phone;
+        const char* choice;
+        int lit; // index in the panel: English, 한국어, 日本語, 简体中文, 繁體中文
+    } cases[] = {
+        {"ko-KR", "KoreanButton", 1},
+        {"ko-KR", "EnglishButton", 0},
+        {"ja-JP", "JapaneseButton", 2},
+        {"ja-JP", "EnglishButton", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.phone) + " " + c.choice);
+        TempDir dir;
+        auto phone = StartPhone(c.phone, dir.path);
+        phone->Step(2);
+        phone->Tap(phone->runtime().FindObject(c.choice));
+        ASSERT_TRUE(
+            phone->StepUntil([&] { return phone->runtime().screens.currentScreen() == "SelectStage"; }, 5));
+        phone->Step();
+        ASSERT_EQ(GameContext::Of(phone->runtime()).popups.popupStack(),
+                  std::vector<PopupType>{PopupType::SettingTuto});
+        Object* card = phone->runtime().FindObject("Card");
+        ASSERT_NE(card, nullptr);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(card->Find("Lang" + std::to_string(i))->GetComponent<Image>()->color,
+                      GameColor::hexToColor(i == c.lit ? "E28100" : "FFA912"))
+                << i;
+    }
+}
+
 // The screen's own back action lies under whatever it opens as it starts: a press in its very first
 // frame closes the first start's setting tutorial and does not quit.
 TEST(SelectStage, ABackInTheFirstFrameClosesTheSettingTutorialInsteadOfQuitting) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scenario.h"
+#include "ScreenPicture.h"
 #include "frame/CheckCountry.h"
 #include "frame/CountryManager.h"
 #include "frame/Loading.h"
@@ -207,4 +208,33 @@ TEST(Startup, ManagersBelongToTheRun) {
     EXPECT_THROW(fresh.services.Get<CollectingManager>(), MissingService);
     EXPECT_THROW(fresh.services.Get<ScreenFlow>(), MissingService)
         << "nor the screen flow and its start flags";
+}
+
+// The first frames of a start draw no stand-in where the logo belongs: the splash's and the loading
+// screen's logo place shows the background until the logo's raster is there, never a white block.
+TEST(Startup, TheLogoPlaceShowsNoWhiteBlockBeforeTheLogo) {
+    for (const char* lang : {"en-US", "ko-KR", "zh-Hant"}) {
+        SCOPED_TRACE(lang);
+        TempDir dir, shots;
+        auto host = StartPhone(lang, dir.path);
+        int frames = 0;
+        for (int frame = 0; frame < 30; ++frame, ++frames) {
+            if (frame > 0) host->Step();
+            Image* logo = nullptr;
+            if (auto* splash = host->runtime().FindComponent<Splash>()) logo = splash->logoImage.get();
+            if (auto* loading = host->runtime().FindComponent<Loading>()) logo = loading->logoImg.get();
+            if (!logo) break;
+            const std::string path = shots.path + "/frame" + std::to_string(frame) + ".png";
+            ASSERT_TRUE(host->Screenshot(path));
+            const ScreenPicture p(path);
+            // The middle of the logo's place: mostly white only as a plain white block.
+            const Vec2 c = HeadlessHost::CenterOf(logo->object());
+            int white = 0, all = 0;
+            for (int y = int(c.y) - 100; y < int(c.y) + 100; ++y)
+                for (int x = int(c.x) - 250; x < int(c.x) + 250; ++x, ++all)
+                    white += p.At(x, y).argb == 0xffffffffu;
+            EXPECT_LT(double(white) / all, 0.6) << "frame " << frame;
+        }
+        EXPECT_GE(frames, 3);
+    }
 }

@@ -15,8 +15,12 @@ SystemLanguage SystemLanguageFromTag(const std::string& rawTag) {
     auto lang = tag.substr(0, tag.find('-'));
     auto has = [&](const char* part) { return tag.find(part) != std::string::npos; };
     if (lang == "zh") {
-        if (has("hant") || has("-tw") || has("-hk") || has("-mo")) return SystemLanguage::ChineseTraditional;
-        if (has("hans") || has("-cn") || has("-sg")) return SystemLanguage::ChineseSimplified;
+        // The script names the writing outright; the region only stands in for it when it is missing
+        // ("zh-Hans-HK" is Simplified in Hong Kong).
+        if (has("-hant")) return SystemLanguage::ChineseTraditional;
+        if (has("-hans")) return SystemLanguage::ChineseSimplified;
+        if (has("-tw") || has("-hk") || has("-mo")) return SystemLanguage::ChineseTraditional;
+        if (has("-cn") || has("-sg")) return SystemLanguage::ChineseSimplified;
         return SystemLanguage::Chinese;
     }
     static const std::pair<const char*, SystemLanguage> table[] = {

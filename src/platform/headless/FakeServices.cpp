@@ -76,6 +76,12 @@ void FakeAdMediation::SetAvailable(bool on) {
     if (events_.availabilityChanged) Post([cb = events_.availabilityChanged, on] { cb(on); });
 }
 
+std::optional<int64_t> FakeAdMediation::CapLiftsAt(const std::string& placement) {
+    auto it = capLifts.find(placement);
+    if (!IsPlacementCapped(placement) || it == capLifts.end()) return std::nullopt;
+    return it->second;
+}
+
 void FakeAdMediation::SetCapped(const std::string& placement, bool on) {
     if (on)
         capped.insert(placement);

@@ -91,8 +91,9 @@ public:
     std::optional<AdUnit> unit;
     bool available = true;
     std::set<std::string> capped;
-    std::vector<std::string> shown;     // placements of the videos started
-    std::optional<std::string> showing; // the video on screen now
+    std::map<std::string, int64_t> capLifts; // when a capped placement's cap lifts, where a test says
+    std::vector<std::string> shown;          // placements of the videos started
+    std::optional<std::string> showing;      // the video on screen now
     bool validated = false, adaptersDebug = false, tracksNetwork = false;
 
     // Changes availability now and tells the game in the next frame, as the service does.
@@ -109,6 +110,7 @@ public:
     void TrackNetworkState(bool on) override { tracksNetwork = on; }
     bool IsRewardedVideoAvailable() override { return available; }
     bool IsPlacementCapped(const std::string& placement) override { return capped.count(placement) != 0; }
+    std::optional<int64_t> CapLiftsAt(const std::string& placement) override;
     // Puts a video on screen; none ready, one showing already or the placement capped: closed at once.
     void ShowRewardedVideo(const std::string& placement) override;
 

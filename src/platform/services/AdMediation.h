@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // What a subscriber hears from the advertising mediation service, always on the main thread and
@@ -33,6 +35,9 @@ public:
     virtual bool IsRewardedVideoAvailable() = 0;
     // True when the placement has reached its cap (a count per day, or its pacing) for now.
     virtual bool IsPlacementCapped(const std::string& placement) = 0;
+    // For a capped placement, the Unix time its cap lifts; nothing when it is not capped or the
+    // service cannot say.
+    virtual std::optional<int64_t> CapLiftsAt(const std::string& placement) = 0;
     // Shows a rewarded video under a placement; one that cannot be shown is reported closed.
     virtual void ShowRewardedVideo(const std::string& placement) = 0;
 };

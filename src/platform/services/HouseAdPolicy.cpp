@@ -1,5 +1,6 @@
 #include "platform/services/HouseAdPolicy.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/services/HouseAdsConfig.h"
@@ -13,6 +14,15 @@ std::string LocalDay(int64_t unixSeconds) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     return buf;
+}
+
+// The Unix time of the next local midnight after `unixSeconds`.
+int64_t NextLocalDay(int64_t unixSeconds) {
+    int y, m, d, hh, mm, ss;
+    int64_t sub;
+    DateTime::LocalFromUnix(unixSeconds).ToCivil(y, m, d, hh, mm, ss, sub);
+    const auto midnight = DateTime::FromCivil(y, m, d, 0, 0, 0, 0, DateTimeKind::Local);
+    return midnight ? midnight->AddHours(24).ToUnixSeconds() : unixSeconds + 24 * 3600;
 }
 } // namespace
 
@@ -39,6 +49,17 @@ bool HouseAdPolicy::IsCapped(const std::string& placement, int64_t now, const Ho
     if (p.count >= config.dailyCapPerPlacement) return true;
     // Compared this way round, a last show from a file far in the past or future cannot overflow.
     return config.pacingSeconds > 0 && p.lastShown > now - config.pacingSeconds;
+}
+
+std::optional<int64_t> HouseAdPolicy::CapLiftsAt(const std::string& placement, int64_t now,
+                                                 const HouseAdsConfig& config) {
+    if (!IsCapped(placement, now, config) || config.dailyCapPerPlacement <= 0) return std::nullopt;
+    const HouseAdShows::Placement& p = shows_.placements.at(placement);
+    int64_t at = now;
+    if (p.count >= config.dailyCapPerPlacement) at = NextLocalDay(now);
+    if (config.pacingSeconds > 0 && p.lastShown > now - config.pacingSeconds)
+        at = std::max(at, p.lastShown + config.pacingSeconds);
+    return at;
 }
 
 void HouseAdPolicy::CountShow(const std::string& placement, int64_t now) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,10 @@ public:
     int ShownToday(const std::string& placement, int64_t now);
     // True when the placement has reached its cap for the day of `now`, or is still paced.
     bool IsCapped(const std::string& placement, int64_t now, const HouseAdsConfig& config);
+    // When a placement capped at `now` may show again: the next local day for the daily cap, the
+    // pacing's end, whichever is later; nothing when it is not capped or never may show.
+    std::optional<int64_t> CapLiftsAt(const std::string& placement, int64_t now,
+                                      const HouseAdsConfig& config);
     // Counts a show under the placement at `now`.
     void CountShow(const std::string& placement, int64_t now);
     // The shows as counted, to keep.

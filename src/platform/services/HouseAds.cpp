@@ -41,6 +41,10 @@ bool HouseAds::IsPlacementCapped(const std::string& placement) {
     return policy_.IsCapped(placement, Now(), config_);
 }
 
+std::optional<int64_t> HouseAds::CapLiftsAt(const std::string& placement) {
+    return policy_.CapLiftsAt(placement, Now(), config_);
+}
+
 void HouseAds::StartLoading() {
     ready_ = false;
     std::weak_ptr<bool> alive = alive_;

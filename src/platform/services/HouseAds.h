@@ -39,6 +39,7 @@ public:
     void TrackNetworkState(bool) override {}
     bool IsRewardedVideoAvailable() override { return ready_ && !card_; }
     bool IsPlacementCapped(const std::string& placement) override;
+    std::optional<int64_t> CapLiftsAt(const std::string& placement) override;
     void ShowRewardedVideo(const std::string& placement) override;
 
     // The card on screen, or nullptr.

@@ -5,6 +5,7 @@
 #include "TestTexts.h"
 #include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
+#include "frame/StageTitle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Text.h"
@@ -117,4 +118,35 @@ TEST(TextLookup, ArabicPlainAndFormattedDiffer) {
     EXPECT_NE(formatted.find('3'), std::string::npos) << "formatted texts keep Western digits";
     EXPECT_NE(formatted.find("\u064E"), std::string::npos) << "and their diacritics";
     EXPECT_EQ(plain.find("\u0645"), std::string::npos) << "letters come out in their presentation forms";
+}
+
+// One name per stage wherever it is shown: stages 11 on are big stages counted from 1 again, their
+// "big" inside a Chinese title, left to the stage select's badge, or leading the name elsewhere.
+TEST(TextLookup, StageTitles) {
+    struct Case {
+        const char* phone;
+        int stageIdx;
+        StageTitlePlace place;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"en-US", 0, StageTitlePlace::Alone, "Stage 1"},
+        {"en-US", 9, StageTitlePlace::Alone, "Stage 10"},
+        {"en-US", 9, StageTitlePlace::BesideBadge, "Stage 10"},
+        {"en-US", 10, StageTitlePlace::BesideBadge, "Stage 1"},
+        {"en-US", 11, StageTitlePlace::BesideBadge, "Stage 2"},
+        {"en-US", 11, StageTitlePlace::Alone, "Big Stage 2"},
+        {"zh-Hans", 11, StageTitlePlace::BesideBadge, "第2大章"},
+        {"zh-Hant", 11, StageTitlePlace::Alone, "第2大章"},
+        {"zh-Hant", 9, StageTitlePlace::Alone, "第10章"},
+    };
+    for (const Case& c : cases) {
+        const bool chinese = std::string(c.phone).starts_with("zh");
+        Phone phone(c.phone, CountryType::English,
+                    {{"stageTitle", chinese ? "第XX章" : "Stage XX"}, {"big", chinese ? "大" : "Big"}});
+        Text* text = phone.rt.CreateObject("Title")->AddComponent<Text>();
+        EXPECT_EQ(ChineseStagePhone(*phone.cm), chinese) << c.phone;
+        EXPECT_EQ(StageTitle(c.stageIdx, ChineseStagePhone(*phone.cm), c.place, *text), c.want)
+            << c.phone << " stage index " << c.stageIdx;
+    }
 }

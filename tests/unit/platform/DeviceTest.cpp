@@ -11,21 +11,42 @@ TEST(Device, SystemLanguageFromTags) {
         SystemLanguage want;
     };
     const Case cases[] = {
-        {"ko-KR", SystemLanguage::Korean},
-        {"ko_KR.UTF-8", SystemLanguage::Korean},
-        {"ja", SystemLanguage::Japanese},
-        {"zh", SystemLanguage::Chinese},
-        {"zh-Hans", SystemLanguage::ChineseSimplified},
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-        {"zh-Hant", SystemLanguage::ChineseTraditional},
-        {"zh-HK", SystemLanguage::ChineseTraditional},
-        {"ar-SA", SystemLanguage::Arabic},
-        {"pt-BR", SystemLanguage::Portuguese},
-        {"in-ID", SystemLanguage::Indonesian},
-        {"C", SystemLanguage::English},
-        {"it-IT", SystemLanguage::Other},
+        {"ko-KR", SystemLanguage::Korean},     {"ko_KR.UTF-8", SystemLanguage::Korean},
+        {"ja", SystemLanguage::Japanese},      {"ar-SA", SystemLanguage::Arabic},
+        {"pt-BR", SystemLanguage::Portuguese}, {"in-ID", SystemLanguage::Indonesian},
+        {"C", SystemLanguage::English},        {"it-IT", SystemLanguage::Other},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(SystemLanguageFromTag(c.tag), c.want) << c.tag;
+}
+
+// A Chinese tag's script decides the writing; its region counts only when there is no script.
+TEST(Device, ChineseTagsByScriptThenRegion) {
+    const struct {
+        const char* tag;
+        SystemLanguage want;
+    } cases[] = {
+        {"zh", SystemLanguage::Chinese},
+        {"zh-CN", SystemLanguage::ChineseSimplified},
+        {"zh-SG", SystemLanguage::ChineseSimplified},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh-TW", SystemLanguage::ChineseTraditional},
+        {"zh-HK", SystemLanguage::ChineseTraditional},
+        {"zh-MO", SystemLanguage::ChineseTraditional},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh-Hant", SystemLanguage::ChineseTraditional},
+        {"zh-Hans-CN", SystemLanguage::ChineseSimplified},
+        {"zh-Hans-HK", SystemLanguage::ChineseSimplified},
+        {"zh-Hans-TW", SystemLanguage::ChineseSimplified},
+        {"zh-Hans-MO", SystemLanguage::ChineseSimplified},
+        {"zh_Hans_HK", SystemLanguage::ChineseSimplified},
+        {"zh-Hant-TW", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-CN", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-SG", SystemLanguage::ChineseTraditional},
+        {"ZH-HANT-CN", SystemLanguage::ChineseTraditional},
+    };
+    for (const auto& c : cases)
         EXPECT_EQ(SystemLanguageFromTag(c.tag), c.want) << c.tag;
 }
 

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/services/HouseAds.h"
+#include "platform/storage/DateTime.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/LayerStack.h"
@@ -221,5 +223,45 @@ TEST_F(HouseAdsTest, NumbersPastTheirRangeNeitherOverflowNorCapForever) {
         HouseAdsRun run(folder, paced);
         // Long ago is not within the pacing; a show in the future is (the clock went back).
         EXPECT_EQ(run.ads->IsPlacementCapped(kFree), last > 0);
+    }
+}
+
+// A capped placement says when it may show again: the next local day for the daily cap, the end of
+// the pacing, whichever is later; an open placement, or one that never may show, says nothing.
+TEST_F(HouseAdsTest, ACapSaysWhenItLifts) {
+    auto local = [](int day, int h, int m, int s) {
+        return DateTime::FromCivil(2026, 12, day, h, m, s, 0, DateTimeKind::Local)->ToUnixSeconds();
+    };
+    const struct {
+        const char* what;
+        int cap, pacing;
+        int64_t start;
+        int shows;
+        std::optional<int64_t> lifts; // after the last show
+    } cases[] = {
+        {"open: one of two shown", 2, 0, local(23, 12, 0, 0), 1, std::nullopt},
+        {"the day's cap", 2, 0, local(23, 12, 0, 0), 2, local(24, 0, 0, 0)},
+        {"paced", 2, 60, local(23, 12, 0, 0), 1, local(23, 12, 1, 0)},
+        {"the day's cap, its pacing ending later", 2, 120, local(23, 23, 56, 0), 2, local(24, 0, 0, 1)},
+        {"no video ever", 0, 0, local(23, 12, 0, 0), 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HouseAdsConfig config = HouseAdsRun::Config();
+        config.dailyCapPerPlacement = c.cap;
+        config.pacingSeconds = c.pacing;
+        const std::string folder = dir + "/" + c.what; // each case counts from nothing
+        std::filesystem::create_directories(folder);
+        HouseAdsRun run(folder, config);
+        run.now = c.start;
+        for (int i = 0; i < c.shows; ++i) {
+            if (i > 0) run.now += c.pacing + 1;
+            run.Watch(kFree);
+        }
+        EXPECT_EQ(run.ads->ShownToday(kFree), c.shows);
+        EXPECT_EQ(run.ads->CapLiftsAt(kFree), c.lifts);
+        if (c.cap > 0) {
+            EXPECT_EQ(run.ads->CapLiftsAt(kDoubled), std::nullopt) << "the other placement is open";
+        }
     }
 }

@@ -84,16 +84,18 @@ const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
                                             "praiseBrilliant",
                                             "praiseWonderful",
                                             "praiseExcellent",
-                                            "praiseSuperb"};
+                                            "praiseSuperb",
+                                            "videosBackAt",
+                                            "videosBackLater"};
 
 const std::vector<std::string> kCloudTerms = {
     "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
     "activationCloudDesc_And", "deativationCloudDesc_And", "gameDataSyncDesc_iOS",
     "gameDataSyncDesc_And",    "checkCloudActivation_iOS", "checkCloudActivation_And"};
 
-// Keys whose text gets a number put in place of "XX".
-const std::vector<std::string> kNumberKeys = {"levelButton", "stageTitle", "coin",      "useHintDesc",
-                                              "freeCoin",    "showAdDesc", "coinAdDesc"};
+// Keys whose text gets a number (or, for videosBackAt, a time of day) put in place of "XX".
+const std::vector<std::string> kNumberKeys = {"levelButton", "stageTitle", "coin",       "useHintDesc",
+                                              "freeCoin",    "showAdDesc", "coinAdDesc", "videosBackAt"};
 
 void ExpectComplete(const LocalizationTable& table, const std::vector<std::string>& keys, const char* name) {
     EXPECT_EQ(table.Codes(), LocalizationTable::KnownCodes()) << name << ": all fifteen codes, English first";
