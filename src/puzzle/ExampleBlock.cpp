@@ -42,6 +42,7 @@ void ExampleBlock::InitExampleBlock(const std::string& word, float width, Pos2 p
     myPos = pos;
     isUsed = false;
     isDone = false;
+    CatchPointer(true);
     if (shadow) shadow->effectColor = GameColor::GetCurrTheme(runtime()).boxDropShadow;
 
     // Latin capitals sit high in their line, so the English letter drops a little; Chinese
@@ -79,6 +80,7 @@ void ExampleBlock::PressBlockEffect() {
 void ExampleBlock::UnPressBlockEffect(bool isAnswer) {
     if (isAnswer) {
         isDone = true;
+        CatchPointer(false);
         runtime().tweens->CompleteById(TweenId(oriPos));
         // The size of an answer cell in the answer list.
         const float s = 65 / rectTrs->Size().x * smallScaler;
@@ -101,6 +103,8 @@ void ExampleBlock::OnWrongEffectEnd() {
 void ExampleBlock::MoveToAnswerCell(float endPos_x, float endPos_y) {
     isUsed = true;
     isDone = true;
+    // Drawn above the grid on its way, it must not take a press meant for a block it passes over.
+    CatchPointer(false);
     object()->SetAsLastSibling();
     Ref<Object> sparkle = particle;
     runtime()
@@ -119,6 +123,7 @@ void ExampleBlock::ResetExampleBlock() {
     if (particle) particle->SetActive(false);
     isUsed = false;
     isDone = false;
+    CatchPointer(true);
     HomeColours(0.2f);
     SetScale(1, 0.2f);
 }
@@ -131,6 +136,7 @@ void ExampleBlock::ReleaseExampleBlock() {
     if (particle) particle->SetActive(false);
     isUsed = false;
     isDone = false;
+    CatchPointer(true);
     // A shake cut short by the release would never send its end; the pooled block starts at rest.
     isShaking = false;
     if (ani) ani->Play("Idle");
@@ -173,6 +179,10 @@ bool ExampleBlock::OnPointerEnter(PointerEvent&) {
 void ExampleBlock::HomeColours(float time) {
     SetBgColor(Color::White(), time);
     SetTextColor(Color::Black(), time);
+}
+
+void ExampleBlock::CatchPointer(bool on) {
+    if (Graphic* touch = rayTouch ? rayTouch->GetComponent<Graphic>() : nullptr) touch->raycastTarget = on;
 }
 
 void ExampleBlock::StopMoving() {

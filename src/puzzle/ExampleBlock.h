@@ -68,5 +68,7 @@ public:
 
 private:
     void HomeColours(float time);
+    // Whether the touch area takes the pointer at all: a found block takes none, flying or landed.
+    void CatchPointer(bool on);
     void StopMoving();
 };

@@ -509,3 +509,17 @@ TEST(InGame, TheClearIsStoredWhenTheLastAnswerIsFound) {
         EXPECT_TRUE(c.replay || again.Store().GetHint().empty()) << "the cleared level's hints are done with";
     }
 }
+
+// Words traced as fast as a practised player does, each begun while the blocks of the one before are
+// still flying over the grid to their row: on this level すべりだい's り flies over the か that
+// かぶとむし starts from.
+TEST(InGame, AWordBegunUnderTheFlightOfTheLastOneIsTraced) {
+    InGame g("ja-JP");
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    const StageLevel at{11, 32};
+    g.Store().SetLastStageLevel(at.stageIdx, at.levelIdx);
+    g.Open(at);
+    ASSERT_EQ(g.Place(), at);
+    EXPECT_TRUE(g.Clear()) << "every word found: " << g.Grid().answerList().found().size() << " of "
+                           << g.Grid().answerList().answers().size();
+}

@@ -360,3 +360,29 @@ TEST(SolvingArea, ACollectionWordIsRecordedOnce) {
     EXPECT_EQ(s.grid->answerList().found(), (Keys{"CAT"}));
     EXPECT_EQ(store.GetCollecting()[0].elementList.size(), words);
 }
+
+// A found word flies to its answer row drawn above the grid; a quick press on a block it is passing
+// over belongs to that block, not to the found one, which takes no touch again until a restart.
+TEST(SolvingArea, APressUnderAFoundWordsFlightTakesTheBlockBeneath) {
+    GridScreen s;
+    s.Play(Letters4x4(), {"ABCD", "EFGH"});
+    const Cells top = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    const Cells second = {{1, 0}, {1, 1}, {1, 2}, {1, 3}};
+    s.Trace(top);
+    s.host->Step(2);
+    ExampleBlock& a = *s.Block(0, 0);
+    ASSERT_LT((HeadlessHost::CenterOf(a.object()) - s.At(1, 0)).Length(), 40.f) << "A is flying over E";
+    s.Press(s.At(1, 0));
+    EXPECT_EQ(s.grid->trace().letters(), "E") << "the press is E's";
+    for (std::size_t k = 1; k < second.size(); ++k)
+        s.Move(s.At(second[k].first, second[k].second));
+    s.Release(s.At(1, 3));
+    EXPECT_EQ(s.grid->answerList().found(), (Keys{"ABCD", "EFGH"}));
+
+    s.Settle();
+    s.controller->Resume();
+    s.grid->ResetTextBlocks();
+    s.host->StepSeconds(0.3f);
+    s.Trace(top);
+    EXPECT_EQ(s.grid->answerList().found(), (Keys{"ABCD"})) << "a restart gives the blocks their touch back";
+}
