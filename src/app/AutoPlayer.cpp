@@ -96,9 +96,11 @@ private:
         Runtime& rt = runtime();
         const double until = rt.time.time + 30;
         std::string missing;
+        bool tapped = false;
         while (Screen() != "InGame") {
             if (rt.time.time > until) {
                 *why = missing.empty() ? "the level never opened on " + Where()
+                       : tapped        ? missing + " on " + Where() + " led nowhere"
                                        : "no " + missing + " on " + Where();
                 co_return;
             }
@@ -113,10 +115,12 @@ private:
                                                   : std::string();
             Object* button = missing.empty() ? nullptr : rt.FindObject(missing);
             if (!button || !button->activeInHierarchy()) {
+                tapped = false;
                 co_await NextFrame{};
                 continue;
             }
             const std::string from = Screen();
+            tapped = true;
             Tap(button);
             co_await StartRoutine(WaitScript());
             bool moved = false;
