@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "gameui/GameContext.h"
 #include "levelselect/Brimvale.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayerStack.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/ExampleBlock.h"
@@ -37,7 +40,93 @@ private:
 
     // Something over the screen that the back key closes first, as it is for a player: a popup,
     // a tutorial, a cross-promotion view, the device's alert (the store-review question).
-    bool Covered() const { return runtime().layers->TopOverlay() != nullptr; }
+    Object* Cover() const { return runtime().layers->TopOverlay(); }
+
+    // What the run could not get past, by name: the top overlay and the screen under it.
+    std::string Where() const {
+        Object* top = Cover();
+        return (top ? top->name + " over " : std::string()) + Screen();
+    }
+
+    // The overlay's own close button, for one the back key leaves up.
+    static Object* CloseButton(Object* root) {
+        std::vector<Button*> buttons;
+        root->GetComponentsInChildren(buttons);
+        for (Button* b : buttons) {
+            std::string name = b->object()->name;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (name.find("close") != std::string::npos) return b->object();
+        }
+        return nullptr;
+    }
+
+    // Closes whatever covers the screen, top first, as a player would: the back key, then the
+    // overlay's own close button when the key left it up. `stuck` names the overlay that stayed.
+    Routine Uncover(std::string* stuck) {
+        Runtime& rt = runtime();
+        stuck->clear();
+        for (int closed = 0; closed < 40; ++closed) {
+            // One that has just come is let settle first, and may be gone by then (a dimming fade).
+            co_await WaitForSeconds{paced ? 0.4f : 0.1f};
+            Ref<Object> top = Cover();
+            if (!top) co_return;
+            const size_t entries = rt.layers->Layers().size();
+            auto gone = [&] { return !top || Cover() != top.get() || rt.layers->Layers().size() < entries; };
+            bool ok = false;
+            rt.QueueScriptedFrame({{}, true});
+            co_await StartRoutine(WaitScript());
+            co_await StartRoutine(WaitFor(gone, 3, &ok));
+            if (ok) continue;
+            if (Object* close = top ? CloseButton(top.get()) : nullptr) {
+                Tap(close);
+                co_await StartRoutine(WaitScript());
+                co_await StartRoutine(WaitFor(gone, 3, &ok));
+                if (ok) continue;
+            }
+            break;
+        }
+        *stuck = Where();
+    }
+
+    // From the stage or level select to the challenging level in play, through the play button
+    // and the level's button, closing what a screen opens on its own over them (the setting
+    // tutorial, the free-coin offer, the cross-promotion views, the review question).
+    Routine OpenChallengingLevel(std::string* why) {
+        Runtime& rt = runtime();
+        const double until = rt.time.time + 30;
+        std::string missing;
+        bool tapped = false;
+        while (Screen() != "InGame") {
+            if (rt.time.time > until) {
+                *why = missing.empty() ? "the level never opened on " + Where()
+                       : tapped        ? missing + " on " + Where() + " led nowhere"
+                                       : "no " + missing + " on " + Where();
+                co_return;
+            }
+            co_await StartRoutine(Uncover(why));
+            if (!why->empty()) {
+                *why = "could not get past " + *why;
+                co_return;
+            }
+            const StageLevel at = GameContext::Of(rt).store.GetLastStageLevel();
+            missing = Screen() == "SelectStage"   ? std::string("playButton")
+                      : Screen() == "SelectLevel" ? Brimvale::ButtonName(at.levelIdx)
+                                                  : std::string();
+            Object* button = missing.empty() ? nullptr : rt.FindObject(missing);
+            if (!button || !button->activeInHierarchy()) {
+                tapped = false;
+                co_await NextFrame{};
+                continue;
+            }
+            const std::string from = Screen();
+            tapped = true;
+            Tap(button);
+            co_await StartRoutine(WaitScript());
+            bool moved = false;
+            co_await StartRoutine(WaitFor([&] { return Screen() != from || Cover(); }, 3, &moved));
+        }
+    }
 
     static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
 
@@ -89,27 +178,9 @@ private:
 
         for (int played = 0; played < levels;) {
             if (Screen() != "InGame") {
-                // Play the challenging level: through the stage and level selections.
-                StageLevel at = GameContext::Of(rt).store.GetLastStageLevel();
-                // On the level select, the challenging level's button, once any offer is closed.
-                for (const std::string& button :
-                     {std::string("playButton"), Brimvale::ButtonName(at.levelIdx)}) {
-                    co_await StartRoutine(WaitFor([&] { return rt.FindObject(button) != nullptr; }, 10, &ok));
-                    if (!ok) co_return Fail("no " + button + " on " + Screen());
-                    // Popups a screen opens on its own (the setting tutorial of a first start, the
-                    // free-coin offer of the level select) close with the back key first.
-                    co_await WaitForSeconds{paced ? 0.5f : 0.1f};
-                    while (Covered()) {
-                        rt.QueueScriptedFrame({{}, true});
-                        co_await StartRoutine(WaitScript());
-                        co_await WaitForSeconds{paced ? 0.4f : 0.1f};
-                    }
-                    Tap(rt.FindObject(button));
-                    co_await StartRoutine(WaitScript());
-                    co_await WaitForSeconds{paced ? 0.5f : 0.1f};
-                }
-                co_await StartRoutine(WaitFor([&] { return Screen() == "InGame"; }, 10, &ok));
-                if (!ok) co_return Fail("the level never opened");
+                std::string why;
+                co_await StartRoutine(OpenChallengingLevel(&why));
+                if (!why.empty()) co_return Fail(why);
             }
             InGameController* ctl = nullptr;
             co_await StartRoutine(WaitFor(
@@ -122,12 +193,12 @@ private:
             const StageLevel level = rt.services.Get<ScreenFlow>().Place();
             co_await WaitForSeconds{paced ? 0.8f : 0.3f};
             // Popups over the grid (tutorials, notices) close with the back key, as a player would.
-            while (Covered()) {
-                rt.QueueScriptedFrame({{}, true});
-                co_await StartRoutine(WaitScript());
-                co_await WaitForSeconds{paced ? 0.4f : 0.1f};
-            }
-            if (!ctl->solvingArea) co_return Fail("the grid went away");
+            std::string stuck;
+            co_await StartRoutine(Uncover(&stuck));
+            if (!stuck.empty())
+                co_return Fail("could not get past " + stuck + " at level " + level.ToString());
+            ctl = rt.FindComponent<InGameController>();
+            if (!ctl || !ctl->solvingArea) co_return Fail("the grid went away");
             auto strokes = SolutionStrokes(*ctl->solvingArea);
             if (!strokes) co_return Fail("level " + level.ToString() + " has no solution");
             for (const auto& points : *strokes) {
@@ -138,30 +209,42 @@ private:
             // A category the last words completed holds the result until its popup is closed.
             const double until = rt.time.time + 20;
             while (!rt.FindComponent<ResultScene>() && rt.time.time < until) {
-                if (Covered() && rt.FindComponent<InGameController>() &&
-                    !rt.FindComponent<InGameController>()->isPlaying()) {
-                    co_await WaitForSeconds{paced ? 1.5f : 1.0f};
-                    rt.QueueScriptedFrame({{}, true});
-                    co_await StartRoutine(WaitScript());
+                if (Cover()) {
+                    co_await StartRoutine(Uncover(&stuck));
+                    if (!stuck.empty())
+                        co_return Fail("could not get past " + stuck + " after level " + level.ToString());
                 }
                 co_await NextFrame{};
             }
             if (!rt.FindComponent<ResultScene>())
-                co_return Fail("level " + level.ToString() + " was not cleared");
+                co_return Fail("level " + level.ToString() + " was not cleared (" + Where() + ")");
             ++played;
-            // The next button is live once the result's clip has brought it in.
+            // The next button is live once the result's clip has brought it in; the stage-clear
+            // popup comes up over it.
             co_await WaitForSeconds{paced ? 2.0f : 1.2f};
-            while (Covered()) {
-                rt.QueueScriptedFrame({{}, true});
-                co_await StartRoutine(WaitScript());
-                co_await WaitForSeconds{0.2f};
-            }
+            co_await StartRoutine(Uncover(&stuck));
+            if (!stuck.empty())
+                co_return Fail("could not get past " + stuck + " after level " + level.ToString());
             if (played == levels) break;
-            if (Object* next = rt.FindObject("NextButton")) Tap(next);
-            co_await StartRoutine(WaitScript());
-            co_await StartRoutine(
-                WaitFor([&] { return Screen() != "InGame" || (rt.FindComponent<ResultScene>() == nullptr); },
-                        10, &ok));
+            // On from the result: again while it stays, closing what came over it in between.
+            const double leave = rt.time.time + 20;
+            while (rt.FindComponent<ResultScene>() && Screen() == "InGame") {
+                if (rt.time.time > leave)
+                    co_return Fail("the result of " + level.ToString() + " stayed (" + Where() + ")");
+                co_await StartRoutine(Uncover(&stuck));
+                if (!stuck.empty())
+                    co_return Fail("could not get past " + stuck + " after level " + level.ToString());
+                Object* next = rt.FindObject("NextButton");
+                if (!next || !next->activeInHierarchy()) {
+                    co_await NextFrame{};
+                    continue;
+                }
+                Tap(next);
+                co_await StartRoutine(WaitScript());
+                co_await StartRoutine(WaitFor(
+                    [&] { return Screen() != "InGame" || !rt.FindComponent<ResultScene>() || Cover(); }, 3,
+                    &ok));
+            }
         }
         rt.Quit(0);
     }

@@ -1,11 +1,20 @@
 // The game plays itself through the real gestures: the first levels of stage 0 in every content
-// language, with the stored progress and coins checked after each clear.
+// language, with the stored progress and coins checked after each clear, and a first start on past
+// what comes up over the screens on the way.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Scenario.h"
 #include "app/AutoPlayer.h"
 #include "app/Boot.h"
+#include "collection/CollectReward.h"
+#include "frame/GlobalValue.h"
+#include "gameui/GameContext.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+#include "puzzle/model/StageMapManager.h"
 
 TEST(Autoplay, PlaysTheFirstLevelsOfStageZeroInEveryLanguage) {
     const int levels = 4;
@@ -35,5 +44,47 @@ TEST(Autoplay, PlaysTheFirstLevelsOfStageZeroInEveryLanguage) {
         EXPECT_EQ(rt.exitCode, 0);
         EXPECT_EQ(seen, levels);
         EXPECT_EQ(rt.services.Get<PlayerPrefsManager>().GetLastStageLevel(), (StageLevel{0, levels}));
+    }
+}
+
+// From a first start through the review question after level (0, 30), the stage clears and the
+// category popup that ELEPHANT brings up at (2, 18) in English: the run ends by itself with status 0,
+// the record one level past the last played and the coins those clears pay.
+TEST(Autoplay, GetsPastTheReviewQuestionStageClearsAndCategoryPopups) {
+    struct Case {
+        const char* lang;
+        const char* category; // completed on the way, its reward paid
+    };
+    for (const Case& c : {Case{"en-US", "Animals"}, Case{"ko-KR", nullptr}}) {
+        SCOPED_TRACE(c.lang);
+        TempDir dir;
+        // Through stage 2 level 18: the seventy levels of stages 0 and 1, then nineteen.
+        const int levels = 70 + 19;
+        HeadlessHost host(PhoneOptions(c.lang, dir.path), [](Runtime& rt) {
+            BootGame(rt);
+            StartAutoplay(rt, levels, false);
+        });
+        Runtime& rt = host.runtime();
+        int startCoins = -1;
+        while (!rt.quitRequested && rt.time.time < 120.f * float(levels)) {
+            host.Step();
+            if (startCoins < 0 && rt.screens.currentScreen() == "SelectStage")
+                startCoins = rt.services.Get<PlayerPrefsManager>().GetCoin();
+        }
+        EXPECT_TRUE(rt.quitRequested);
+        EXPECT_EQ(rt.exitCode, 0);
+        host.StepSeconds(2.f); // the last clear's coins land
+        GameContext& game = GameContext::Of(rt);
+        const auto paid = game.store.Save().Load<std::vector<std::string>>(CollectReward::PaidId(game));
+        const size_t categories = paid ? paid->size() : 0;
+        if (c.category) {
+            ASSERT_TRUE(paid);
+            EXPECT_NE(std::find(paid->begin(), paid->end(), c.category), paid->end());
+        }
+        EXPECT_EQ(game.stageMaps.GetStageLevelCount(0) + game.stageMaps.GetStageLevelCount(1), 70);
+        EXPECT_EQ(game.store.GetLastStageLevel(), (StageLevel{2, 19}));
+        EXPECT_EQ(game.store.GetCoin(), startCoins + GlobalValue::levelClearCost * (levels - 2) +
+                                            GlobalValue::stageClearCost * 2 +
+                                            GlobalValue::collectingCost * int(categories));
     }
 }

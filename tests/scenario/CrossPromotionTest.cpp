@@ -4,6 +4,7 @@
 
 #include "CrossCatalogue.h"
 #include "InGame.h"
+#include "app/AutoPlayer.h"
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossIntersitial.h"
 #include "crosspromotion/CrossVideo.h"
@@ -125,6 +126,31 @@ TEST(CrossPromotion, FirstVisitShowsPictureThenVideoAndTheResultViewPlaysItsVide
     g.host->StepSeconds(1.f);
     g.Picture("cross_result_banner");
     EXPECT_EQ(m->bannerVideo(), g.rt().FindComponent<BannerVideo>());
+}
+
+// The autoplay from a first start gets past the picture and the video over the stage select (the
+// back key closes them as it does a player's) and plays on through the result's video.
+TEST(CrossPromotion, AutoplayGetsPastThePictureAndTheVideo) {
+    Catalogue cat;
+    RealServices services{cat, nullptr, nullptr, {}};
+    const int levels = 3;
+    bool shown = false;
+    TempDir data;
+    auto host = StartPhone("en-US", data.path, 1080, 1920, 0, [&](Runtime& rt) {
+        services(rt);
+        StartAutoplay(rt, levels, false);
+    });
+    // The catalogue is in before the stage select first shows, as on a quick network.
+    host->WaitForWorkEachFrame(true);
+    Runtime& rt = host->runtime();
+    while (!rt.quitRequested && rt.time.time < 600) {
+        host->Step();
+        if (auto* i = rt.FindComponent<CrossIntersitial>(); i && i->object()->activeSelf()) shown = true;
+    }
+    EXPECT_TRUE(shown) << "the picture came up";
+    EXPECT_TRUE(rt.quitRequested);
+    EXPECT_EQ(rt.exitCode, 0);
+    EXPECT_EQ(GameContext::Of(rt).store.GetLastStageLevel(), (StageLevel{0, levels}));
 }
 
 // The order of the back key with popups open under the full-screen views: the setting tutorial,
