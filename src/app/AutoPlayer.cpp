@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/CountryManager.h"
 #include "frame/SceneType.h"
 #include "frame/ScreenFlow.h"
 #include "gameui/GameContext.h"
@@ -20,6 +21,7 @@
 #include "puzzle/InGameController.h"
 #include "puzzle/SolvingArea.h"
 #include "puzzle/model/LevelSolver.h"
+#include "puzzle/model/StageMapManager.h"
 #include "result/ResultScene.h"
 
 namespace {
@@ -160,6 +162,13 @@ private:
         *held = done();
     }
 
+    // True once the level to play next lies past the last stage: the content has no level left.
+    bool AllCleared() {
+        GameContext& game = GameContext::Of(runtime());
+        return game.store.GetLastStageLevel().stageIdx >=
+               game.stageMaps.GetStageCnt(game.country.currCountryType());
+    }
+
     void Fail(const std::string& why) {
         std::fprintf(stderr, "autoplay: %s\n", why.c_str());
         runtime().Quit(1);
@@ -177,6 +186,10 @@ private:
         if (!ok) co_return Fail("the stage selection never came");
 
         for (int played = 0; played < levels;) {
+            if (Screen() != "InGame" && AllCleared()) {
+                std::fprintf(stderr, "autoplay: every level is cleared (%d played)\n", played);
+                break;
+            }
             if (Screen() != "InGame") {
                 std::string why;
                 co_await StartRoutine(OpenChallengingLevel(&why));
