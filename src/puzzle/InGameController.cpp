@@ -1,5 +1,6 @@
 #include "puzzle/InGameController.h"
 
+#include "rewards/CoolTimeButton.h"
 #include "rewards/ShopPopup.h"
 #include "tutorials/TutorialPopup.h"
 
@@ -52,6 +53,9 @@ void InGameController::Awake() {
     if (Text* t = hintBtnText.get()) t->text = GameUtil::GetTextValue("hint", t);
     for (auto& img : coloringButtons)
         if (img) img->color = (*theme.buttons)[0];
+    // Once it has its label and colour: at the day's cap it greys, as the shop's free-coin row does.
+    if (Image* b = freeBtn.get())
+        b->object()->AddComponent<CoolTimeButton>()->InitCoolTimeButton(b, freeBtnText.get());
 }
 
 void InGameController::Start() { StartGame(); }

@@ -25,6 +25,8 @@ public:
     Ref<Text> adCostText;
     Ref<Text> stageText;
     Ref<Text> freeBtnText;
+    // The free-coin button; it greys while no video can be shown.
+    Ref<Image> freeBtn;
     Ref<Text> hintBtnText;
     float endDelay = 0.6f;
     float effDelay = 1.2f;

@@ -92,6 +92,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Image* freeCoin = IconButton(bottom, "FreeCoinButton", "icon_video.svg", wide, {254, 0},
                                  [ctl] { ctl->OnPressedShowAdButton(); });
     ctl->freeBtnText = captioned(freeCoin);
+    ctl->freeBtn = freeCoin;
     // The reward as a badge on the button's corner.
     Image* badge = ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {62, 44});
     badge->rounded = 19;

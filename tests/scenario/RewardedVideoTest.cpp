@@ -171,6 +171,27 @@ TEST(RewardedVideo, TheShopsFreeCoinRowGreysAtTheCapOnEveryScreen) {
     }
 }
 
+// The in-game free-coin button greys at the day's cap as the shop's row does, keeping its label, and
+// takes its colour back when the cap lifts.
+TEST(RewardedVideo, TheInGameFreeCoinButtonGreysAtTheCap) {
+    InGame g;
+    g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+    g.Open({0, 0});
+    auto* button = g.rt().FindObject("FreeCoinButton")->GetComponent<Image>();
+    const Color bright = button->color;
+    ASSERT_NE(bright, kGrey);
+    const std::string label = g.Controller()->freeBtnText->text;
+    ASSERT_FALSE(label.empty());
+    g.host->ads().SetCapped("GetCoinRewardVideo", true);
+    g.host->Step();
+    EXPECT_EQ(button->color, kGrey);
+    EXPECT_EQ(g.Controller()->freeBtnText->text, label);
+    g.host->ads().SetCapped("GetCoinRewardVideo", false);
+    g.host->Step();
+    EXPECT_EQ(button->color, bright);
+    EXPECT_EQ(g.Controller()->freeBtnText->text, label);
+}
+
 // At the cap the free-coin popup's grey watch button comes with the reason: when the videos come back,
 // or that they will when the service cannot say when.
 TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
