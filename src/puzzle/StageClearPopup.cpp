@@ -5,6 +5,7 @@
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "frame/ScreenFlow.h"
+#include "frame/StageTitle.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
@@ -19,12 +20,10 @@ void StageClearPopup::ShowPopup() {
     if (Image* img = stageImg.get(); img && !stageSprite.empty())
         img->sprite = stageSprite[std::clamp(s, 0, int(stageSprite.size()) - 1)];
     if (Image* img = ribbonImg.get(); img && !ribbonSprite.empty()) img->sprite = ribbonSprite[size_t(s % 3)];
-    if (Text* t = stageText.get()) {
-        // From the eleventh stage on, stages count from 1 again under the "big" badge.
-        t->text = s < 10 ? GameUtil::GetFormatedTextValue("stageTitle", s + 1, t)
-                         : GameUtil::GetTextValue("big", t) + " " +
-                               GameUtil::GetFormatedTextValue("stageTitle", s - 9, t);
-    }
+    // The stage's name as everywhere else; no badge stands beside it here.
+    if (Text* t = stageText.get())
+        t->text =
+            StageTitle(s, ChineseStagePhone(GameContext::Of(runtime()).country), StageTitlePlace::Alone, *t);
     if (Text* t = unlockText.get()) {
         t->text = GameUtil::GetTextValue("unlock", t);
         t->color = GameColor::GetTheme(s).bg;

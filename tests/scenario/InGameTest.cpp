@@ -10,6 +10,7 @@
 #include "frame/Toast.h"
 #include "platform/ui/Text.h"
 #include "puzzle/ExampleBlock.h"
+#include "puzzle/StageClearPopup.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapManager.h"
 
@@ -70,6 +71,24 @@ TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     EXPECT_EQ(g.Screen(), "SelectStage");
     EXPECT_FLOAT_EQ(g.host->audio().MusicVolume(), 1) << "the music is back to full volume";
     EXPECT_EQ(g.Place().stageIdx, 1);
+}
+
+// The stage-clear popup names the unlocked stage as the stage select and the level select do.
+TEST(InGame, TheStageClearPopupNamesTheStageAsEverywhereElse) {
+    const struct {
+        const char* lang;
+        int unlocked;
+        const char* title;
+    } cases[] = {{"en-US", 1, "Stage 2"}, {"en-US", 11, "Big Stage 2"}, {"zh-Hant", 11, "第2大章"}};
+    for (const auto& c : cases) {
+        InGame g(c.lang);
+        g.Open({0, 0});
+        ASSERT_TRUE(g.Store().SetLastStageLevel(c.unlocked, 0));
+        g.Game().popups.ShowPopup(PopupType::StageClearPopup);
+        auto* popup = dynamic_cast<StageClearPopup*>(g.Game().popups.Popup(PopupType::StageClearPopup));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->stageText->text, c.title) << c.lang << " stage index " << c.unlocked;
+    }
 }
 
 TEST(InGame, TheStageClearPopupComesOnlyWithTheClearThatUnlocksTheStage) {
