@@ -34,8 +34,8 @@ struct CollectWordPlace {
 // The scale of a word of `letters` letters: 0.6 up to five, then 0.1 less at six and 0.05 less
 // for every letter more.
 float CollectWordScale(int letters);
-// The places of `allWords` in two columns `leftPosX` either side of the middle (even indexes to
-// the right), from the start height of `totalCnt` words down, `marginY` (set here) between lines;
+// The places of `allWords` in two columns, even indexes at x = `leftPosX` and odd ones at
+// -`leftPosX`, from the start height of `totalCnt` words down, `marginY` (set here) between lines;
 // a lone word sits in the middle.
 std::vector<CollectWordPlace> LayOutCollectWords(const std::vector<std::string>& allWords, int totalCnt,
                                                  float leftPosX, float& marginY);
@@ -52,8 +52,9 @@ public:
     Ref<Object> wordParent;
     std::string wordTemplate = "CollectWord";
     std::string ansCellRootTemplate = "AnswerCellRoot";
-    // Horizontal offset of the two word columns.
-    float leftPosX = 140;
+    // Horizontal offset of the two word columns: negative, so that the words read in catalogue order
+    // left to right, line by line.
+    float leftPosX = -140;
     float marginY = 0;
     // One icon per category, used when none is passed in.
     std::vector<std::string> icons;

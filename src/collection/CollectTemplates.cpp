@@ -76,7 +76,7 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     auto* p = root->AddComponent<CollectDetailPopup>();
     p->icons =
         CollectTemplates::CategoryIcons(GameContext::Of(root->runtime()).country.currCountryType(), false);
-    p->leftPosX = 140;
+    p->leftPosX = -140; // the first word in the left column
 
     Image* bg = ImageAt(root, "Bg", "", Color::White(), CollectDetailPopup::kBgSize);
     bg->rounded = kPanelRadius;

@@ -46,7 +46,8 @@ TEST(CollectWordScale, ShrinksFromSixLetters) {
         EXPECT_NEAR(CollectWordScale(c.letters), c.scale, 1e-5f) << c.letters << " letters";
 }
 
-// Words in two columns, even indexes on the right, from the start height down; collected words
+// Words in two columns, in catalogue order as one reads (left, then right, line by line), from the
+// start height down; collected words
 // as texts at scale 1, the others as closed rows at their word's scale.
 TEST_F(Collect, TheDetailLaysWordsOutByTheirCount) {
     Open();
@@ -72,6 +73,11 @@ TEST_F(Collect, TheDetailLaysWordsOutByTheirCount) {
         EXPECT_FLOAT_EQ(d->marginY, c.marginY);
         auto placed = Placed(d);
         ASSERT_EQ(placed.size(), c.n);
+        for (size_t i = 1; i < c.n; ++i) {
+            const Vec2 before = placed[words[i - 1]].pos, at = placed[words[i]].pos;
+            EXPECT_TRUE(at.y < before.y || (at.y == before.y && at.x > before.x))
+                << words[i] << " reads after " << words[i - 1];
+        }
         for (size_t i = 0; i < c.n; ++i) {
             const CollectWordPlace& p = placed[words[i]];
             EXPECT_FLOAT_EQ(p.pos.x, c.at[i].x) << words[i];
