@@ -65,12 +65,7 @@ TEST(Autoplay, GetsPastTheReviewQuestionStageClearsAndCategoryPopups) {
             StartAutoplay(rt, levels, false);
         });
         Runtime& rt = host.runtime();
-        int startCoins = -1;
-        while (!rt.quitRequested && rt.time.time < 120.f * float(levels)) {
-            host.Step();
-            if (startCoins < 0 && rt.screens.currentScreen() == "SelectStage")
-                startCoins = rt.services.Get<PlayerPrefsManager>().GetCoin();
-        }
+        const int startCoins = RunUntilQuit(host, 120.f * float(levels));
         EXPECT_TRUE(rt.quitRequested);
         EXPECT_EQ(rt.exitCode, 0);
         host.StepSeconds(2.f); // the last clear's coins land

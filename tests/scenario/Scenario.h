@@ -9,6 +9,7 @@
 #include "app/Boot.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
+#include "playerdata/records/PlayerPrefsManager.h"
 
 // The device facts of an Android phone on the headless host.
 inline HostOptions PhoneOptions(const std::string& lang, const std::string& dataDir, int w = 1080,
@@ -64,3 +65,16 @@ struct PlayerSettings {
             setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
     }
 };
+
+// Steps the host until the game quits (an autoplay run ends) or `maxSeconds` of game time pass, and
+// returns the player's coins when the stage select first came up (-1 when it never did).
+inline int RunUntilQuit(HeadlessHost& host, float maxSeconds) {
+    Runtime& rt = host.runtime();
+    int startCoins = -1;
+    while (!rt.quitRequested && rt.time.time < maxSeconds) {
+        host.Step();
+        if (startCoins < 0 && rt.screens.currentScreen() == "SelectStage")
+            startCoins = rt.services.Get<PlayerPrefsManager>().GetCoin();
+    }
+    return startCoins;
+}

@@ -26,12 +26,7 @@ TEST_P(WholeGame, EveryShippedLevelPlaysThroughFromAFirstStart) {
         StartAutoplay(rt, 1000000, false); // more than any language has: it stops when none is left
     });
     Runtime& rt = host.runtime();
-    int startCoins = -1;
-    while (!rt.quitRequested && rt.time.time < 36000) {
-        host.Step();
-        if (startCoins < 0 && rt.screens.currentScreen() == "SelectStage")
-            startCoins = rt.services.Get<PlayerPrefsManager>().GetCoin();
-    }
+    const int startCoins = RunUntilQuit(host, 36000);
     ASSERT_TRUE(rt.quitRequested);
     EXPECT_EQ(rt.exitCode, 0);
     host.StepSeconds(2.f); // the last clear's coins land
