@@ -130,6 +130,13 @@ private:
         }
     }
 
+    // Whether a block of the grid still shakes off a word that spelt nothing.
+    static bool Shaking(const SolvingArea& grid) {
+        for (const auto& b : grid.letterBlocks().blocks())
+            if (b && b->isShaking) return true;
+        return false;
+    }
+
     static Vec2 Centre(Object* o) { return o->rect().PixelRect().Center(); }
 
     void Tap(Object* o) {
@@ -212,22 +219,39 @@ private:
                 co_return Fail("could not get past " + stuck + " at level " + level.ToString());
             ctl = rt.FindComponent<InGameController>();
             if (!ctl || !ctl->solvingArea) co_return Fail("the grid went away");
-            auto strokes = SolutionStrokes(*ctl->solvingArea);
-            if (!strokes) co_return Fail("level " + level.ToString() + " has no solution");
-            for (const auto& points : *strokes) {
-                Trace(points);
-                co_await StartRoutine(WaitScript());
-                co_await WaitForSeconds{WordPause()};
-            }
-            // A category the last words completed holds the result until its popup is closed.
-            const double until = rt.time.time + 20;
-            while (!rt.FindComponent<ResultScene>() && rt.time.time < until) {
-                if (Cover()) {
-                    co_await StartRoutine(Uncover(&stuck));
-                    if (!stuck.empty())
-                        co_return Fail("could not get past " + stuck + " after level " + level.ToString());
+            // A category popup comes up two seconds after the word that completed it, and one that
+            // lands in the middle of a later word takes the finger: the words it swallowed are
+            // traced again from the grid as it stands once it is closed.
+            for (int round = 0; round < 4 && !rt.FindComponent<ResultScene>(); ++round) {
+                ctl = rt.FindComponent<InGameController>();
+                if (!ctl || !ctl->solvingArea) co_return Fail("the grid went away");
+                Ref<SolvingArea> grid = ctl->solvingArea.get();
+                if (!grid->answerList().AllFound()) {
+                    // A block the swallowed word left shaking takes no press until it is still.
+                    co_await StartRoutine(WaitFor([&] { return !grid || !Shaking(*grid); }, 3, &ok));
+                    if (!grid) co_return Fail("the grid went away");
+                    auto strokes = SolutionStrokes(*grid);
+                    if (!strokes) co_return Fail("level " + level.ToString() + " has no solution");
+                    for (const auto& points : *strokes) {
+                        Trace(points);
+                        co_await StartRoutine(WaitScript());
+                        co_await WaitForSeconds{WordPause()};
+                    }
                 }
-                co_await NextFrame{};
+                // A category the last words completed holds the result until its popup is closed.
+                const double until = rt.time.time + 20;
+                bool swallowed = false;
+                while (!rt.FindComponent<ResultScene>() && rt.time.time < until && !swallowed) {
+                    if (Cover()) {
+                        co_await StartRoutine(Uncover(&stuck));
+                        if (!stuck.empty())
+                            co_return Fail("could not get past " + stuck + " after level " +
+                                           level.ToString());
+                        swallowed =
+                            !rt.FindComponent<ResultScene>() && grid && !grid->answerList().AllFound();
+                    }
+                    co_await NextFrame{};
+                }
             }
             if (!rt.FindComponent<ResultScene>())
                 co_return Fail("level " + level.ToString() + " was not cleared (" + Where() + ")");

@@ -83,3 +83,23 @@ TEST(Autoplay, GetsPastTheReviewQuestionStageClearsAndCategoryPopups) {
                                             GlobalValue::collectingCost * int(categories));
     }
 }
+
+// Korean (9, 23): the popup of the category an earlier word completed comes up two seconds on, in
+// the middle of the last word, 오리, and takes the finger; once it is closed the word is traced again.
+TEST(Autoplay, TracesAgainTheWordACategoryPopupSwallowed) {
+    TempDir dir;
+    HeadlessHost host(PhoneOptions("ko-KR", dir.path), [](Runtime& rt) {
+        BootGame(rt);
+        StartAutoplay(rt, 10000, false);
+    });
+    Runtime& rt = host.runtime();
+    const StageLevel past{9, 24};
+    PlayerPrefsManager* store = nullptr;
+    while (!rt.quitRequested && rt.time.time < 20000) {
+        host.Step();
+        store = &rt.services.Get<PlayerPrefsManager>();
+        if (store->GetLastStageLevel() >= past) break;
+    }
+    EXPECT_FALSE(rt.quitRequested) << "exit code " << rt.exitCode;
+    EXPECT_GE(store->GetLastStageLevel(), past);
+}
