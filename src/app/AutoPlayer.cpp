@@ -217,8 +217,6 @@ private:
             co_await StartRoutine(Uncover(&stuck));
             if (!stuck.empty())
                 co_return Fail("could not get past " + stuck + " at level " + level.ToString());
-            ctl = rt.FindComponent<InGameController>();
-            if (!ctl || !ctl->solvingArea) co_return Fail("the grid went away");
             // A category popup comes up two seconds after the word that completed it, and one that
             // lands in the middle of a later word takes the finger: the words it swallowed are
             // traced again from the grid as it stands once it is closed.
