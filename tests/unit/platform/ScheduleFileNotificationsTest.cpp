@@ -51,7 +51,8 @@ TEST(ScheduleFileNotifications, KeepsTheScheduleAcrossRunsAndCancels) {
     EXPECT_EQ(list[1]["id"], "a");
     auto due = [&](int i) { return DateTime::ParseIso8601(list[i]["due"].get<std::string>()); };
     ASSERT_TRUE(due(0) && due(1)) << "ISO 8601 times: " << list;
-    EXPECT_EQ(due(1)->ToUnixSeconds() - due(0)->ToUnixSeconds(), 691200 - 345600) << "8 days against 4";
+    // Each due counts from its own call's clock, so a second may tick between the two.
+    EXPECT_NEAR(due(1)->ToUnixSeconds() - due(0)->ToUnixSeconds(), 691200 - 345600, 1) << "8 days against 4";
 
     ScheduleFileNotifications next(f.path); // a later run takes the schedule over
     next.CancelScheduled();
