@@ -12,7 +12,7 @@ class Runtime;
 // stall is not a jump) and presents, until the window is closed or the game quits.
 class DesktopFrameLoop {
 public:
-    // `keepStats`: time each frame's update and render.
+    // `keepStats`: time each frame's update, render and present.
     DesktopFrameLoop(Runtime& rt, Renderer& renderer, DesktopWindow& window, bool keepStats);
     // Runs frames until the window is closed or the game quits.
     void Run();
