@@ -58,6 +58,7 @@ PixmanRenderer::PixmanRenderer(int w, int h, unsigned threads)
 PixmanRenderer::~PixmanRenderer() {
     ops_.clear(); // unrecorded: nothing is drawn after the end
     pool_.Shutdown();
+    DropTinted(nullptr);
     if (output_) pixman_image_unref(output_);
 }
 
@@ -159,14 +160,10 @@ void PixmanRenderer::DrawTexture(const Texture& t, const Rect& dst, Color tint, 
     // neighbours' pixels), keeping the texture alive; or a tinted copy of that part.
     const bool tinted = tint.R8() != 255 || tint.G8() != 255 || tint.B8() != 255;
     if (tinted) {
-        op.source = pixman_image_create_bits(PIXMAN_a8r8g8b8, sw, sh, nullptr, 0);
-        if (!op.source) return;
-        // Each channel times the tint's: a component-alpha mask of the tint colour, alpha kept.
-        pixman_color_t mul{Channel(tint.r), Channel(tint.g), Channel(tint.b), 0xffff};
-        pixman_image_t* mask = pixman_image_create_solid_fill(&mul);
-        pixman_image_set_component_alpha(mask, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, whole, mask, op.source, sx, sy, 0, 0, 0, 0, sw, sh);
-        pixman_image_unref(mask);
+        pixman_image_t* copy =
+            Tinted({whole, sx, sy, sw, sh, Channel(tint.r), Channel(tint.g), Channel(tint.b)});
+        if (!copy) return;
+        op.source = pixman_image_ref(copy);
     } else if (src) {
         op.source = Alias(whole, sx, sy, sw, sh);
         if (!op.source) return;
@@ -216,6 +213,52 @@ void PixmanRenderer::DrawTexture(const Texture& t, const Rect& dst, Color tint, 
     op.x0 = int(std::floor(minX)), op.y0 = int(std::floor(minY));
     op.x1 = int(std::ceil(maxX)), op.y1 = int(std::ceil(maxY));
     Record(op);
+}
+
+pixman_image_t* PixmanRenderer::Tinted(const TintKey& key) {
+    if (auto it = tinted_.find(key); it != tinted_.end()) {
+        it->second.frame = frame_;
+        return it->second.copy;
+    }
+    // Drawn without being presented (pictures on request): the copies are kept only so many.
+    if (tinted_.size() >= 256) DropTinted(nullptr);
+    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.sw, key.sh, nullptr, 0);
+    if (!copy) return nullptr;
+    // Each channel times the tint's: a component-alpha mask of the tint colour, alpha kept. Rows
+    // are independent, so a large copy is made in bands side by side, each on images of its own.
+    auto rows = [&](int top, int bottom) {
+        pixman_color_t mul{key.r, key.g, key.b, 0xffff};
+        pixman_image_t* mask = pixman_image_create_solid_fill(&mul);
+        pixman_image_t* from = Alias(key.whole);
+        pixman_image_t* to = Alias(copy);
+        if (mask && from && to) {
+            pixman_image_set_component_alpha(mask, 1);
+            pixman_image_composite32(PIXMAN_OP_SRC, from, mask, to, key.sx, key.sy + top, 0, 0, 0, top,
+                                     key.sw, bottom - top);
+        }
+        for (pixman_image_t* img : {mask, from, to})
+            if (img) pixman_image_unref(img);
+    };
+    const int bands = int(std::min<size_t>(threads_, size_t(key.sw) * key.sh / (64 * 1024) + 1));
+    for (int i = 1; i < bands; ++i)
+        pool_.Submit([&rows, &key, i, bands] { rows(key.sh * i / bands, key.sh * (i + 1) / bands); });
+    rows(0, key.sh / bands);
+    pool_.WaitIdle();
+    pixman_image_ref(key.whole);
+    tinted_.emplace(key, TintCopy{copy, frame_});
+    return copy;
+}
+
+void PixmanRenderer::DropTinted(pixman_image_t* whole) {
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        if (whole && it->first.whole != whole) {
+            ++it;
+            continue;
+        }
+        pixman_image_unref(it->second.copy);
+        pixman_image_unref(it->first.whole);
+        it = tinted_.erase(it);
+    }
 }
 
 void PixmanRenderer::Replay(pixman_image_t* dest, int top, int bottom) const {
@@ -301,6 +344,7 @@ bool PixmanRenderer::UpdateTexture(Texture& t, const uint32_t* argb) {
     // A drawing still recorded reads these pixels: it must see the old ones.
     Flush();
     pixman_image_t* img = Native(t);
+    DropTinted(img);
     uint32_t* dst = pixman_image_get_data(img);
     const int stride = pixman_image_get_stride(img) / 4;
     if (!dst) return false;
@@ -338,6 +382,17 @@ void PixmanRenderer::DestroyTexture(Texture* t) {
 
 void PixmanRenderer::Present() {
     Flush();
+    // Copies the frame just shown did not draw are let go.
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        if (it->second.frame == frame_) {
+            ++it;
+            continue;
+        }
+        pixman_image_unref(it->second.copy);
+        pixman_image_unref(it->first.whole);
+        it = tinted_.erase(it);
+    }
+    ++frame_;
     if (onPresent && output_)
         onPresent(pixman_image_get_data(output_), pixman_image_get_width(output_),
                   pixman_image_get_height(output_), pixman_image_get_stride(output_));

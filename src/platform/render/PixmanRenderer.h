@@ -1,5 +1,8 @@
 #pragma once
+#include <compare>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -55,6 +58,22 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the area touched, in target pixels
         std::optional<Rect> clip;
     };
+    // A tinted copy of part of a texture, kept while frames keep drawing it so (a sprite tinted
+    // while its colour is not baked yet, through a whole scale animation).
+    struct TintKey {
+        pixman_image* whole;
+        int sx, sy, sw, sh;
+        uint16_t r, g, b;
+        auto operator<=>(const TintKey&) const = default;
+    };
+    struct TintCopy {
+        pixman_image* copy; // a reference of its own; `whole` is held too, so its address stays its own
+        uint64_t frame;     // last drawn in
+    };
+    // The tinted copy for `key`, made now unless a recent frame made it; nullptr when out of memory.
+    pixman_image* Tinted(const TintKey& key);
+    // Lets go of the copies of `whole` (its pixels changed), or with nullptr of every copy.
+    void DropTinted(pixman_image* whole);
     void Record(Op op);
     // Carries out the recorded drawing on the current target.
     void Flush();
@@ -64,6 +83,8 @@ private:
     pixman_image* target_ = nullptr; // nullptr: the output
     std::optional<Rect> clip_;
     std::vector<Op> ops_;
+    std::map<TintKey, TintCopy> tinted_;
+    uint64_t frame_ = 0; // frames presented
     unsigned threads_;
     WorkerPool pool_;
 };
