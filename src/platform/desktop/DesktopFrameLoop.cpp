@@ -42,7 +42,7 @@ void DesktopFrameLoop::Run() {
         rt_.Frame(std::min(dt, 0.1f));
         if (++framesRun == 10) window_.Settled();
         // Counted: the frame is not seen before (a renderer synced to the display waits there too).
-        renderer_.Present();
+        if (rt_.frameDrawn()) renderer_.Present();
         if (keepStats_)
             stats_.Add(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) /
                            double(SDL_GetPerformanceFrequency()),

@@ -63,7 +63,7 @@ void HeadlessHost::Step(int frames) {
             // Until the frame is shown: the drawing recorded in the frame is carried out there.
             auto start = std::chrono::steady_clock::now();
             runtime_->Frame(dt);
-            renderer_->Present();
+            if (runtime_->frameDrawn()) renderer_->Present();
             stats_.Add(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
                 runtime_->screens.currentScreen());

@@ -71,6 +71,11 @@ void TextRenderer::NextFrame() {
     Collect();
 }
 
+bool TextRenderer::TakeRendered() {
+    Collect();
+    return pending_.empty();
+}
+
 void TextRenderer::Collect(const std::string* waitFor) {
     if (!workers_) return;
     do {

@@ -50,6 +50,8 @@ public:
     // A new frame is being drawn (what "a few frames in a row" counts in); takes in the texts
     // rendered ahead meanwhile.
     void NextFrame();
+    // Takes in the texts rendered ahead meanwhile, within the frame; true when none is under way.
+    bool TakeRendered();
     size_t maxEntries = 600;
     // Texts rendered ahead on another thread so far.
     size_t renderedAhead() const { return renderedAhead_; }
