@@ -156,6 +156,7 @@ TEST(FrameStats, HeadlessFramesAreTimedThroughPresent) {
     o.screenHeight = 64;
     o.contentDir = BV_SOURCE_DIR "/content";
     HeadlessHost host(o, nullptr);
+    host.runtime().prepareScreens = false; // every frame drawn, none held for a new screen
     std::vector<size_t> timedBeforePresent;
     host.renderer().onPresent = [&](const uint32_t*, int, int, int) {
         timedBeforePresent.push_back(host.frameStats().count());
