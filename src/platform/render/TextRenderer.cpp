@@ -73,7 +73,9 @@ void TextRenderer::NextFrame() {
 
 bool TextRenderer::TakeRendered() {
     Collect();
-    return pending_.empty();
+    // Until a thread has its fonts open nothing is rendered ahead: what is asked for meanwhile
+    // would be rendered on the spot.
+    return pending_.empty() && (!workers_ || workers_->Ready());
 }
 
 void TextRenderer::Collect(const std::string* waitFor) {

@@ -50,7 +50,8 @@ public:
     // A new frame is being drawn (what "a few frames in a row" counts in); takes in the texts
     // rendered ahead meanwhile.
     void NextFrame();
-    // Takes in the texts rendered ahead meanwhile, within the frame; true when none is under way.
+    // Takes in the texts rendered ahead meanwhile, within the frame; true when none is under way
+    // and texts can be rendered ahead (the threads' fonts are open).
     bool TakeRendered();
     size_t maxEntries = 600;
     // Texts rendered ahead on another thread so far.
