@@ -74,8 +74,12 @@ for run in $(seq "$runs"); do
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep "$settle"
   if [ "$run" -eq 1 ]; then
-    # Which drawing the window got: Mesa's GL driver mapped into the process, or not.
-    if grep -q -E 'swrast_dri|libgallium|llvmpipe|kms_swrast' "/proc/$game/maps"; then gl="Mesa software GL"; else gl="no GL driver loaded"; fi
+    # Which drawing the window got: the game's own word for it, or else whether Mesa's GL driver
+    # is in the process.
+    gl=$(grep -m1 'window renderer:' "$work/log$run" || true)
+    if [ -z "$gl" ]; then
+      if grep -q -E 'swrast_dri|libgallium|kms_swrast' "/proc/$game/maps"; then gl="GL, Mesa's driver loaded"; else gl="no GL driver loaded"; fi
+    fi
     [ -n "$shot" ] && command -v import >/dev/null && import -window root "$shot"
   fi
   f=$(measure "$game")
@@ -90,5 +94,5 @@ for run in $(seq "$runs"); do
   wait "$game" 2>/dev/null || true
   game=""
 done
-echo "renderer: $gl"
+echo "renderer: ${gl#window renderer: }"
 echo "median of $runs (${seconds} s each, stage select): focused $(printf '%s\n' "${focused[@]}" | median) %, unfocused $(printf '%s\n' "${unfocused[@]}" | median) % of a core"

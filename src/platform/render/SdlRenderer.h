@@ -11,6 +11,8 @@ public:
     ~SdlRenderer() override;
     // True when the machine has an accelerated renderer for the window.
     bool ok() const { return renderer_ != nullptr; }
+    // SDL's name for the driver it chose ("opengl", "opengles2", "software", …; empty when none).
+    const char* Name() const;
 
     Vec2 OutputSize() const override;
     void Clear(Color c) override;
