@@ -110,6 +110,12 @@ void SdlRenderer::DestroyTexture(Texture* t) {
 
 void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
 
+bool SdlRenderer::WaitsForDisplay() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) {
     Vec2 s = OutputSize();
     w = static_cast<int>(s.x);

@@ -26,6 +26,7 @@ public:
     void SetTarget(Texture* target) override;
     void DestroyTexture(Texture* t) override;
     void Present() override;
+    bool WaitsForDisplay() const override;
     bool ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) override;
 
 private:
