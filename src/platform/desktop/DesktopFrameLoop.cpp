@@ -24,10 +24,28 @@ int RefreshRate(SDL_Window* window) {
 }
 
 bool IsMotion(const SDL_Event& ev) { return ev.type == SDL_MOUSEMOTION || ev.type == SDL_FINGERMOTION; }
+
+// The window's pixels were lost or it has a new size: the next frame is shown whole.
+bool NeedsWholeFrame(const SDL_Event& ev) {
+    if (ev.type != SDL_WINDOWEVENT) return false;
+    switch (ev.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 bool DesktopFrameLoop::Take(const SDL_Event& ev) {
     focus_.Update(rt_, ev);
+    if (NeedsWholeFrame(ev)) renderer_.Invalidate();
     if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
         pacer_.SetDisplay(RefreshRate(window_.get()), renderer_.WaitsForDisplay());
     return !events_.Translate(ev, rt_.input);
@@ -74,6 +92,8 @@ void DesktopFrameLoop::Run() {
         rt_.device.safeArea = {0, 0, size.x, size.y};
         pacer_.SetForeground(focus_.hasFocus());
         const float dt = float(pacer_.Begin(Seconds()));
+        // Frame statistics time the whole drawing of every frame.
+        if (keepStats_) renderer_.Invalidate();
         Uint64 frameStart = SDL_GetPerformanceCounter();
         rt_.Frame(dt);
         if (++framesRun == 10) window_.Settled();

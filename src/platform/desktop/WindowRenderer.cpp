@@ -34,16 +34,20 @@ std::unique_ptr<Renderer> MakePixmanWindow(SDL_Window* window) {
     if (!screen) return nullptr;
     auto soft = std::make_unique<PixmanRenderer>(screen->w, screen->h);
     PixmanRenderer* r = soft.get();
-    soft->onPresent = [window, r](const uint32_t* px, int w, int h, int stride) {
+    soft->onPresent = [window, r](const uint32_t* px, int w, int h, int stride, int top, int bottom) {
         SDL_Surface* screen = SDL_GetWindowSurface(window);
         if (!screen) return;
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px), w, h, 32, stride,
-                                                                SDL_PIXELFORMAT_ARGB8888);
+        // Only the rows that changed are copied and sent to the display.
+        SDL_Surface* frame =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px + size_t(top) * (stride / 4)), w,
+                                               bottom - top, 32, stride, SDL_PIXELFORMAT_ARGB8888);
         if (frame) {
+            SDL_Rect rows{0, top, w, bottom - top};
             SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(frame, nullptr, screen, nullptr);
+            SDL_BlitSurface(frame, nullptr, screen, &rows);
             SDL_FreeSurface(frame);
-            SDL_UpdateWindowSurface(window);
+            rows = {0, top, w, bottom - top};
+            SDL_UpdateWindowSurfaceRects(window, &rows, 1);
         }
         // A resized window: the next frame is drawn at its new size.
         if (screen->w != w || screen->h != h) r->Resize(screen->w, screen->h);
