@@ -5,7 +5,8 @@
 #
 #   bench/idle-cpu.sh [--runs N] [--seconds S] [--settle S] [--content DIR] [--shot FILE.png] [BINARY]
 #
-# Prints each run and the medians, in percent of one core. Needs xvfb, xdotool and imagemagick
+# Prints each run and the medians, in percent of one core, and the X server's CPU meanwhile (the
+# cost of showing the frames, which the game's own numbers leave out). Needs xvfb, xdotool and imagemagick
 # (for --shot). The machine may be busy with builds: take the medians of several runs.
 set -euo pipefail
 
@@ -52,13 +53,16 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 ticks=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Percent of one core the process used over $seconds.
+# Percent of one core the game used over $seconds, and the X server's for showing its frames.
 measure() {
-  local a b
+  local a b xa xb
   a=$(cpu "$1")
+  xa=$(cpu "$xvfb")
   sleep "$seconds"
   b=$(cpu "$1")
+  xb=$(cpu "$xvfb")
   awk -v d=$((b - a)) -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * d / t / s }'
+  awk -v d=$((xb - xa)) -v t="$ticks" -v s="$seconds" 'BEGIN { printf " %.1f", 100 * d / t / s }'
 }
 median() { sort -g | awk '{v[NR] = $1} END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -66,6 +70,8 @@ root=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1 || true)
 [ -n "$root" ] || root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 focused=()
 unfocused=()
+xfocused=()
+xunfocused=()
 for run in $(seq "$runs"); do
   mkdir -p "$work/data$run"
   "$binary" --data-dir "$work/data$run" --content "$content" >"$work/log$run" 2>&1 &
@@ -82,17 +88,20 @@ for run in $(seq "$runs"); do
     fi
     [ -n "$shot" ] && command -v import >/dev/null && import -window root "$shot"
   fi
-  f=$(measure "$game")
+  read -r f fx <<<"$(measure "$game")"
   # Focus away to the root window: the game's window gets FocusOut as if another were clicked.
   xdotool windowfocus "$root" 2>/dev/null || true
   sleep 1
-  u=$(measure "$game")
-  echo "run $run: focused $f %, unfocused $u % of a core"
+  read -r u ux <<<"$(measure "$game")"
+  echo "run $run: focused $f %, unfocused $u % of a core (X server meanwhile: $fx %, $ux %)"
   focused+=("$f")
   unfocused+=("$u")
+  xfocused+=("$fx")
+  xunfocused+=("$ux")
   kill "$game"
   wait "$game" 2>/dev/null || true
   game=""
 done
 echo "renderer: ${gl#window renderer: }"
 echo "median of $runs (${seconds} s each, stage select): focused $(printf '%s\n' "${focused[@]}" | median) %, unfocused $(printf '%s\n' "${unfocused[@]}" | median) % of a core"
+echo "the X server meanwhile: focused $(printf '%s\n' "${xfocused[@]}" | median) %, unfocused $(printf '%s\n' "${xunfocused[@]}" | median) %"
