@@ -242,9 +242,9 @@ void PixmanRenderer::Replay(pixman_image_t* dest, int top, int bottom) const {
     }
 }
 
-void PixmanRenderer::MakeSources() {
+void PixmanRenderer::MakeSources(int top, int bottom) {
     for (Op& op : ops_) {
-        if (op.fill || op.source) continue;
+        if (op.fill || op.source || op.y1 <= top || op.y0 >= bottom) continue;
         if (op.tinted) {
             op.source = pixman_image_create_bits(PIXMAN_a8r8g8b8, op.sw, op.sh, nullptr, 0);
             if (!op.source) continue;
@@ -272,7 +272,7 @@ void PixmanRenderer::MakeSources() {
 }
 
 void PixmanRenderer::Composite(int top, int bottom) {
-    MakeSources();
+    MakeSources(top, bottom);
     pixman_image_t* target = Target();
     // Bands of at least 32 rows; the main thread takes the first. Each band replays whole rows, so
     // a part of the output composites to what the whole does there.

@@ -71,8 +71,8 @@ private:
     void Record(Op op);
     // Carries out the recorded drawing on the current target.
     void Flush();
-    // Makes each recorded copy's source image.
-    void MakeSources();
+    // Makes the source image of each recorded copy within rows `top` to `bottom`.
+    void MakeSources(int top, int bottom);
     // Replays the recorded drawing within rows `top` to `bottom` of the current target, in bands.
     void Composite(int top, int bottom);
     // Drops a recorded drawing's references.
