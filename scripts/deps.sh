@@ -12,6 +12,7 @@ packages=(
   sox libsox-fmt-all python3
   libcurl4-openssl-dev nginx-light ffmpeg libsdl2-image-dev libavformat-dev libavcodec-dev libswscale-dev
   libswresample-dev
+  xvfb xdotool
 )
 
 missing=()
