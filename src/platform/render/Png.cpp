@@ -25,10 +25,11 @@ bool WriteRows(FILE* file, const uint32_t* argb, int w, int h, bool opaque, png_
         return false;
     }
     png_init_io(png, file);
-    // Screenshots are written often (every walkthrough step, every first-start check): the fastest
-    // level with one cheap filter costs a few milliseconds where the default costs tens.
+    // Screenshots are written often (every walkthrough step, every first-start check): zlib's fastest
+    // level on unfiltered rows costs a few milliseconds where cairo's writer cost tens (on the game's
+    // flat colours no filter also comes out smallest of the fast choices).
     png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8,
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
