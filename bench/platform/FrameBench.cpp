@@ -103,13 +103,19 @@ static void BM_FloorProgramToFirstFrame(benchmark::State& state) {
         state.SkipWithError("Noto Sans CJK KR is not installed");
         return;
     }
-    FreshFolder folder;
+    // A new folder each run, as the game's: creating a file costs more than rewriting one.
     for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<FreshFolder>();
+        state.ResumeTiming();
         if (!RunToEnd({BV_FLOOR_PROGRAM, cjk.file, std::to_string(cjk.index), "720x1280",
-                       folder.path + "/floor.png"})) {
+                       folder->path + "/floor.png"})) {
             state.SkipWithError("the floor program failed");
             break;
         }
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FloorProgramToFirstFrame)
