@@ -59,9 +59,12 @@ std::string GameBinary() {
     return other && *other ? other : BV_GAME_BINARY;
 }
 
+// A new empty folder under BV_BENCH_TMP (default /tmp): a tmpfs there takes the disk's flushes of the
+// game's saves, which other work on the machine can slow down many times, out of the numbers.
 struct FreshFolder {
     std::string path = [] {
-        std::string t = "/tmp/brimvale-bench-XXXXXX";
+        const char* root = std::getenv("BV_BENCH_TMP");
+        std::string t = std::string(root && *root ? root : "/tmp") + "/brimvale-bench-XXXXXX";
         return std::string(mkdtemp(t.data()));
     }();
     ~FreshFolder() { std::filesystem::remove_all(path); }
