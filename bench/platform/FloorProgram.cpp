@@ -1,7 +1,7 @@
 // The floor of a start: a bare SDL program that opens the game's CJK font, draws one line on a
 // screen of the given size and writes it with the game's PNG writer. The game's first start to its
 // first picture is measured against this (bench_platform runs both).
-//   bench_floor_program FONT_FILE FACE_INDEX WIDTHxHEIGHT OUT.png
+//   floor_first_frame FONT_FILE FACE_INDEX WIDTHxHEIGHT OUT.png
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     int w = 0, h = 0;
     if (argc != 5 || std::sscanf(argv[3], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fputs("usage: bench_floor_program FONT_FILE FACE_INDEX WIDTHxHEIGHT OUT.png\n", stderr);
+        std::fputs("usage: floor_first_frame FONT_FILE FACE_INDEX WIDTHxHEIGHT OUT.png\n", stderr);
         return 2;
     }
     if (TTF_Init() != 0) return 1;
