@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/FontResolver.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 
@@ -36,7 +37,9 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     rt.random.Seed(o.seed);
     rt.renderer = &renderer;
-    fonts_ = std::make_unique<FontLibrary>();
+    // Faces found once are kept in the data folder, so a later start does not look them up again.
+    faces_ = std::make_unique<FontResolver>(dataDir.empty() ? std::string() : dataDir + "/" + kFontCacheName);
+    fonts_ = std::make_unique<FontLibrary>(*faces_);
     rt.fonts = fonts_.get();
     if (realTime) rasterWaitMs_ = 2;
     ResetCaches();

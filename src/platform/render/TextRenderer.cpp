@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/render/FontLibrary.h"
 #include "platform/render/TextKey.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextRaster.h"
@@ -16,7 +17,7 @@ unsigned TextRenderer::DefaultThreads() {
 
 TextRenderer::TextRenderer(Renderer& renderer, FontLibrary& fonts, unsigned threads)
     : fonts_(fonts), cache_(renderer),
-      workers_(threads ? std::make_unique<TextRenderWorkers>(threads) : nullptr) {}
+      workers_(threads ? std::make_unique<TextRenderWorkers>(threads, fonts.resolver()) : nullptr) {}
 
 TextRenderer::~TextRenderer() {
     workers_.reset();
