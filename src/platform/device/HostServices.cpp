@@ -47,6 +47,8 @@ void HostServices::ResetCaches() {
     sprites_.reset();
     sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
     sprites_->waitBudgetMs = rasterWaitMs_;
+    sprites_->budgetBytes =
+        SpriteCache::BudgetForScreen(runtime_.device.screenWidth, runtime_.device.screenHeight);
     // Texts are rendered ahead on threads of their own only where frames are timed or watched:
     // the fonts those threads open cost more than a short run saves.
     text_ = std::make_unique<TextRenderer>(renderer_, *fonts_,

@@ -36,7 +36,7 @@ void SpriteCache::Clear() {
     cache_.clear();
     made_.clear();
     asks_.clear();
-    pixels_ = 0;
+    bytes_ = 0;
     // Rasters still being made land afterwards, as new ones.
 }
 
@@ -133,6 +133,10 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     return natural_[id] = size;
 }
 
+size_t SpriteCache::BudgetForScreen(int w, int h) {
+    return kScreensKept * size_t(std::max(w, 1)) * size_t(std::max(h, 1)) * 4;
+}
+
 uint32_t SpriteCache::Rgb(Color c) { return uint32_t(c.R8()) << 16 | uint32_t(c.G8()) << 8 | c.B8(); }
 
 std::string SpriteCache::Key(const std::string& id, int w, int h, uint32_t rgb) {
@@ -145,6 +149,7 @@ Texture* SpriteCache::Cached(const std::string& key) {
     auto it = cache_.find(key);
     if (it == cache_.end()) return nullptr;
     it->second.lastUse = ++clock_;
+    it->second.frame = frame_;
     return it->second.tex;
 }
 
@@ -265,11 +270,11 @@ void SpriteCache::Collect() {
         const Made m = job->made;
         Texture* tex = renderer_.AdoptPremultiplied(m.w, m.h, std::move(job->pixels));
         if (!tex) continue;
-        cache_[job->key] = {tex, ++clock_, job->id, m};
+        cache_[job->key] = {tex, ++clock_, frame_, job->id, m};
         made_[job->id].push_back(m);
-        pixels_ += size_t(m.w) * m.h;
+        bytes_ += Bytes(m);
     }
-    if (pixels_ > budgetPixels) Evict();
+    if (bytes_ > budgetBytes) Evict();
 }
 
 void SpriteCache::AwaitAll() {
@@ -366,21 +371,20 @@ SpriteDraw SpriteCache::Resolve(const std::string& id, int w, int h, Color colou
 }
 
 void SpriteCache::Evict() {
-    // Drop the least recently used half when over budget.
     std::vector<std::pair<uint64_t, std::string>> order;
     for (auto& [k, e] : cache_)
-        order.push_back({e.lastUse, k});
+        if (e.frame != frame_) order.push_back({e.lastUse, k});
     std::sort(order.begin(), order.end());
-    for (size_t i = 0; i < order.size() / 2; ++i) {
+    for (size_t i = 0; i < order.size() && bytes_ > budgetBytes; ++i) {
         auto it = cache_.find(order[i].second);
         // The sprite's list of rasters forgets it as well.
+        const Made gone = it->second.made;
         if (auto m = made_.find(it->second.id); m != made_.end()) {
-            const Made& gone = it->second.made;
             std::erase_if(m->second,
                           [&](const Made& x) { return x.rgb == gone.rgb && x.w == gone.w && x.h == gone.h; });
             if (m->second.empty()) made_.erase(m);
         }
-        pixels_ -= size_t(it->second.tex->width) * it->second.tex->height;
+        bytes_ -= Bytes(gone);
         renderer_.DestroyTexture(it->second.tex);
         cache_.erase(it);
     }

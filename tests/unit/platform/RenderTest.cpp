@@ -131,6 +131,55 @@ TEST(SpriteCache, AnAnimationSharesARasterUntilItsSizeAndColourSettle) {
     EXPECT_TRUE(Red(c.px[50 * 400 + 50]));
 }
 
+// Over its budget the cache lets the least recently used rasters go, never one the frame drew;
+// one asked for again is made again, pixel for pixel what it was.
+TEST(SpriteCache, OverItsBudgetEvictsTheOldestAndMakesThemAgainTheSame) {
+    Canvas c;
+    SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content", 2);
+    constexpr int kSize = 64;
+    constexpr size_t kRaster = size_t(kSize) * kSize * 4;
+    sprites.budgetBytes = 3 * kRaster;
+    const std::vector<std::string> ids = {"art/block.svg",   "shape:shadow:0.2:0.05", "shape:circle",
+                                          "shape:rrect:0.3", "art/logo_English.svg",  "art/background.svg"};
+    auto pixels = [&](Texture* t) {
+        c.Show(*t);
+        return c.px;
+    };
+    // One raster a frame: the budget holds after each, and what was drawn first goes first.
+    std::vector<std::vector<uint32_t>> first;
+    for (const std::string& id : ids) {
+        sprites.NextFrame();
+        Texture* t = sprites.Get(id, kSize, kSize, Color(1, 0.5f, 0.25f, 1));
+        ASSERT_NE(t, nullptr) << id;
+        first.push_back(pixels(t));
+        EXPECT_LE(sprites.bytes(), sprites.budgetBytes) << "after " << id;
+    }
+    EXPECT_EQ(sprites.bytes(), 3 * kRaster) << "only as much goes as the budget needs";
+    // Every one asked for again (the evicted ones made anew) is what it was.
+    for (size_t i = 0; i < ids.size(); ++i) {
+        sprites.NextFrame();
+        Texture* t = sprites.Get(ids[i], kSize, kSize, Color(1, 0.5f, 0.25f, 1));
+        ASSERT_NE(t, nullptr) << ids[i];
+        EXPECT_EQ(pixels(t), first[i]) << ids[i] << " came back different";
+        EXPECT_LE(sprites.bytes(), sprites.budgetBytes);
+    }
+    // A frame that needs more than the budget keeps all of its own, each still drawable...
+    sprites.NextFrame();
+    std::vector<Texture*> frame;
+    for (const std::string& id : ids)
+        frame.push_back(sprites.Get(id, kSize, kSize));
+    EXPECT_EQ(sprites.bytes(), ids.size() * kRaster);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_NE(frame[i], nullptr);
+        EXPECT_EQ(sprites.Get(ids[i], kSize, kSize), frame[i]) << ids[i] << " was dropped mid-frame";
+    }
+    // ...and once a later frame has taken in a raster, the budget holds again.
+    sprites.NextFrame();
+    ASSERT_NE(sprites.Get("shape:circle", kSize / 2, kSize / 2), nullptr);
+    EXPECT_LE(sprites.bytes(), sprites.budgetBytes);
+    EXPECT_NE(sprites.Draw("shape:circle", kSize / 2, kSize / 2).texture, nullptr);
+}
+
 namespace {
 // A scene of every kind of drawing: fills, exact, stretched, rotated, tinted and faded copies, a
 // stretched piece, under a clip and not.
