@@ -12,8 +12,7 @@ void LimitProcess() {
     // the sprite rasters' threads ever hand it work, so more would only spin.
     setenv("RAYON_NUM_THREADS", std::to_string(SpriteCache::DefaultThreads()).c_str(), 0);
     // Rasters are a few hundred kilobytes to several megabytes, made on one thread and freed on
-    // another: from the heap they would stay resident in each thread's arena after being freed.
+    // another: from the heap they would stay resident in each thread's arena after being freed
+    // (40 MB of a 20-level play). Capping the arenas' number besides saved only 4 MB.
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
-    // A thread's arena keeps what it freed for itself; a few shared ones keep less unused.
-    mallopt(M_ARENA_MAX, 4);
 }
