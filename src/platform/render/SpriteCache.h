@@ -68,8 +68,8 @@ public:
     // never one drawn in the current frame, so a frame that needs more than the budget keeps it all.
     size_t budgetBytes = BudgetForScreen(1080, 1920);
     // Screens of pixels kept: the busiest frame of a 20-level play draws under three screens of
-    // rasters (layers, panels, effects); as much again keeps the screens gone back to.
-    static constexpr size_t kScreensKept = 6;
+    // rasters (layers, panels, effects); the fourth keeps most of the screen gone back to.
+    static constexpr size_t kScreensKept = 4;
     // The budget for a w × h screen.
     static size_t BudgetForScreen(int w, int h);
     // Bytes of the rasters kept now.
@@ -78,10 +78,12 @@ public:
     static unsigned DefaultThreads();
 
 private:
-    // One raster of a sprite: the colour baked in and its size.
+    // One raster of a sprite: the colour baked in and its size; `kept` while in the cache.
     struct Made {
         uint32_t rgb = 0;
         int w = 0, h = 0;
+        bool kept = true;
+        bool Same(const Made& o) const { return rgb == o.rgb && w == o.w && h == o.h; }
     };
     struct Entry {
         Texture* tex = nullptr;
@@ -110,8 +112,9 @@ private:
     Texture* Cached(const std::string& key);
     // A raster of the sprite (in `rgb`, or any colour) of about the same shape: between half and
     // twice w × h when `close`, else of any size; the closest larger one first.
-    const Made* Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h, bool close);
-    Texture* TextureOf(const std::string& id, const Made* m);
+    std::optional<Made> Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h, bool close);
+    // The raster's texture; one evicted is made again when frames wait for rasters, else nullptr.
+    Texture* TextureOf(const std::string& id, const std::optional<Made>& m);
     // True once the same raster has been asked for in enough frames in a row to be worth making.
     bool Wanted(const std::string& key);
     static constexpr int kAsksBeforeMaking = 3;
@@ -132,7 +135,7 @@ private:
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, Vec2> natural_;
     std::unordered_map<std::string, bool> failed_;
-    std::unordered_map<std::string, std::vector<Made>> made_; // by sprite id
+    std::unordered_map<std::string, std::vector<Made>> made_; // by sprite id, evicted ones too
     struct Ask {
         uint64_t frame = 0;
         int streak = 0;

@@ -180,6 +180,50 @@ TEST(SpriteCache, OverItsBudgetEvictsTheOldestAndMakesThemAgainTheSame) {
     EXPECT_NE(sprites.Draw("shape:circle", kSize / 2, kSize / 2).texture, nullptr);
 }
 
+// Frames that wait for their rasters (tests, pictures) draw the same on any budget: a stand-in
+// that was evicted is made again rather than another one chosen.
+TEST(SpriteCache, WaitingFramesDrawTheSameWhateverTheBudget) {
+    Canvas c;
+    SpriteCache roomy(c.renderer, BV_SOURCE_DIR "/content", 2),
+        tight(c.renderer, BV_SOURCE_DIR "/content", 2);
+    tight.budgetBytes = 0; // only the current frame's rasters stay
+    struct Ask {
+        std::string id;
+        int size;
+        Color colour;
+    };
+    // A grow-in tween and a colour fade, held, then played again from the start.
+    std::vector<std::vector<Ask>> frames;
+    for (int round = 0; round < 2; ++round) {
+        for (int size = 40; size <= 100; size += 6)
+            frames.push_back({{"shape:rrect:0.2", size, Color(1, 0.1f * (size / 10), 0, 1)},
+                              {"art/block.svg", 2 * size, Color::White()}});
+        for (int hold = 0; hold < 4; ++hold)
+            frames.push_back(
+                {{"shape:rrect:0.2", 100, Color(1, 1, 0, 1)}, {"art/block.svg", 200, Color::White()}});
+    }
+    auto picture = [&](const SpriteDraw& d) {
+        c.renderer.Clear(Color::White());
+        c.renderer.DrawTexture(*d.texture, Rect{0, 0, 200, 200}, d.tint, 0, nullptr);
+        c.renderer.ReadPixels(c.px, c.w, c.h);
+        return c.px;
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        roomy.NextFrame();
+        tight.NextFrame();
+        for (const Ask& a : frames[f]) {
+            const SpriteDraw want = roomy.Draw(a.id, a.size, a.size, a.colour);
+            const SpriteDraw got = tight.Draw(a.id, a.size, a.size, a.colour);
+            ASSERT_TRUE(want && got) << a.id << " in frame " << f;
+            EXPECT_EQ(got.texture->width, want.texture->width) << a.id << " in frame " << f;
+            EXPECT_EQ(got.tint, want.tint) << a.id << " in frame " << f;
+            EXPECT_EQ(picture(got), picture(want)) << a.id << " in frame " << f;
+        }
+    }
+    EXPECT_EQ(tight.bytes(), size_t(200 * 200 + 100 * 100) * 4) << "only the last frame's rasters stayed";
+    EXPECT_GT(roomy.bytes(), tight.bytes());
+}
+
 namespace {
 // A scene of every kind of drawing: fills, exact, stretched, rotated, tinted and faded copies, a
 // stretched piece, under a clip and not.
