@@ -45,15 +45,22 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     ResetCaches();
 }
 
+namespace {
+// One: each thread opens every font of its own (10 MB), and one keeps up with a 20-level play
+// (frame times the same as with three).
+constexpr unsigned kTextThreads = 1;
+} // namespace
+
 void HostServices::ResetCaches() {
     text_.reset();
     sprites_.reset();
     sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
     sprites_->waitBudgetMs = rasterWaitMs_;
+    sprites_->budgetBytes =
+        SpriteCache::BudgetForScreen(runtime_.device.screenWidth, runtime_.device.screenHeight);
     // Texts are rendered ahead on threads of their own only where frames are timed or watched:
     // the fonts those threads open cost more than a short run saves.
-    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_,
-                                           rasterWaitMs_ >= 0 ? TextRenderer::DefaultThreads() : 0);
+    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_, rasterWaitMs_ >= 0 ? kTextThreads : 0);
     runtime_.sprites = sprites_.get();
     runtime_.text = text_.get();
 }
