@@ -185,7 +185,9 @@ void Runtime::UpdateComponents() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || c->destroying_ || !c->enabled_ || !c->awoken_ || !c->object_->activeInHierarchy()) continue;
+        // Most components (images, texts) have no Update of their own: they cost one look each.
+        if (!c || (c->started_ && !c->updates_)) continue;
+        if (c->destroying_ || !c->enabled_ || !c->awoken_ || !c->object_->activeInHierarchy()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();

@@ -24,17 +24,27 @@ struct UiLayout::Walk {
         for (auto& c : o->components()) {
             Component* comp = c.get();
             if (!comp->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp)) {
-                layout.items_.push_back({g, {}, {}, false, nullptr});
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            switch (layout.KindOf(*comp)) {
+            case Kind::Graphic:
+                layout.items_.push_back({static_cast<Graphic*>(comp), {}, {}, false, nullptr});
+                break;
+            case Kind::Group: {
+                auto* group = static_cast<CanvasGroup*>(comp);
                 ctx.alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
-            } else if (dynamic_cast<RectMask*>(comp)) {
+                break;
+            }
+            case Kind::Mask: {
                 Rect mine = Flip(here.pixelRect, ctx.screen);
                 ctx.clip = ctx.clipped ? ctx.clip.Intersect(mine) : mine;
                 ctx.clipped = true;
-            } else if (auto* s = dynamic_cast<Shadow*>(comp); s && !shadow) {
-                shadow = s;
+                break;
+            }
+            case Kind::Shadow:
+                if (!shadow) shadow = static_cast<Shadow*>(comp);
+                break;
+            case Kind::Other:
+                break;
             }
         }
         Rect rect = Flip(here.pixelRect, ctx.screen);
@@ -49,6 +59,31 @@ struct UiLayout::Walk {
             Visit(o->GetChild(i), &here, ctx, blocks);
     }
 };
+
+bool UiLayout::MayShowIn(const Rect& rect, const Rect& view) {
+    const float m = 0.5f * std::max(rect.w, rect.h) + 64;
+    const Rect reach{rect.x - m, rect.y - m, rect.w + 2 * m, rect.h + 2 * m};
+    const Rect seen = reach.Intersect(view);
+    return seen.w > 0 && seen.h > 0;
+}
+
+UiLayout::Kind UiLayout::KindOf(const Component& c) {
+    // A type's place in the class tree never changes: the casts are made once per type, not per
+    // component and frame (a long list holds tens of thousands).
+    const std::type_info* type = &typeid(c);
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    Kind k = Kind::Other;
+    if (dynamic_cast<const Graphic*>(&c))
+        k = Kind::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&c))
+        k = Kind::Group;
+    else if (dynamic_cast<const RectMask*>(&c))
+        k = Kind::Mask;
+    else if (dynamic_cast<const Shadow*>(&c))
+        k = Kind::Shadow;
+    return kinds_[type] = k;
+}
 
 Vec2 UiLayout::ScreenSize() const {
     if (runtime_.renderer) return runtime_.renderer->OutputSize();
