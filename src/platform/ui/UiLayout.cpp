@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ListCulling.h"
 
 Rect UiLayout::Item::HitRect() const { return ctx.clipped ? rect.Intersect(ctx.clip) : rect; }
 
@@ -21,6 +22,7 @@ struct UiLayout::Walk {
         // Graphics go in as found; the groups and masks of the same object apply to them all.
         size_t first = layout.items_.size();
         Shadow* shadow = nullptr;
+        bool list = false;
         for (auto& c : o->components()) {
             Component* comp = c.get();
             if (!comp->enabled()) continue;
@@ -43,6 +45,9 @@ struct UiLayout::Walk {
             case Kind::Shadow:
                 if (!shadow) shadow = static_cast<Shadow*>(comp);
                 break;
+            case Kind::List:
+                list = true;
+                break;
             case Kind::Other:
                 break;
             }
@@ -55,8 +60,18 @@ struct UiLayout::Walk {
             item.hittable = item.graphic->raycastTarget && blocks;
             item.shadow = shadow;
         }
-        for (int i = 0; i < o->childCount(); ++i)
-            Visit(o->GetChild(i), &here, ctx, blocks);
+        const Rect whole{0, 0, ctx.screen.x, ctx.screen.y};
+        const Rect view = ctx.clipped ? ctx.clip.Intersect(whole) : whole;
+        for (int i = 0; i < o->childCount(); ++i) {
+            Object* child = o->GetChild(i);
+            // An item of a long list scrolled out of view: its subtree is not walked at all.
+            if (list && child->activeSelf() && !child->IsDestroying()) {
+                const RectTransform& ct = child->rect();
+                const auto& at = layout.cache ? ct.ResolvedUnder(&here) : ct.Resolved();
+                if (!MayShowIn(Flip(at.pixelRect, ctx.screen), view)) continue;
+            }
+            Visit(child, &here, ctx, blocks);
+        }
     }
 };
 
@@ -82,6 +97,8 @@ UiLayout::Kind UiLayout::KindOf(const Component& c) {
         k = Kind::Mask;
     else if (dynamic_cast<const Shadow*>(&c))
         k = Kind::Shadow;
+    else if (dynamic_cast<const ListCulling*>(&c))
+        k = Kind::List;
     return kinds_[type] = k;
 }
 

@@ -47,7 +47,7 @@ public:
 private:
     struct Walk;
     // What a component means to the layout.
-    enum class Kind : unsigned char { Other, Graphic, Group, Mask, Shadow };
+    enum class Kind : unsigned char { Other, Graphic, Group, Mask, Shadow, List };
     // The kind of `c`, looked up by its type once per type.
     Kind KindOf(const Component& c);
     Runtime& runtime_;

@@ -14,6 +14,7 @@
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ListCulling.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -37,7 +38,8 @@ struct ListScreen : Scene {
     ScrollRect* scroll;
     static constexpr int kRows = 60;
     static constexpr Rect kView{160, 440, 400, 400}; // output pixels, y down
-    ListScreen() {
+    // `culled`: the list's items that are out of view are left out of the layout as a whole.
+    explicit ListScreen(bool culled) {
         rt.renderer = &renderer;
         rt.text = &text;
         viewport = Object::Create("Viewport", canvas);
@@ -51,6 +53,7 @@ struct ListScreen : Scene {
         scroll = viewport->AddComponent<ScrollRect>();
         scroll->content = content;
         scroll->horizontal = false;
+        if (culled) content->AddComponent<ListCulling>();
         for (int i = 0; i < kRows; ++i)
             Row(content, "Row" + std::to_string(i), {0, -50 - 100.f * i}, {0.5f, 1});
         // Unmasked, below the bottom edge: the first row reaches 20 units onto the screen.
@@ -78,47 +81,54 @@ struct ListScreen : Scene {
 
 // Scrolled anywhere along the list, every row that shows any pixel in the viewport is drawn, a row
 // half across its edge included; rows far outside it (or below the screen) are neither drawn nor
-// have their text rendered. Hits still find what is under the pointer.
+// have their text rendered. Hits still find what is under the pointer. The same when the list
+// leaves its items out of view out of the layout.
 TEST(Culling, ALongListDrawsWhatTheViewShowsAndOnlyThat) {
-    ListScreen s;
-    for (float position : {1.f, 0.83f, 0.5f, 0.21f, 0.f}) {
-        s.scroll->SetNormalizedPosition({0, position});
-        SCOPED_TRACE("scrolled to " + std::to_string(position));
-        const size_t texts = s.Frame();
-        const std::vector<UiLayout::Item>& items = s.rt.layout->items();
-        size_t probes = 0, halfIn = 0;
-        for (const UiLayout::Item& item : items) {
-            if (!dynamic_cast<Probe*>(item.graphic)) continue;
-            ++probes;
-            const std::string& name = item.graphic->object()->name;
-            const bool masked = name.starts_with("Row");
-            const Rect view = masked ? ListScreen::kView : Rect{0, 0, 720, 1280};
-            const Rect seen = item.rect.Intersect(view);
-            const bool shows = seen.w > 0 && seen.h > 0;
-            const float gap =
-                std::max({view.y - (item.rect.y + item.rect.h), item.rect.y - (view.y + view.h), 0.f});
-            if (shows) {
-                EXPECT_TRUE(s.drawn.count(name)) << name << " shows but was not drawn";
+    for (bool culled : {false, true}) {
+        ListScreen s(culled);
+        for (float position : {1.f, 0.83f, 0.5f, 0.21f, 0.f}) {
+            s.scroll->SetNormalizedPosition({0, position});
+            SCOPED_TRACE(std::string(culled ? "culled list" : "plain list") + " scrolled to " +
+                         std::to_string(position));
+            const size_t texts = s.Frame();
+            const std::vector<UiLayout::Item>& items = s.rt.layout->items();
+            size_t probes = 0, halfIn = 0;
+            for (const UiLayout::Item& item : items) {
+                if (!dynamic_cast<Probe*>(item.graphic)) continue;
+                ++probes;
+                const std::string& name = item.graphic->object()->name;
+                const bool masked = name.starts_with("Row");
+                const Rect view = masked ? ListScreen::kView : Rect{0, 0, 720, 1280};
+                const Rect seen = item.rect.Intersect(view);
+                const bool shows = seen.w > 0 && seen.h > 0;
+                const float gap =
+                    std::max({view.y - (item.rect.y + item.rect.h), item.rect.y - (view.y + view.h), 0.f});
+                if (shows) {
+                    EXPECT_TRUE(s.drawn.count(name)) << name << " shows but was not drawn";
+                }
+                if (gap > 300) {
+                    EXPECT_FALSE(s.drawn.count(name)) << name << " is far out of view but was drawn";
+                }
+                if (shows && seen.h < item.rect.h) {
+                    ++halfIn;
+                    // The pointer hits the part inside the view, and nothing of it outside.
+                    const Vec2 inside{seen.x + seen.w / 2, 1280 - (seen.y + seen.h / 2)};
+                    Object* hit = s.rt.events->Raycast(inside);
+                    EXPECT_EQ(hit ? hit->name : "", name) << "a hit on the visible part of " << name;
+                }
             }
-            if (gap > 300) {
-                EXPECT_FALSE(s.drawn.count(name)) << name << " is far out of view but was drawn";
-            }
-            if (shows && seen.h < item.rect.h) {
-                ++halfIn;
-                // The pointer hits the part inside the view, and nothing of it outside.
-                const Vec2 inside{seen.x + seen.w / 2, 1280 - (seen.y + seen.h / 2)};
-                Object* hit = s.rt.events->Raycast(inside);
-                EXPECT_EQ(hit ? hit->name : "", name) << "a hit on the visible part of " << name;
-            }
+            if (culled)
+                EXPECT_LT(probes, size_t(20 + 10)) << "only the rows around the view are in the layout";
+            else
+                EXPECT_EQ(probes, size_t(ListScreen::kRows + 10)) << "every row is still in the layout";
+            EXPECT_GE(halfIn, 1u) << "a row across an edge of the view";
+            EXPECT_LT(s.drawn.size(), 20u) << "only the rows around the view";
+            EXPECT_EQ(texts, s.drawn.size()) << "a label is rendered exactly when its row is drawn";
         }
-        EXPECT_EQ(probes, size_t(ListScreen::kRows + 10)) << "every row is still in the layout";
-        EXPECT_GE(halfIn, 1u) << "a row across an edge of the view";
-        EXPECT_LT(s.drawn.size(), 20u) << "only the rows around the view";
-        EXPECT_EQ(texts, s.drawn.size()) << "a label is rendered exactly when its row is drawn";
+        s.Frame();
+        EXPECT_TRUE(s.drawn.count("Below0")) << "reaches onto the screen";
+        EXPECT_FALSE(s.drawn.count("Below9")) << "far below the screen";
     }
-    s.Frame();
-    EXPECT_TRUE(s.drawn.count("Below0")) << "reaches onto the screen";
-    EXPECT_FALSE(s.drawn.count("Below9")) << "far below the screen";
 }
 
 // A frame with more labels than the cache's own limits keeps them all: the next frames render none,
