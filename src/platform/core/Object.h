@@ -68,7 +68,8 @@ public:
         for (auto& c : components_) {
             // A class nothing derives from is found by its type alone, cheaper than a failing cast.
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
+                const Component* raw = c.get();
+                if (typeid(*raw) == typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
                 return t;
             }
