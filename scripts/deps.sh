@@ -10,8 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-extra
   sox libsox-fmt-all python3
-  libcurl4-openssl-dev nginx-light ffmpeg libsdl2-image-dev libavformat-dev libavcodec-dev libswscale-dev
+  libcurl4-openssl-dev nginx-light ffmpeg libsdl2-image-dev libavformat-dev libavcodec-dev libswscale-dev libpng-dev imagemagick
   libswresample-dev
+  xvfb xdotool
 )
 
 missing=()

@@ -12,10 +12,12 @@
 #include "gameui/PopupManager.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
+#include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/SolvingArea.h"
+#include "puzzle/model/CollectingManager.h"
 
 namespace {
 // 0: the list, 1: the list with its first category open, 2: the effect over a word.
@@ -56,3 +58,43 @@ void BM_FrameCollection(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FrameCollection)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Word `i` of a made-up category: letters only, all different.
+std::string MadeUpWord(int i) {
+    std::string w = "Q";
+    for (int n = i + 26; n > 0; n /= 26)
+        w += char('A' + n % 26);
+    return w;
+}
+
+// The first category grown to `words` words, every one collected, open over the list in a level.
+void BM_FrameCollectionCategory(benchmark::State& state) {
+    HeadlessHost host(PhoneOptions("en-US", ""), BootGame);
+    Runtime& rt = host.runtime();
+    host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 5);
+    GameContext& game = GameContext::Of(rt);
+    const int words = int(state.range(0));
+    std::vector<std::string> all;
+    for (int i = 0; i < words; ++i)
+        all.push_back(MadeUpWord(i));
+    game.collection.currCollectList.at(0).words = all;
+    game.store.GetCollecting().at(0).elementList = all;
+    rt.services.Get<ScreenFlow>().PlayLevel({0, 1});
+    host.StepSeconds(0.5f);
+    PopupManager* popups = &game.popups;
+    while (!popups->popupStack().empty())
+        popups->PopHidePopup();
+    popups->ShowPopup(PopupType::CollectPopup);
+    if (auto* list = dynamic_cast<CollectPopup*>(popups->Popup(PopupType::CollectPopup)))
+        list->OnPressedSeeMore(0);
+    host.StepSeconds(0.5f); // caches warm, as in play
+    host.Render();
+    for (auto _ : state) {
+        host.Step(1);
+        host.Render();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_FrameCollectionCategory)->Arg(12)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
-// The level select of a 100-level stage on the headless host: building the screen (the tower with
-// its 100 buttons and labels) and one frame of it at 1080 × 1920.
+// The level select of a tall stage on the headless host: building the screen (the tower with its
+// buttons and labels) and one frame of it at 1080 × 1920, for stages from shipped size to 5,000 levels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,12 +17,13 @@
 #include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
-// A phone at the stage select whose English stage 12 has 100 levels, the challenging level half way up.
+// A phone at the stage select whose English stage 12 has `levels` levels, the challenging level half
+// way up the first hundred.
 struct TallPhone {
-    TallStageContent content{{{11, 100}}};
+    TallStageContent content;
     std::string data;
     std::unique_ptr<HeadlessHost> host;
-    TallPhone() {
+    explicit TallPhone(int levels = 100) : content{{{11, levels}}} {
         std::string t = "/tmp/brimvale-bench-XXXXXX";
         data = mkdtemp(t.data());
         host = std::make_unique<HeadlessHost>(PhoneOptions("en-US", data, 1080, 1920, content.root.string()),
@@ -78,3 +79,20 @@ static void BM_LevelSelectFrame100Levels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelSelectFrame100Levels)->Unit(benchmark::kMillisecond);
+
+// The same frame for stages of 80, 300 and 5,000 levels: only the part of the tower on screen
+// should cost anything.
+static void BM_LevelSelectFrame(benchmark::State& state) {
+    TallPhone phone(int(state.range(0)));
+    if (!phone.Open()) {
+        state.SkipWithError("the tower was not built");
+        return;
+    }
+    phone.host->Step(30);
+    phone.host->Render();
+    for (auto _ : state) {
+        phone.host->Step(1);
+        phone.host->Render();
+    }
+}
+BENCHMARK(BM_LevelSelectFrame)->Arg(80)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -5,13 +5,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Boot.h"
 #include "frame/ScreenFlow.h"
 #include "platform/core/Object.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/render/FontResolver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -34,31 +38,95 @@ HostOptions Phone(int w, int h, const char* lang) {
 }
 } // namespace
 
-// Process start to the first rendered frame: the game binary runs one frame and exits.
+namespace {
+// Runs a program to its end; false when it could not start or did not exit with 0.
+bool RunToEnd(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The game binary measured: this build's, or another one named by BV_BENCH_GAME (an earlier build,
+// for before and after).
+std::string GameBinary() {
+    const char* other = std::getenv("BV_BENCH_GAME");
+    return other && *other ? other : BV_GAME_BINARY;
+}
+
+// A new empty folder under BV_BENCH_TMP (default /tmp): a tmpfs there takes the disk's flushes of the
+// game's saves, which other work on the machine can slow down many times, out of the numbers.
+struct FreshFolder {
+    std::string path = [] {
+        const char* root = std::getenv("BV_BENCH_TMP");
+        std::string t = std::string(root && *root ? root : "/tmp") + "/brimvale-bench-XXXXXX";
+        return std::string(mkdtemp(t.data()));
+    }();
+    ~FreshFolder() { std::filesystem::remove_all(path); }
+};
+} // namespace
+
+// A player's first start, from exec to the first frame written as a PNG at 720 x 1280: the game
+// binary runs one frame in a data folder of its own each time (nothing there yet) and exits.
 static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    std::string dir = "/tmp/brimvale-bench-XXXXXX";
-    mkdtemp(dir.data());
-    std::string content = BV_SOURCE_DIR "/content";
+    const std::string game = GameBinary();
     for (auto _ : state) {
-        const char* argv[] = {BV_GAME_BINARY, "--headless",    "--screen", "1080x1920",  "--lang",
-                              "fr-FR",        "--run-seconds", "0",        "--data-dir", dir.c_str(),
-                              "--content",    content.c_str(), nullptr};
-        pid_t pid;
-        if (posix_spawn(&pid, BV_GAME_BINARY, nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-            0) {
-            state.SkipWithError("could not start the game");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        state.PauseTiming();
+        auto folder = std::make_unique<FreshFolder>();
+        const std::string data = folder->path + "/data";
+        state.ResumeTiming();
+        if (!RunToEnd({game, "--headless", "--screen", "720x1280", "--run-seconds", "0", "--screenshot",
+                       folder->path + "/first.png", "--data-dir", data, "--content",
+                       BV_SOURCE_DIR "/content"})) {
             state.SkipWithError("the game failed");
             break;
         }
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
+
+// The floor of the start above: a bare SDL program (bench/platform/FloorProgram.cpp) opening the
+// game's CJK font, drawing one line at 720 x 1280 and writing it with the game's PNG writer.
+static void BM_FloorProgramToFirstFrame(benchmark::State& state) {
+    const FontFace cjk = MatchFont("Noto Sans CJK KR:style=Regular", "Noto Sans CJK KR");
+    if (cjk.file.empty()) {
+        state.SkipWithError("Noto Sans CJK KR is not installed");
+        return;
+    }
+    // A new folder each run, as the game's: creating a file costs more than rewriting one.
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<FreshFolder>();
+        state.ResumeTiming();
+        if (!RunToEnd({BV_FLOOR_PROGRAM, cjk.file, std::to_string(cjk.index), "720x1280",
+                       folder->path + "/floor.png"})) {
+            state.SkipWithError("the floor program failed");
+            break;
+        }
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FloorProgramToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
 
 // One frame (update + render) of the busiest screen so far: the first-start chooser over the splash.
 static void BM_FrameSplashChooser(benchmark::State& state) {

@@ -6,9 +6,11 @@
 #include "app/Boot.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/device/HostOptions.h"
+#include "platform/device/ProcessLimits.h"
 #include "platform/headless/HeadlessHost.h"
 
 int main(int argc, char** argv) {
+    LimitProcess();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ListCulling.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -99,6 +100,8 @@ CollectDetailPopup* BuildDetail(Object* parent, const std::string& name) {
     Object* words = Object::Create("Words", bg->object());
     words->rect().SetFixed({0.5f, 1}, {560, 260});
     AtTop(words, -345);
+    // A large category runs far past the card and the screen.
+    words->AddComponent<ListCulling>();
     p->wordParent = words;
 
     Image* reward = Decor(bg->object(), "Reward", "", kCream, {540, 100});

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ListCulling.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -144,6 +145,9 @@ Object* BuildTower(Object* parent, int number) {
     tower->levelTextRoot = labels;
     Object* buttons = Object::Create("ButtonRoot", content);
     buttons->rect().SetFixed({0.5f, 0}, {0, 0}, {0, tower->groundHeight});
+    // A tall stage has thousands of levels, a screenful of them in view.
+    labels->AddComponent<ListCulling>();
+    buttons->AddComponent<ListCulling>();
 
     // A soft shade under the top bar, over the scrolling tower.
     Object* top = Object::Create("Top", root);

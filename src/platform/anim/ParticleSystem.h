@@ -26,6 +26,8 @@ public:
 
     void Awake() override;
     void Draw(DrawContext& ctx) override;
+    // Particles keep the place they started at, wherever the emitter has gone since.
+    bool DrawsNearItsRect() const override { return false; }
 
 private:
     struct Particle {

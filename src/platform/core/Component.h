@@ -51,7 +51,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Left as is, it runs once: the runtime then knows there is nothing to call every frame.
+    virtual void Update() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app lost (false) or regained (true) the focus; every active component hears of it.
@@ -81,5 +82,6 @@ private:
     bool enableCalled_ = false; // OnEnable delivered and OnDisable not yet
     bool started_ = false;
     bool destroying_ = false;
-    uint64_t order_ = 0; // creation order, the Update order
+    bool updates_ = true; // false once the base Update ran: an Update that does nothing
+    uint64_t order_ = 0;  // creation order, the Update order
 };

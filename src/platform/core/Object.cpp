@@ -26,6 +26,7 @@ void Object::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    ++runtime_->activityChanges_;
     bool now = activeInHierarchy();
     if (was != now && !destroying_) PropagateActive(now);
 }
@@ -66,6 +67,7 @@ void Object::SetParent(Object* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    ++runtime_->activityChanges_;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         persistent_ = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -64,8 +65,15 @@ public:
     }
     // The first component of type T on this object, or nullptr.
     template <class T> T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        for (auto& c : components_) {
+            // A class nothing derives from is found by its type alone, cheaper than a failing cast.
+            if constexpr (std::is_final_v<T>) {
+                const Component* raw = c.get();
+                if (typeid(*raw) == typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+                return t;
+            }
+        }
         return nullptr;
     }
     // The first T on this object or its descendants (depth first).

@@ -36,6 +36,7 @@ Runtime::~Runtime() {
     for (size_t i = 0; i < roots_.size(); ++i)
         if (!roots_[i]->destroying_) MarkDestroying(roots_[i].get());
     std::fill(components_.begin(), components_.end(), nullptr);
+    std::fill(updating_.begin(), updating_.end(), nullptr);
     roots_.clear();
     tweens.reset();
     gCurrent = previous_;
@@ -63,6 +64,7 @@ Object* Runtime::CreateObject(std::string name, Object* parent) {
 void Runtime::Register(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
+    updating_.push_back(c);
     if (buildDepth_ > 0)
         pendingWake_.push_back(c);
     else if (c->object_->activeInHierarchy() && !c->object_->destroying_)
@@ -149,6 +151,8 @@ void Runtime::CollectDestroyed() {
     pendingComponentDestroy_.clear();
     for (Component*& c : components_)
         if (c && c->destroying_) c = nullptr;
+    for (Component*& c : updating_)
+        if (c && c->destroying_) c = nullptr;
     for (Component* c : comps) {
         Object* o = c->object_;
         auto& list = o->components_;
@@ -163,6 +167,7 @@ void Runtime::CollectDestroyed() {
         if (it != list.end()) list.erase(it);
     }
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    updating_.erase(std::remove(updating_.begin(), updating_.end(), nullptr), updating_.end());
 }
 
 Object* Runtime::FindObject(std::string_view nameOrPath) const {
@@ -187,10 +192,28 @@ Object* Runtime::FindObject(std::string_view nameOrPath) const {
 }
 
 void Runtime::UpdateComponents() {
-    size_t n = components_.size();
+    // Siblings share their parent's activity: it is looked up the tree once for a run of them, and
+    // again whenever an update switches or moves an object.
+    const Object* activeParent = nullptr;
+    uint64_t known = activityChanges_;
+    auto active = [&](const Object* o) {
+        if (known != activityChanges_) activeParent = nullptr, known = activityChanges_;
+        if (!o->activeSelf_) return false;
+        const Object* p = o->parent_;
+        if (!p || p == activeParent) return true;
+        if (!p->activeInHierarchy()) return false;
+        activeParent = p;
+        return true;
+    };
+    // By index: an Update may create components, which join at the end and run from the next frame.
+    const size_t n = updating_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->destroying_ || !c->enabled_ || !c->awoken_ || !c->object_->activeInHierarchy()) continue;
+        Component* c = updating_[i];
+        // Most components (images, texts) have no Update of their own: they leave the list.
+        if (!c || (c->started_ && !c->updates_)) continue;
+        updating_[kept++] = c;
+        if (c->destroying_ || !c->enabled_ || !c->awoken_ || !active(c->object_)) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
@@ -198,6 +221,7 @@ void Runtime::UpdateComponents() {
         }
         c->Update();
     }
+    updating_.erase(updating_.begin() + ptrdiff_t(kept), updating_.begin() + ptrdiff_t(n));
 }
 
 // A routine that threw has ended; the game goes on, with the reason in the log.

@@ -191,6 +191,8 @@ private:
     std::deque<ScriptedFrame> script_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_; // creation order; nullptr once gone
+    // The same less those known to have no Update of their own (a long list holds thousands).
+    std::vector<Component*> updating_;
     std::vector<Component*> pendingWake_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
@@ -198,6 +200,8 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<LateTicker> lateTickers_;
     uint64_t nextOrder_ = 1;
+    // Counts objects switched on or off or moved: what an update pass knows of the tree goes stale.
+    uint64_t activityChanges_ = 0;
     int buildDepth_ = 0;
     int screenId_ = 1;
     int drawnScreenId_ = 0; // the screen whose first frame has run

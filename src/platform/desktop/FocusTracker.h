@@ -9,6 +9,8 @@ class FocusTracker {
 public:
     // Follows one of SDL's events; a change of focus goes to `rt`.
     void Update(Runtime& rt, const SDL_Event& ev);
+    // True while the window has the player's focus and is not minimised.
+    bool hasFocus() const { return hasFocus_; }
 
 private:
     // Tells `rt` of a change of focus only.

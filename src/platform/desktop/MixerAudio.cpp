@@ -1,55 +1,34 @@
 #include "platform/desktop/MixerAudio.h"
 
-#include <SDL_mixer.h>
+#include <stdexcept>
 
+#include "platform/audio/MixerEntry.h"
 #include "platform/log/Log.h"
 
-MixerAudio::MixerAudio(std::string contentDir) : contentDir_(std::move(contentDir)) {
-    Mix_Init(MIX_INIT_OGG);
-    open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (!open_)
-        Log::Warn(std::string("no audio: ") + Mix_GetError());
-    else
-        Mix_AllocateChannels(16);
-}
-
-MixerAudio::~MixerAudio() {
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [k, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
-    if (open_) Mix_CloseAudio();
-    Mix_Quit();
+MixerAudio::MixerAudio(std::string contentDir) {
+    try {
+        auto make = reinterpret_cast<MakeMixerAudioFn>(module_.Entry("BvMakeMixerAudio"));
+        device_.reset(make(contentDir, [](const std::string& line) { Log::Warn(line); }));
+    } catch (const std::runtime_error& e) {
+        Log::Warn(std::string("no audio: ") + e.what());
+    }
 }
 
 void MixerAudio::PlayMusic(const std::string& path, bool loop) {
-    if (!open_) return;
-    if (path != musicPath_) {
-        if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS((contentDir_ + "/" + path).c_str());
-        musicPath_ = path;
-        if (!music_) Log::Warn("music could not be read: " + path);
-    }
-    if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (device_) device_->PlayMusic(path, loop);
 }
 
 void MixerAudio::StopMusic() {
-    if (open_) Mix_HaltMusic();
+    if (device_) device_->StopMusic();
 }
 
 void MixerAudio::SetMusicVolume(float volume) {
     volume_ = volume;
-    if (open_) Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
+    if (device_) device_->SetMusicVolume(volume);
 }
 
+float MixerAudio::MusicVolume() const { return device_ ? device_->MusicVolume() : volume_; }
+
 void MixerAudio::PlayEffect(const std::string& path, float volume) {
-    if (!open_) return;
-    auto it = chunks_.find(path);
-    if (it == chunks_.end()) {
-        Mix_Chunk* c = Mix_LoadWAV((contentDir_ + "/" + path).c_str());
-        if (!c) Log::Warn("effect could not be read: " + path);
-        it = chunks_.emplace(path, c).first;
-    }
-    if (!it->second) return;
-    Mix_VolumeChunk(it->second, static_cast<int>(volume * MIX_MAX_VOLUME));
-    Mix_PlayChannel(-1, it->second, 0);
+    if (device_) device_->PlayEffect(path, volume);
 }

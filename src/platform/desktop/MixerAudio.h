@@ -1,29 +1,25 @@
 #pragma once
-#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/services/PluginModule.h"
 
-typedef struct _Mix_Music Mix_Music;
-struct Mix_Chunk;
-
-// Real audio through SDL_mixer; clips are loaded once from the content folder and kept.
+// Real audio through SDL_mixer, in the audio module (libbrimvale-audio.so), loaded as the audio
+// opens; without the module the game plays silently and the log says why.
 class MixerAudio : public AudioDevice {
 public:
+    static constexpr const char* kModuleFile = "libbrimvale-audio.so";
+    // Opens the audio, its clips read from `contentDir`.
     explicit MixerAudio(std::string contentDir);
-    ~MixerAudio() override;
-    bool ok() const { return open_; }
     void PlayMusic(const std::string& path, bool loop) override;
     void StopMusic() override;
     void SetMusicVolume(float volume) override;
-    float MusicVolume() const override { return volume_; }
+    float MusicVolume() const override;
     void PlayEffect(const std::string& path, float volume) override;
 
 private:
-    std::string contentDir_;
-    bool open_ = false;
+    PluginModule module_{kModuleFile}; // before the device it made: it goes last
+    std::unique_ptr<AudioDevice> device_;
     float volume_ = 1;
-    Mix_Music* music_ = nullptr;
-    std::string musicPath_;
-    std::map<std::string, Mix_Chunk*> chunks_;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/FontResolver.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextRenderer.h"
 
@@ -36,7 +37,9 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     rt.random.Seed(o.seed);
     rt.renderer = &renderer;
-    fonts_ = std::make_unique<FontLibrary>();
+    // Faces found once are kept in the data folder, so a later start does not look them up again.
+    faces_ = std::make_unique<FontResolver>(dataDir.empty() ? std::string() : dataDir + "/" + kFontCacheName);
+    fonts_ = std::make_unique<FontLibrary>(*faces_);
     rt.fonts = fonts_.get();
     if (realTime) rasterWaitMs_ = 2;
     // Shown as drawn: a new screen shows once its texts and sprites are made, not piece by piece.
@@ -44,15 +47,22 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     ResetCaches();
 }
 
+namespace {
+// One: each thread opens every font of its own (10 MB), and one keeps up with a 20-level play
+// (frame times the same as with three).
+constexpr unsigned kTextThreads = 1;
+} // namespace
+
 void HostServices::ResetCaches() {
     text_.reset();
     sprites_.reset();
     sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
     sprites_->waitBudgetMs = rasterWaitMs_;
+    sprites_->budgetBytes =
+        SpriteCache::BudgetForScreen(runtime_.device.screenWidth, runtime_.device.screenHeight);
     // Texts are rendered ahead on threads of their own only where frames are timed or watched:
     // the fonts those threads open cost more than a short run saves.
-    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_,
-                                           rasterWaitMs_ >= 0 ? TextRenderer::DefaultThreads() : 0);
+    text_ = std::make_unique<TextRenderer>(renderer_, *fonts_, rasterWaitMs_ >= 0 ? kTextThreads : 0);
     runtime_.sprites = sprites_.get();
     runtime_.text = text_.get();
 }

@@ -6,6 +6,7 @@
 class Runtime;
 class Renderer;
 class FontLibrary;
+class FontResolver;
 class SpriteCache;
 class TextRenderer;
 
@@ -17,12 +18,15 @@ public:
     HostServices(Runtime& rt, Renderer& renderer, const HostOptions& options, const std::string& dataDir,
                  bool realTime);
     ~HostServices();
+    // The file of the data folder that keeps the font faces found (a cache: any content may go).
+    static constexpr const char* kFontCacheName = "fontfaces.cache";
     // Rebuilds the caches after the renderer changed (headless resize).
     void ResetCaches();
 
 private:
     Runtime& runtime_;
     Renderer& renderer_;
+    std::unique_ptr<FontResolver> faces_; // before the libraries over it
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;

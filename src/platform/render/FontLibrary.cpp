@@ -2,40 +2,11 @@
 
 #include <SDL_ttf.h>
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
+#include <iterator>
 #include <mutex>
 
 #include "platform/log/Log.h"
-#include "platform/render/Utf8.h"
-
-FontFace MatchFont(const std::string& pattern, const std::string& requiredFamily) {
-    FontFace face;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return face;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    if (match) {
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        int index = 0;
-        FcPatternGetString(match, FC_FILE, 0, &file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        // A family may list several names (e.g. "Noto Sans CJK KR" and a localised one).
-        bool familyOk = requiredFamily.empty();
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-            if (requiredFamily == reinterpret_cast<const char*>(family)) familyOk = true;
-        if (file && familyOk) {
-            face.file = reinterpret_cast<const char*>(file);
-            face.index = index;
-            face.family = requiredFamily;
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return face;
-}
+#include "platform/render/FontResolver.h"
 
 namespace {
 struct Want {
@@ -74,44 +45,16 @@ static std::mutex& FaceLock() {
     return lock;
 }
 
-FontLibrary::FontLibrary() {
-    {
-        std::lock_guard lock(FaceLock());
-        if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("fonts: ") + TTF_GetError());
-    }
-    std::vector<FontFace> fallbacks;
-    for (auto& w : kFallbacks) {
-        FontFace f = MatchFont(w.pattern, w.family);
-        if (!f.file.empty()) fallbacks.push_back(f);
-    }
-    for (auto& [name, want] : kAssets) {
-        FontAsset a;
-        a.name = name;
-        FontFace own = MatchFont(want.pattern, want.family);
-        if (own.file.empty())
-            Log::Error(std::string("font not found: ") + want.pattern);
-        else
-            a.chain.push_back(own);
-        for (auto& f : fallbacks)
-            if (f.file != own.file || f.index != own.index) a.chain.push_back(f);
-        assets_[name] = std::move(a);
-    }
-    // Opened and used once now, before the first frame: opening a large face and its first
-    // shaping and glyphs take milliseconds each.
-    for (auto& [name, a] : assets_)
-        for (const FontFace& face : a.chain) {
-            const bool fresh = open_.count(face.file + "#" + std::to_string(face.index)) == 0;
-            TTF_Font* f = Open(face, 32);
-            if (!fresh || !f) continue;
-            std::u32string sample;
-            for (char32_t ch : std::u32string(U"Aa1가あ中"))
-                if (TTF_GlyphIsProvided32(f, ch)) sample += ch;
-            if (SDL_Surface* s = sample.empty() ? nullptr
-                                                : TTF_RenderUTF8_Blended(f, EncodeUtf8(sample).c_str(),
-                                                                         {255, 255, 255, 255}))
-                SDL_FreeSurface(s);
-        }
+static void StartTtf() {
+    std::lock_guard lock(FaceLock());
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("fonts: ") + TTF_GetError());
 }
+
+FontLibrary::FontLibrary() : ownResolver_(std::make_unique<FontResolver>()), resolver_(*ownResolver_) {
+    StartTtf();
+}
+
+FontLibrary::FontLibrary(FontResolver& resolver) : resolver_(resolver) { StartTtf(); }
 
 FontLibrary::~FontLibrary() {
     std::lock_guard lock(FaceLock());
@@ -120,8 +63,42 @@ FontLibrary::~FontLibrary() {
 }
 
 const FontAsset& FontLibrary::Asset(const std::string& name) {
-    auto it = assets_.find(name);
-    return it != assets_.end() ? it->second : assets_.at("englishFont");
+    if (auto it = assets_.find(name); it != assets_.end()) return it->second.asset;
+    const Want* want = nullptr;
+    for (auto& [n, w] : kAssets)
+        if (name == n) want = &w;
+    if (!want) return Asset("englishFont");
+    Entry e;
+    e.asset.name = name;
+    // Every face the chain can hold, so a growing chain never moves the faces it has.
+    e.asset.chain.reserve(1 + std::size(kFallbacks));
+    e.own = resolver_.Resolve(want->pattern, want->family);
+    if (e.own.file.empty())
+        Log::Error(std::string("font not found: ") + want->pattern);
+    else
+        e.asset.chain.push_back(e.own);
+    Entry& placed = assets_.emplace(name, std::move(e)).first->second;
+    // Without its own face, the asset's first face (whose metrics set the lines) is the first fallback.
+    if (placed.asset.chain.empty()) GrowChain(placed);
+    return placed.asset;
+}
+
+const FontFace& FontLibrary::Fallback(size_t i) {
+    while (fallbacks_.size() <= i) {
+        const Want& w = kFallbacks[fallbacks_.size()];
+        fallbacks_.push_back(resolver_.Resolve(w.pattern, w.family));
+    }
+    return fallbacks_[i];
+}
+
+bool FontLibrary::GrowChain(Entry& e) {
+    while (e.fallbacksTried < std::size(kFallbacks)) {
+        const FontFace& f = Fallback(e.fallbacksTried++);
+        if (f.file.empty() || (f.file == e.own.file && f.index == e.own.index)) continue;
+        e.asset.chain.push_back(f);
+        return true;
+    }
+    return false;
 }
 
 TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
@@ -154,8 +131,11 @@ int FontLibrary::FaceFor(const FontAsset& asset, char32_t ch, int pixelSize) {
 bool FontLibrary::DrawsCharacter(const FontAsset& asset, char32_t ch) { return FindFace(asset, ch, 24) >= 0; }
 
 int FontLibrary::FindFace(const FontAsset& asset, char32_t ch, int pixelSize) {
-    for (size_t i = 0; i < asset.chain.size(); ++i)
+    auto it = assets_.find(asset.name);
+    Entry* e = it != assets_.end() && &it->second.asset == &asset ? &it->second : nullptr;
+    for (size_t i = 0;; ++i) {
+        if (i == asset.chain.size() && !(e && GrowChain(*e))) return -1;
         if (TTF_Font* f = Open(asset.chain[i], pixelSize); f && TTF_GlyphIsProvided32(f, ch))
             return static_cast<int>(i);
-    return -1;
+    }
 }

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <thread>
 
@@ -56,14 +57,17 @@ PixmanRenderer::PixmanRenderer(int w, int h, unsigned threads)
 }
 
 PixmanRenderer::~PixmanRenderer() {
-    ops_.clear(); // unrecorded: nothing is drawn after the end
+    // Unrecorded: nothing is drawn after the end.
+    Release(ops_);
+    Release(shown_);
     pool_.Shutdown();
-    DropTinted(nullptr);
     if (output_) pixman_image_unref(output_);
 }
 
 void PixmanRenderer::Resize(int w, int h) {
     Flush();
+    Release(shown_);
+    shownValid_ = false;
     if (output_) pixman_image_unref(output_);
     output_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, std::max(1, w), std::max(1, h), nullptr, 0);
     if (!output_) {
@@ -86,10 +90,7 @@ void PixmanRenderer::SetClip(const std::optional<Rect>& clip) { clip_ = clip; }
 
 void PixmanRenderer::Record(Op op) {
     pixman_image_t* dest = Target();
-    if (!dest) {
-        if (op.source) pixman_image_unref(op.source);
-        return;
-    }
+    if (!dest) return Release(op);
     op.x0 = std::max(op.x0, 0), op.y0 = std::max(op.y0, 0);
     op.x1 = std::min(op.x1, pixman_image_get_width(dest)),
     op.y1 = std::min(op.y1, pixman_image_get_height(dest));
@@ -98,22 +99,16 @@ void PixmanRenderer::Record(Op op) {
         op.x1 = std::min(op.x1, int(op.clip->x + op.clip->w + 0.5f));
         op.y1 = std::min(op.y1, int(op.clip->y + op.clip->h + 0.5f));
     }
-    if (op.x1 <= op.x0 || op.y1 <= op.y0) {
-        if (op.source) pixman_image_unref(op.source);
-        return;
-    }
+    if (op.x1 <= op.x0 || op.y1 <= op.y0) return Release(op);
     // An opaque drawing over the whole target hides everything before it (the clear under a
     // full-screen background).
     const bool whole = op.x0 == 0 && op.y0 == 0 && op.x1 == pixman_image_get_width(dest) &&
                        op.y1 == pixman_image_get_height(dest);
     const bool opaque = op.fill ? op.replace
-                                : !op.transformed && op.colour[3] == 0xffff &&
-                                      pixman_image_get_format(op.source) == PIXMAN_x8r8g8b8;
-    if (whole && opaque) {
-        for (Op& hidden : ops_)
-            if (hidden.source) pixman_image_unref(hidden.source);
-        ops_.clear();
-    }
+                                : !op.transformed && !op.tinted && op.colour[3] == 0xffff &&
+                                      pixman_image_get_format(op.texture) == PIXMAN_x8r8g8b8;
+    op.covers = whole && opaque;
+    if (op.covers) Release(ops_);
     ops_.push_back(op);
 }
 
@@ -156,25 +151,13 @@ void PixmanRenderer::DrawTexture(const Texture& t, const Rect& dst, Color tint, 
     }
     Op op;
     op.clip = clip_;
-    // The source as an image of its own: the part drawn (so that samples past its edge are not its
-    // neighbours' pixels), keeping the texture alive; or a tinted copy of that part.
-    const bool tinted = tint.R8() != 255 || tint.G8() != 255 || tint.B8() != 255;
-    if (tinted) {
-        pixman_image_t* copy =
-            Tinted({whole, sx, sy, sw, sh, Channel(tint.r), Channel(tint.g), Channel(tint.b)});
-        if (!copy) return;
-        op.source = pixman_image_ref(copy);
-    } else if (src) {
-        op.source = Alias(whole, sx, sy, sw, sh);
-        if (!op.source) return;
-        pixman_image_ref(whole);
-        pixman_image_set_destroy_function(
-            op.source,
-            [](pixman_image_t*, void* parent) { pixman_image_unref(static_cast<pixman_image_t*>(parent)); },
-            whole);
-    } else {
-        op.source = pixman_image_ref(whole);
-    }
+    // The source is made when the drawing is carried out: the part drawn (so that samples past its
+    // edge are not its neighbours' pixels), or a tinted copy of that part.
+    op.texture = pixman_image_ref(whole);
+    op.part = src != nullptr;
+    op.sx = sx, op.sy = sy, op.sw = sw, op.sh = sh;
+    op.tinted = tint.R8() != 255 || tint.G8() != 255 || tint.B8() != 255;
+    if (op.tinted) op.tint[0] = Channel(tint.r), op.tint[1] = Channel(tint.g), op.tint[2] = Channel(tint.b);
     // A piece stretched (a nine-piece edge) repeats its edge pixels rather than fading past them.
     op.pad = src && angleDegrees == 0;
     op.colour[3] = Channel(tint.a);
@@ -215,52 +198,6 @@ void PixmanRenderer::DrawTexture(const Texture& t, const Rect& dst, Color tint, 
     Record(op);
 }
 
-pixman_image_t* PixmanRenderer::Tinted(const TintKey& key) {
-    if (auto it = tinted_.find(key); it != tinted_.end()) {
-        it->second.frame = frame_;
-        return it->second.copy;
-    }
-    // Drawn without being presented (pictures on request): the copies are kept only so many.
-    if (tinted_.size() >= 256) DropTinted(nullptr);
-    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, key.sw, key.sh, nullptr, 0);
-    if (!copy) return nullptr;
-    // Each channel times the tint's: a component-alpha mask of the tint colour, alpha kept. Rows
-    // are independent, so a large copy is made in bands side by side, each on images of its own.
-    auto rows = [&](int top, int bottom) {
-        pixman_color_t mul{key.r, key.g, key.b, 0xffff};
-        pixman_image_t* mask = pixman_image_create_solid_fill(&mul);
-        pixman_image_t* from = Alias(key.whole);
-        pixman_image_t* to = Alias(copy);
-        if (mask && from && to) {
-            pixman_image_set_component_alpha(mask, 1);
-            pixman_image_composite32(PIXMAN_OP_SRC, from, mask, to, key.sx, key.sy + top, 0, 0, 0, top,
-                                     key.sw, bottom - top);
-        }
-        for (pixman_image_t* img : {mask, from, to})
-            if (img) pixman_image_unref(img);
-    };
-    const int bands = int(std::min<size_t>(threads_, size_t(key.sw) * key.sh / (64 * 1024) + 1));
-    for (int i = 1; i < bands; ++i)
-        pool_.Submit([&rows, &key, i, bands] { rows(key.sh * i / bands, key.sh * (i + 1) / bands); });
-    rows(0, key.sh / bands);
-    pool_.WaitIdle();
-    pixman_image_ref(key.whole);
-    tinted_.emplace(key, TintCopy{copy, frame_});
-    return copy;
-}
-
-void PixmanRenderer::DropTinted(pixman_image_t* whole) {
-    for (auto it = tinted_.begin(); it != tinted_.end();) {
-        if (whole && it->first.whole != whole) {
-            ++it;
-            continue;
-        }
-        pixman_image_unref(it->second.copy);
-        pixman_image_unref(it->first.whole);
-        it = tinted_.erase(it);
-    }
-}
-
 void PixmanRenderer::Replay(pixman_image_t* dest, int top, int bottom) const {
     for (const Op& op : ops_) {
         const int y0 = std::max(op.y0, top), y1 = std::min(op.y1, bottom);
@@ -275,7 +212,7 @@ void PixmanRenderer::Replay(pixman_image_t* dest, int top, int bottom) const {
             pixman_image_fill_boxes(op.replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, dest, &c, 1, &box);
             continue;
         }
-        pixman_image_t* source = Alias(op.source);
+        pixman_image_t* source = op.source ? Alias(op.source) : nullptr;
         if (!source) continue;
         pixman_image_t* mask = nullptr;
         if (op.colour[3] != 0xffff) {
@@ -305,25 +242,102 @@ void PixmanRenderer::Replay(pixman_image_t* dest, int top, int bottom) const {
     }
 }
 
-void PixmanRenderer::Flush() {
-    if (ops_.empty()) return;
+void PixmanRenderer::MakeSources(int top, int bottom) {
+    for (Op& op : ops_) {
+        if (op.fill || op.source || op.y1 <= top || op.y0 >= bottom) continue;
+        if (op.tinted) {
+            op.source = pixman_image_create_bits(PIXMAN_a8r8g8b8, op.sw, op.sh, nullptr, 0);
+            if (!op.source) continue;
+            // Each channel times the tint's: a component-alpha mask of the tint colour, alpha kept.
+            pixman_color_t mul{op.tint[0], op.tint[1], op.tint[2], 0xffff};
+            pixman_image_t* mask = pixman_image_create_solid_fill(&mul);
+            pixman_image_set_component_alpha(mask, 1);
+            pixman_image_composite32(PIXMAN_OP_SRC, op.texture, mask, op.source, op.sx, op.sy, 0, 0, 0, 0,
+                                     op.sw, op.sh);
+            pixman_image_unref(mask);
+        } else if (op.part) {
+            op.source = Alias(op.texture, op.sx, op.sy, op.sw, op.sh);
+            if (!op.source) continue;
+            pixman_image_ref(op.texture);
+            pixman_image_set_destroy_function(
+                op.source,
+                [](pixman_image_t*, void* parent) {
+                    pixman_image_unref(static_cast<pixman_image_t*>(parent));
+                },
+                op.texture);
+        } else {
+            op.source = pixman_image_ref(op.texture);
+        }
+    }
+}
+
+void PixmanRenderer::Composite(int top, int bottom) {
+    MakeSources(top, bottom);
     pixman_image_t* target = Target();
-    const int h = pixman_image_get_height(target);
-    // Bands of at least 32 rows; the main thread takes the first.
-    const int bands = std::clamp(h / 32, 1, int(threads_));
+    // Bands of at least 32 rows; the main thread takes the first. Each band replays whole rows, so
+    // a part of the output composites to what the whole does there.
+    const int bands = std::clamp((bottom - top) / 32, 1, int(threads_));
     auto band = [&](int i) {
         pixman_image_t* dest = Alias(target);
         if (!dest) return;
-        Replay(dest, h * i / bands, h * (i + 1) / bands);
+        Replay(dest, top + (bottom - top) * i / bands, top + (bottom - top) * (i + 1) / bands);
         pixman_image_unref(dest);
     };
     for (int i = 1; i < bands; ++i)
         pool_.Submit([&band, i] { band(i); });
     band(0);
     pool_.WaitIdle();
-    for (Op& op : ops_)
-        if (op.source) pixman_image_unref(op.source);
-    ops_.clear();
+}
+
+void PixmanRenderer::Release(Op& op) {
+    if (op.source) pixman_image_unref(op.source);
+    if (op.texture) pixman_image_unref(op.texture);
+    op.source = op.texture = nullptr;
+}
+
+void PixmanRenderer::Release(std::vector<Op>& ops) {
+    for (Op& op : ops)
+        Release(op);
+    ops.clear();
+}
+
+void PixmanRenderer::Flush() {
+    if (ops_.empty()) return;
+    Composite(0, pixman_image_get_height(Target()));
+    // Drawn outside Present, the output no longer holds just what was shown; a target drawn into
+    // is a texture whose pixels changed.
+    if (target_)
+        ++textureChanges_;
+    else
+        shownValid_ = false;
+    Release(ops_);
+}
+
+bool PixmanRenderer::SameDrawing(const Op& a, const Op& b) {
+    return a.texture == b.texture && a.fill == b.fill && a.replace == b.replace && a.pad == b.pad &&
+           a.transformed == b.transformed && a.part == b.part && a.tinted == b.tinted &&
+           std::equal(std::begin(a.colour), std::end(a.colour), std::begin(b.colour)) &&
+           std::equal(std::begin(a.tint), std::end(a.tint), std::begin(b.tint)) && a.sx == b.sx &&
+           a.sy == b.sy && a.sw == b.sw && a.sh == b.sh &&
+           std::equal(&a.matrix[0][0], &a.matrix[0][0] + 6, &b.matrix[0][0]) && a.x0 == b.x0 &&
+           a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+std::pair<int, int> PixmanRenderer::ChangedRows() const {
+    const int h = pixman_image_get_height(output_);
+    if (!shownValid_ || invalidated_ || textureChanges_ != shownChanges_) return {0, h};
+    // Nothing drawn: the output is what is shown.
+    if (ops_.empty()) return {0, 0};
+    // Only a frame that hides what was there before replays the same over part of it.
+    if (!ops_.front().covers || ops_.size() != shown_.size()) return {0, h};
+    // A pixel outside every drawing that differs gets the same drawings in the same order.
+    int top = h, bottom = 0;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        if (SameDrawing(ops_[i], shown_[i])) continue;
+        top = std::min({top, ops_[i].y0, shown_[i].y0});
+        bottom = std::max({bottom, ops_[i].y1, shown_[i].y1});
+    }
+    return top < bottom ? std::pair{top, bottom} : std::pair{0, 0};
 }
 
 Texture* PixmanRenderer::CreateTexture(int w, int h, const uint32_t* argb) {
@@ -343,8 +357,8 @@ Texture* PixmanRenderer::AdoptPremultiplied(int w, int h, std::vector<uint32_t>&
 bool PixmanRenderer::UpdateTexture(Texture& t, const uint32_t* argb) {
     // A drawing still recorded reads these pixels: it must see the old ones.
     Flush();
+    ++textureChanges_;
     pixman_image_t* img = Native(t);
-    DropTinted(img);
     uint32_t* dst = pixman_image_get_data(img);
     const int stride = pixman_image_get_stride(img) / 4;
     if (!dst) return false;
@@ -380,22 +394,32 @@ void PixmanRenderer::DestroyTexture(Texture* t) {
     delete t;
 }
 
+void PixmanRenderer::Finish() {
+    if (target_ || !output_) return Flush();
+    const auto [top, bottom] = ChangedRows();
+    // The frame draws what is shown: nothing to composite.
+    if (top == bottom) return Release(ops_);
+    if (!ops_.empty()) Composite(top, bottom);
+    // What the output now holds, for the next frame to be told apart from.
+    Release(shown_);
+    shown_.swap(ops_);
+    for (Op& op : shown_)
+        if (op.source) pixman_image_unref(op.source), op.source = nullptr;
+    shownValid_ = true;
+    shownChanges_ = textureChanges_;
+    invalidated_ = false;
+    unshownTop_ = std::min(unshownTop_, top);
+    unshownBottom_ = std::max(unshownBottom_, bottom);
+}
+
 void PixmanRenderer::Present() {
-    Flush();
-    // Copies the frame just shown did not draw are let go.
-    for (auto it = tinted_.begin(); it != tinted_.end();) {
-        if (it->second.frame == frame_) {
-            ++it;
-            continue;
-        }
-        pixman_image_unref(it->second.copy);
-        pixman_image_unref(it->first.whole);
-        it = tinted_.erase(it);
-    }
-    ++frame_;
-    if (onPresent && output_)
+    Finish();
+    if (target_ || !output_ || unshownTop_ >= unshownBottom_) return;
+    if (onPresent)
         onPresent(pixman_image_get_data(output_), pixman_image_get_width(output_),
-                  pixman_image_get_height(output_), pixman_image_get_stride(output_));
+                  pixman_image_get_height(output_), pixman_image_get_stride(output_), unshownTop_,
+                  unshownBottom_);
+    unshownTop_ = INT_MAX, unshownBottom_ = 0;
 }
 
 bool PixmanRenderer::ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) {

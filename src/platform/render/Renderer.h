@@ -44,6 +44,11 @@ public:
     virtual void Finish() {}
     // Shows the frame (desktop) or keeps it for capture (headless).
     virtual void Present() = 0;
+    // The next Present shows the whole frame, even where it draws what the one shown last did (the
+    // window was uncovered, resized or shown again).
+    virtual void Invalidate() {}
+    // True when Present waits for the display's refresh (vsync), which then paces the frames.
+    virtual bool WaitsForDisplay() const { return false; }
     // Reads the output as 0xAARRGGBB pixels.
     virtual bool ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) = 0;
     // Writes the output to a PNG file; false and a log line on failure.

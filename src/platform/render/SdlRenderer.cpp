@@ -16,6 +16,12 @@ SdlRenderer::~SdlRenderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
+const char* SdlRenderer::Name() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
 Vec2 SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -103,6 +109,12 @@ void SdlRenderer::DestroyTexture(Texture* t) {
 }
 
 void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+
+bool SdlRenderer::WaitsForDisplay() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
 
 bool SdlRenderer::ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) {
     Vec2 s = OutputSize();

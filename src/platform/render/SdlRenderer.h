@@ -11,6 +11,8 @@ public:
     ~SdlRenderer() override;
     // True when the machine has an accelerated renderer for the window.
     bool ok() const { return renderer_ != nullptr; }
+    // SDL's name for the driver it chose ("opengl", "opengles2", "software", …; empty when none).
+    const char* Name() const;
 
     Vec2 OutputSize() const override;
     void Clear(Color c) override;
@@ -24,6 +26,7 @@ public:
     void SetTarget(Texture* target) override;
     void DestroyTexture(Texture* t) override;
     void Present() override;
+    bool WaitsForDisplay() const override;
     bool ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) override;
 
 private:

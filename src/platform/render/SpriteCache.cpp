@@ -36,7 +36,7 @@ void SpriteCache::Clear() {
     cache_.clear();
     made_.clear();
     asks_.clear();
-    pixels_ = 0;
+    bytes_ = 0;
     // Rasters still being made land afterwards, as new ones.
 }
 
@@ -133,6 +133,10 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     return natural_[id] = size;
 }
 
+size_t SpriteCache::BudgetForScreen(int w, int h) {
+    return kScreensKept * size_t(std::max(w, 1)) * size_t(std::max(h, 1)) * 4;
+}
+
 uint32_t SpriteCache::Rgb(Color c) { return uint32_t(c.R8()) << 16 | uint32_t(c.G8()) << 8 | c.B8(); }
 
 std::string SpriteCache::Key(const std::string& id, int w, int h, uint32_t rgb) {
@@ -145,17 +149,22 @@ Texture* SpriteCache::Cached(const std::string& key) {
     auto it = cache_.find(key);
     if (it == cache_.end()) return nullptr;
     it->second.lastUse = ++clock_;
+    it->second.frame = frame_;
     return it->second.tex;
 }
 
-const SpriteCache::Made* SpriteCache::Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h,
-                                             bool close) {
+std::optional<SpriteCache::Made> SpriteCache::Nearby(const std::string& id, std::optional<uint32_t> rgb,
+                                                     int w, int h, bool close) {
     auto it = made_.find(id);
-    if (it == made_.end()) return nullptr;
+    if (it == made_.end()) return std::nullopt;
+    // Waiting for rasters, a frame stands in with what the cache would hold on no budget, made
+    // again when evicted, so that its picture does not depend on the budget; else with what is in.
+    const bool anyMade = waitBudgetMs < 0;
     const float aspect = float(w) / float(h);
     // The smallest raster at least as large; else the largest smaller one.
     const Made* best = nullptr;
     for (const Made& m : it->second) {
+        if (!anyMade && !m.kept) continue;
         if (rgb && m.rgb != *rgb) continue;
         if (close && (m.w > 2 * w + 2 || m.h > 2 * h + 2 || 2 * m.w + 2 < w || 2 * m.h + 2 < h)) continue;
         if (std::abs(float(m.w) / float(m.h) - aspect) > 0.05f * aspect) continue;
@@ -164,11 +173,16 @@ const SpriteCache::Made* SpriteCache::Nearby(const std::string& id, std::optiona
         if (!best || (larger && (!bestLarger || m.w < best->w)) || (!larger && !bestLarger && m.w > best->w))
             best = &m;
     }
-    return best;
+    return best ? std::optional<Made>(*best) : std::nullopt;
 }
 
-Texture* SpriteCache::TextureOf(const std::string& id, const Made* m) {
-    return m ? Cached(Key(id, m->w, m->h, m->rgb)) : nullptr;
+Texture* SpriteCache::TextureOf(const std::string& id, const std::optional<Made>& m) {
+    if (!m) return nullptr;
+    const std::string key = Key(id, m->w, m->h, m->rgb);
+    if (Texture* t = Cached(key)) return t;
+    if (waitBudgetMs >= 0) return nullptr;
+    Request(id, m->w, m->h, Color::RGBA8(uint8_t(m->rgb >> 16), uint8_t(m->rgb >> 8), uint8_t(m->rgb)));
+    return Await(key, true) ? Cached(key) : nullptr;
 }
 
 bool SpriteCache::Wanted(const std::string& key) {
@@ -265,11 +279,16 @@ void SpriteCache::Collect() {
         const Made m = job->made;
         Texture* tex = renderer_.AdoptPremultiplied(m.w, m.h, std::move(job->pixels));
         if (!tex) continue;
-        cache_[job->key] = {tex, ++clock_, job->id, m};
-        made_[job->id].push_back(m);
-        pixels_ += size_t(m.w) * m.h;
+        cache_[job->key] = {tex, ++clock_, frame_, job->id, m};
+        std::vector<Made>& made = made_[job->id];
+        auto same = std::find_if(made.begin(), made.end(), [&](const Made& x) { return x.Same(m); });
+        if (same == made.end())
+            made.push_back(m);
+        else
+            same->kept = true;
+        bytes_ += Bytes(m);
     }
-    if (pixels_ > budgetPixels) Evict();
+    if (bytes_ > budgetBytes) Evict();
 }
 
 void SpriteCache::AwaitAll() {
@@ -341,8 +360,8 @@ SpriteDraw SpriteCache::Resolve(const std::string& id, int w, int h, Color colou
     if (Texture* t = Cached(key)) return {t, white};
     if (failed_.count(id)) return {};
     // What could stand in: this colour near this size, or white tinted.
-    const Made* near = Nearby(id, rgb, w, h, true);
-    const Made* nearWhite = rgb != plain ? Nearby(id, plain, w, h, true) : nullptr;
+    const std::optional<Made> near = Nearby(id, rgb, w, h, true);
+    const std::optional<Made> nearWhite = rgb != plain ? Nearby(id, plain, w, h, true) : std::nullopt;
     // What is worth making: the exact raster once asked for often enough; else, with nothing near,
     // this colour when the sprite has no other colour near this size (its colour is most likely
     // steady), or white when it has (the colour is changing, and every later colour can share it).
@@ -371,21 +390,18 @@ SpriteDraw SpriteCache::Resolve(const std::string& id, int w, int h, Color colou
 }
 
 void SpriteCache::Evict() {
-    // Drop the least recently used half when over budget.
     std::vector<std::pair<uint64_t, std::string>> order;
     for (auto& [k, e] : cache_)
-        order.push_back({e.lastUse, k});
+        if (e.frame != frame_) order.push_back({e.lastUse, k});
     std::sort(order.begin(), order.end());
-    for (size_t i = 0; i < order.size() / 2; ++i) {
+    for (size_t i = 0; i < order.size() && bytes_ > budgetBytes; ++i) {
         auto it = cache_.find(order[i].second);
-        // The sprite's list of rasters forgets it as well.
-        if (auto m = made_.find(it->second.id); m != made_.end()) {
-            const Made& gone = it->second.made;
-            std::erase_if(m->second,
-                          [&](const Made& x) { return x.rgb == gone.rgb && x.w == gone.w && x.h == gone.h; });
-            if (m->second.empty()) made_.erase(m);
-        }
-        pixels_ -= size_t(it->second.tex->width) * it->second.tex->height;
+        // The sprite's list of rasters keeps it, as no longer in.
+        const Made gone = it->second.made;
+        if (auto m = made_.find(it->second.id); m != made_.end())
+            for (Made& x : m->second)
+                if (x.Same(gone)) x.kept = false;
+        bytes_ -= Bytes(gone);
         renderer_.DestroyTexture(it->second.tex);
         cache_.erase(it);
     }

@@ -66,19 +66,31 @@ public:
     // raster as soon as it is worth making, and a frame starts with every raster asked for so far,
     // so frames do not depend on the machine's speed.
     double waitBudgetMs = -1;
-    size_t budgetPixels = 48u << 20;
+    // Bytes of rasters kept; past it the least recently used go (made again when asked for), but
+    // never one drawn in the current frame, so a frame that needs more than the budget keeps it all.
+    size_t budgetBytes = BudgetForScreen(1080, 1920);
+    // Screens of pixels kept: the busiest frame of a 20-level play draws under three screens of
+    // rasters (layers, panels, effects); the fourth keeps most of the screen gone back to.
+    static constexpr size_t kScreensKept = 4;
+    // The budget for a w × h screen.
+    static size_t BudgetForScreen(int w, int h);
+    // Bytes of the rasters kept now.
+    size_t bytes() const { return bytes_; }
 
     static unsigned DefaultThreads();
 
 private:
-    // One raster of a sprite: the colour baked in and its size.
+    // One raster of a sprite: the colour baked in and its size; `kept` while in the cache.
     struct Made {
         uint32_t rgb = 0;
         int w = 0, h = 0;
+        bool kept = true;
+        bool Same(const Made& o) const { return rgb == o.rgb && w == o.w && h == o.h; }
     };
     struct Entry {
         Texture* tex = nullptr;
         uint64_t lastUse = 0;
+        uint64_t frame = 0; // the last frame it was drawn in
         std::string id;
         Made made;
     };
@@ -97,12 +109,14 @@ private:
     };
     SpriteDraw Resolve(const std::string& id, int w, int h, Color colour, bool mayWait);
     static uint32_t Rgb(Color c);
+    static size_t Bytes(const Made& m) { return size_t(m.w) * size_t(m.h) * 4; }
     static std::string Key(const std::string& id, int w, int h, uint32_t rgb);
     Texture* Cached(const std::string& key);
     // A raster of the sprite (in `rgb`, or any colour) of about the same shape: between half and
     // twice w × h when `close`, else of any size; the closest larger one first.
-    const Made* Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h, bool close);
-    Texture* TextureOf(const std::string& id, const Made* m);
+    std::optional<Made> Nearby(const std::string& id, std::optional<uint32_t> rgb, int w, int h, bool close);
+    // The raster's texture; one evicted is made again when frames wait for rasters, else nullptr.
+    Texture* TextureOf(const std::string& id, const std::optional<Made>& m);
     // True once the same raster has been asked for in enough frames in a row to be worth making.
     bool Wanted(const std::string& key);
     static constexpr int kAsksBeforeMaking = 3;
@@ -115,6 +129,7 @@ private:
     // Takes in the finished rasters, in the order they were asked for.
     void Collect();
     std::string Svg(const std::string& id, int w, int h, bool& ok);
+    // Drops the least recently used rasters until the budget holds, keeping the frame's own.
     void Evict();
     Renderer& renderer_;
     std::string contentDir_;
@@ -122,7 +137,7 @@ private:
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, Vec2> natural_;
     std::unordered_map<std::string, bool> failed_;
-    std::unordered_map<std::string, std::vector<Made>> made_; // by sprite id
+    std::unordered_map<std::string, std::vector<Made>> made_; // by sprite id, evicted ones too
     struct Ask {
         uint64_t frame = 0;
         int streak = 0;
@@ -134,6 +149,6 @@ private:
     uint64_t frame_ = 1;
     uint64_t clock_ = 0;
     uint64_t asked_ = 0;
-    size_t pixels_ = 0;
+    size_t bytes_ = 0;
     WorkerPool pool_; // last: stopped first, before what its jobs hand their results to
 };

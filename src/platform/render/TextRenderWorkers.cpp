@@ -3,10 +3,10 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextRaster.h"
 
-TextRenderWorkers::TextRenderWorkers(unsigned threads) : pool_(threads) {
+TextRenderWorkers::TextRenderWorkers(unsigned threads, FontResolver& resolver) : pool_(threads) {
     for (unsigned i = 0; i < threads; ++i)
-        pool_.Submit([this] {
-            auto fonts = std::make_unique<FontLibrary>();
+        pool_.Submit([this, &resolver] {
+            auto fonts = std::make_unique<FontLibrary>(resolver);
             std::lock_guard lock(mutex_);
             idle_.push_back(std::move(fonts));
             ++ready_;

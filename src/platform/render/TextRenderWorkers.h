@@ -10,10 +10,11 @@
 #include "platform/render/TextStyle.h"
 
 class FontLibrary;
+class FontResolver;
 
-// Texts rendered ahead: a few threads, each taking a font library of its own for a job. Opening
-// a library takes tens of milliseconds, so each thread opens one as the workers start, and they
-// are only Ready once one is open.
+// Texts rendered ahead: a few threads, each taking a font library of its own for a job. Each
+// thread makes its library as the workers start, and they are only Ready once one is made; the
+// libraries find their faces through one shared resolver.
 class TextRenderWorkers {
 public:
     // A text to render, and its pixels once rendered.
@@ -22,8 +23,8 @@ public:
         TextStyle style;
         TextPixels pixels;
     };
-    // `threads` threads, each opening its font library at once.
-    explicit TextRenderWorkers(unsigned threads);
+    // `threads` threads, each making its font library over `resolver` at once.
+    TextRenderWorkers(unsigned threads, FontResolver& resolver);
     // Waits for the jobs under way; the ones not started are dropped.
     ~TextRenderWorkers();
     TextRenderWorkers(const TextRenderWorkers&) = delete;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/render/FontLibrary.h"
 #include "platform/render/TextKey.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextRaster.h"
@@ -16,7 +17,7 @@ unsigned TextRenderer::DefaultThreads() {
 
 TextRenderer::TextRenderer(Renderer& renderer, FontLibrary& fonts, unsigned threads)
     : fonts_(fonts), cache_(renderer),
-      workers_(threads ? std::make_unique<TextRenderWorkers>(threads) : nullptr) {}
+      workers_(threads ? std::make_unique<TextRenderWorkers>(threads, fonts.resolver()) : nullptr) {}
 
 TextRenderer::~TextRenderer() {
     workers_.reset();
@@ -37,7 +38,7 @@ TextDraw TextRenderer::Draw(const std::string& utf8, const TextStyle& st) {
         return std::nullopt;
     };
     if (auto exact = cached(key, 1)) return *exact;
-    const TextStandIns::Plan plan = standIns_.PlanFor(utf8, st, key, cache_, maxEntries);
+    const TextStandIns::Plan plan = standIns_.PlanFor(utf8, st, key, cache_, cache_.EntryLimit(Limits()));
     // Being rendered ahead: whatever stands in meanwhile, however coarse, rather than waiting.
     if (pending_.count(key)) {
         if (plan.close)
@@ -55,7 +56,7 @@ void TextRenderer::Prefetch(const std::string& utf8, const TextStyle& st) {
     std::string key = TextKey(utf8, st);
     if (cache_.Has(key) || pending_.count(key)) return;
     // What drawing would render: the exact text once it is wanted, or when nothing near stands in.
-    const TextStandIns::Plan plan = standIns_.PlanFor(utf8, st, key, cache_, maxEntries);
+    const TextStandIns::Plan plan = standIns_.PlanFor(utf8, st, key, cache_, cache_.EntryLimit(Limits()));
     if (!plan.wanted && plan.close) return;
     if (!workers_->Ready()) return;
     pending_.insert(key);
@@ -67,6 +68,7 @@ void TextRenderer::Prefetch(const std::string& utf8, const TextStyle& st) {
 }
 
 void TextRenderer::NextFrame() {
+    cache_.NextFrame(Limits());
     standIns_.NextFrame();
     Collect();
 }
@@ -96,7 +98,7 @@ Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
     std::string key = TextKey(utf8, style);
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     const std::optional<TextLayout> layout = LayOutText(fonts_, utf8, style);
-    if (measured_.size() > 4 * maxEntries) measured_.clear();
+    if (measured_.size() > 4 * cache_.EntryLimit(Limits())) measured_.clear();
     return measured_[key] = layout ? Vec2{float(layout->width), float(layout->textureHeight)} : Vec2{0, 0};
 }
 
@@ -106,11 +108,12 @@ TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
     if (pending_.count(key)) Collect(&key);
     if (std::optional<TextImage> image = cache_.Use(key)) return *image;
     TextPixels px = RenderText(fonts_, utf8, st);
+    ++renderedHere_;
     return Store(key, utf8, st, std::move(px.argb), px.width, px.height);
 }
 
 TextImage TextRenderer::Store(const std::string& key, const std::string& utf8, const TextStyle& st,
                               std::vector<uint32_t>&& pixels, int w, int h) {
     return cache_.Store(key, TextFamilyKey(utf8, st), {st.pixelSize, st.boxWidth, st.pixelsPerUnit},
-                        std::move(pixels), w, h, maxEntries);
+                        std::move(pixels), w, h, Limits());
 }

@@ -53,9 +53,16 @@ public:
     // Takes in the texts rendered ahead meanwhile, within the frame; true when none is under way
     // and texts can be rendered ahead (the threads' fonts are open).
     bool TakeRendered();
+    // Renderings kept beyond what the last frames drew (those are always kept): how many, and
+    // their texture bytes.
     size_t maxEntries = 600;
+    size_t budgetBytes = TextCache::kDefaultBudgetBytes;
     // Texts rendered ahead on another thread so far.
     size_t renderedAhead() const { return renderedAhead_; }
+    // Texts rendered so far, here or ahead.
+    size_t rendered() const { return renderedHere_ + renderedAhead_; }
+    // The renderings kept now.
+    const TextCache& cache() const { return cache_; }
 
     static unsigned DefaultThreads();
 
@@ -65,11 +72,12 @@ private:
                     std::vector<uint32_t>&& pixels, int w, int h);
     // Takes in the renderings finished ahead; with `waitFor`, first waits until that one is in.
     void Collect(const std::string* waitFor = nullptr);
+    TextCache::Limits Limits() const { return {maxEntries, budgetBytes}; }
     FontLibrary& fonts_;
     TextCache cache_;
     TextStandIns standIns_;
     std::unordered_map<std::string, Vec2> measured_;
     std::unordered_set<std::string> pending_; // being rendered ahead
-    size_t renderedAhead_ = 0;
+    size_t renderedAhead_ = 0, renderedHere_ = 0;
     std::unique_ptr<TextRenderWorkers> workers_; // last: stopped first
 };

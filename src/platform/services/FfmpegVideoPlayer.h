@@ -4,16 +4,18 @@
 #include <functional>
 #include <memory>
 
+#include "platform/services/VideoDecoder.h"
 #include "platform/services/VideoPlayer.h"
 
 class BackgroundWork;
+class VideoDecoderLibrary;
 class Renderer;
 class Settings;
 
 // Where a playing video's sound goes: 44.1 kHz stereo 16-bit samples, handed over as they come due.
 class VideoSound {
 public:
-    static constexpr int kRate = 44100, kChannels = 2;
+    static constexpr int kRate = VideoSoundChunk::kRate, kChannels = VideoSoundChunk::kChannels;
     virtual ~VideoSound() = default;
     // Plays `frames` stereo sample pairs after what is queued already.
     virtual void Queue(const int16_t* samples, size_t frames) = 0;
@@ -22,7 +24,8 @@ public:
     virtual void Clear() = 0;
 };
 
-// Video players on libavformat / libavcodec / libswscale (and libswresample for the sound). Files
+// Video players on libavformat / libavcodec / libswscale (and libswresample for the sound), in the
+// video module that the first file to open loads. Files
 // open and frames decode a few ahead on the run's background work, so the main thread only copies
 // a ready frame into the one texture each player keeps: `prepared()` turns true in the drain where
 // the first frame lands, and Advance never waits. Frames follow the game time they are advanced
@@ -31,7 +34,10 @@ class FfmpegVideoPlayers : public VideoPlayers {
 public:
     // Gives each new player its sound, or nullptr to keep it muted (its sound is not even decoded).
     using SoundMaker = std::function<std::unique_ptr<VideoSound>()>;
-    FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work, SoundMaker makeSound = {});
+    // Players decoding with `library`'s module (one looked for where VideoDecoderLibrary looks, by
+    // default).
+    FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work, SoundMaker makeSound = {},
+                       std::shared_ptr<VideoDecoderLibrary> library = nullptr);
     std::unique_ptr<VideoPlayer> Make() override;
 
     // Whether the settings turn the promoted videos' sound on ("/videoPlayers/sound"; off when absent).
@@ -41,4 +47,5 @@ private:
     Renderer& renderer_;
     BackgroundWork& work_;
     SoundMaker makeSound_;
+    std::shared_ptr<VideoDecoderLibrary> library_;
 };

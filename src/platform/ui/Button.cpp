@@ -6,9 +6,12 @@
 #include "platform/ui/Graphic.h"
 
 bool Pressable::IsInteractable() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
-    for (const Object* o = object(); o; o = o->parent())
+    // Asked every frame by every button: one walk up the tree for both the activity and the groups.
+    if (!interactable || !enabled() || IsDestroying() || !object()) return false;
+    for (const Object* o = object(); o; o = o->parent()) {
+        if (!o->activeSelf()) return false;
         if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    }
     return true;
 }
 

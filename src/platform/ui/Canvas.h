@@ -26,7 +26,7 @@ public:
 
 // Fades and gates a subtree: its alpha multiplies every graphic below; when not interactable
 // the buttons below ignore the pointer; when not blocking raycasts nothing below is hit.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;

@@ -32,4 +32,6 @@ public:
     virtual void Prefetch(DrawContext&) {}
     // The element's rectangle in output pixels (y down), as drawn this frame.
     Rect ScreenRect(const DrawContext& ctx) const;
+    // Whether what it draws stays near its rectangle, so that it can be skipped while that is out of view.
+    virtual bool DrawsNearItsRect() const { return true; }
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ListCulling.h"
 
 Rect UiLayout::Item::HitRect() const { return ctx.clipped ? rect.Intersect(ctx.clip) : rect; }
 
@@ -21,20 +22,34 @@ struct UiLayout::Walk {
         // Graphics go in as found; the groups and masks of the same object apply to them all.
         size_t first = layout.items_.size();
         Shadow* shadow = nullptr;
+        bool list = false;
         for (auto& c : o->components()) {
             Component* comp = c.get();
             if (!comp->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp)) {
-                layout.items_.push_back({g, {}, {}, false, nullptr});
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            switch (layout.KindOf(*comp)) {
+            case Kind::Graphic:
+                layout.items_.push_back({static_cast<Graphic*>(comp), {}, {}, false, nullptr});
+                break;
+            case Kind::Group: {
+                auto* group = static_cast<CanvasGroup*>(comp);
                 ctx.alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
-            } else if (dynamic_cast<RectMask*>(comp)) {
+                break;
+            }
+            case Kind::Mask: {
                 Rect mine = Flip(here.pixelRect, ctx.screen);
                 ctx.clip = ctx.clipped ? ctx.clip.Intersect(mine) : mine;
                 ctx.clipped = true;
-            } else if (auto* s = dynamic_cast<Shadow*>(comp); s && !shadow) {
-                shadow = s;
+                break;
+            }
+            case Kind::Shadow:
+                if (!shadow) shadow = static_cast<Shadow*>(comp);
+                break;
+            case Kind::List:
+                list = true;
+                break;
+            case Kind::Other:
+                break;
             }
         }
         Rect rect = Flip(here.pixelRect, ctx.screen);
@@ -45,10 +60,47 @@ struct UiLayout::Walk {
             item.hittable = item.graphic->raycastTarget && blocks;
             item.shadow = shadow;
         }
-        for (int i = 0; i < o->childCount(); ++i)
-            Visit(o->GetChild(i), &here, ctx, blocks);
+        const Rect whole{0, 0, ctx.screen.x, ctx.screen.y};
+        const Rect view = ctx.clipped ? ctx.clip.Intersect(whole) : whole;
+        for (int i = 0; i < o->childCount(); ++i) {
+            Object* child = o->GetChild(i);
+            // An item of a long list scrolled out of view: its subtree is not walked at all.
+            if (list && child->activeSelf() && !child->IsDestroying()) {
+                const RectTransform& ct = child->rect();
+                const auto& at = layout.cache ? ct.ResolvedUnder(&here) : ct.Resolved();
+                if (!MayShowIn(Flip(at.pixelRect, ctx.screen), view)) continue;
+            }
+            Visit(child, &here, ctx, blocks);
+        }
     }
 };
+
+bool UiLayout::MayShowIn(const Rect& rect, const Rect& view) {
+    const float m = 0.5f * std::max(rect.w, rect.h) + 64;
+    const Rect reach{rect.x - m, rect.y - m, rect.w + 2 * m, rect.h + 2 * m};
+    const Rect seen = reach.Intersect(view);
+    return seen.w > 0 && seen.h > 0;
+}
+
+UiLayout::Kind UiLayout::KindOf(const Component& c) {
+    // A type's place in the class tree never changes: the casts are made once per type, not per
+    // component and frame (a long list holds tens of thousands).
+    const std::type_info* type = &typeid(c);
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    Kind k = Kind::Other;
+    if (dynamic_cast<const Graphic*>(&c))
+        k = Kind::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&c))
+        k = Kind::Group;
+    else if (dynamic_cast<const RectMask*>(&c))
+        k = Kind::Mask;
+    else if (dynamic_cast<const Shadow*>(&c))
+        k = Kind::Shadow;
+    else if (dynamic_cast<const ListCulling*>(&c))
+        k = Kind::List;
+    return kinds_[type] = k;
+}
 
 Vec2 UiLayout::ScreenSize() const {
     if (runtime_.renderer) return runtime_.renderer->OutputSize();

@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -32,6 +34,9 @@ public:
     const std::vector<Item>& Build(Vec2 screen);
     // The list of the last Build (same rules: good until the scene changes).
     const std::vector<Item>& items() const { return items_; }
+    // Whether a graphic drawn in `rect` (output pixels) may show any pixel inside `view`, allowing for
+    // what reaches past a rectangle: shadows, rotation, overflowing text.
+    static bool MayShowIn(const Rect& rect, const Rect& view);
     // The output size the interface is laid out for: the renderer's, else the device's screen.
     Vec2 ScreenSize() const;
 
@@ -41,6 +46,11 @@ public:
 
 private:
     struct Walk;
+    // What a component means to the layout.
+    enum class Kind : unsigned char { Other, Graphic, Group, Mask, Shadow, List };
+    // The kind of `c`, looked up by its type once per type.
+    Kind KindOf(const Component& c);
     Runtime& runtime_;
     std::vector<Item> items_;
+    std::unordered_map<const std::type_info*, Kind> kinds_;
 };

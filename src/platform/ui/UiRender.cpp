@@ -89,17 +89,18 @@ void UiRender::Walk(Runtime& rt, Renderer& renderer, bool draw) {
     if (rt.text) rt.text->NextFrame();
     const std::vector<UiLayout::Item>& items = rt.layout->Build(screen);
     // Hidden by a group (a popup waiting to be shown): nothing to draw, shadow included.
-    // Outside its mask (a long list scrolled away): nothing of it shows either. The margin covers
-    // what may reach past the rectangle: shadows, rotation, overflowing text.
-    auto hidden = [](const UiLayout::Item& item) {
+    // Out of view (a long list scrolled away, off the screen or outside its mask): nothing of it shows
+    // either, and its text is not laid out. The margin covers what may reach past the rectangle:
+    // shadows, rotation, overflowing text.
+    const Rect whole{0, 0, screen.x, screen.y};
+    auto hidden = [&whole](const UiLayout::Item& item) {
         if (item.ctx.alpha <= 0.002f) return true;
         // Shrunk to nothing (a badge at scale 0): renderers would still round it up to a pixel.
         if (item.rect.w < 0.5f || item.rect.h < 0.5f) return true;
-        if (!item.ctx.clipped) return false;
-        const float m = 0.5f * std::max(item.rect.w, item.rect.h) + 64;
-        const Rect reach{item.rect.x - m, item.rect.y - m, item.rect.w + 2 * m, item.rect.h + 2 * m};
-        const Rect seen = reach.Intersect(item.ctx.clip);
-        return seen.w <= 0 || seen.h <= 0;
+        // Particles left behind by an emitter that moved away: only its mask says they are out of view.
+        if (!item.graphic->DrawsNearItsRect())
+            return item.ctx.clipped && !UiLayout::MayShowIn(item.rect, item.ctx.clip);
+        return !UiLayout::MayShowIn(item.rect, item.ctx.clipped ? item.ctx.clip.Intersect(whole) : whole);
     };
     // Everything the frame draws asks for its rasters first, so that new ones are made side by side.
     if (rt.sprites)

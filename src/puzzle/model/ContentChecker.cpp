@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <future>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
 #include <unicode/utf8.h>
 #include <unordered_set>
@@ -25,6 +26,9 @@ namespace {
 constexpr StageLevel kReviewPoints[] = {{0, 30}, {4, 0}, {10, 6}};
 
 constexpr const char* kSettingsFile = "settings.json";
+
+// Above this many levels in a language, its stages are checked side by side.
+constexpr std::size_t kLevelsCheckedInline = 2000;
 
 bool IsCell(const std::string& cell) {
     return cell == GridGeometry::kEmptyCell ||
@@ -260,7 +264,11 @@ ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
     out.report.ct = ct;
 
     std::vector<std::string> logs;
-    StageMapManager manager(dir_, culture_, [&](std::string_view line) { logs.emplace_back(line); });
+    std::mutex logging; // stages are checked side by side
+    StageMapManager manager(dir_, culture_, [&](std::string_view line) {
+        std::lock_guard<std::mutex> lock(logging);
+        logs.emplace_back(line);
+    });
     try {
         manager.ChangeStageMap(ct);
     } catch (const ContentError& e) {
@@ -279,21 +287,42 @@ ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
         }
     }
 
-    std::unordered_set<std::string> allAnswers;
-    for (std::size_t s = 0; s < manager.stageList.size(); ++s) {
+    // What checking one stage found.
+    struct StageFindings {
         StageStats stats;
-        stats.file = files[s].name;
+        std::vector<std::string> errors;
+        std::unordered_set<std::string> answers;
+    };
+    auto checkStage = [&](std::size_t s) {
+        StageFindings found;
+        found.stats.file = files[s].name;
         const std::vector<LevelInfo>& levels = manager.stageList[s];
-        if (levels.empty()) out.errors.push_back(stagesRel + files[s].name + ": no levels");
+        if (levels.empty()) found.errors.push_back(stagesRel + files[s].name + ": no levels");
         for (std::size_t l = 0; l < levels.size(); ++l) {
             const LevelInfo& level = levels[l];
             CheckLevel(manager, level,
                        stagesRel + files[s].name + " line " + std::to_string(l + 1) + " (level " +
                            std::to_string(level.levelNum) + "): ",
-                       stats, out.errors);
-            allAnswers.insert(level.answers.begin(), level.answers.end());
+                       found.stats, found.errors);
+            found.answers.insert(level.answers.begin(), level.answers.end());
         }
-        out.report.stages.push_back(stats);
+        return found;
+    };
+    // Many levels are checked a stage per thread: the start waits for the largest stage, not for
+    // all of them in a row. A few are checked here.
+    std::size_t levelCount = 0;
+    for (const auto& levels : manager.stageList)
+        levelCount += levels.size();
+    const auto policy = levelCount > kLevelsCheckedInline ? std::launch::async : std::launch::deferred;
+    std::vector<std::future<StageFindings>> stages;
+    for (std::size_t s = 0; s < manager.stageList.size(); ++s)
+        stages.push_back(std::async(policy, checkStage, s));
+    std::unordered_set<std::string> allAnswers;
+    for (auto& stage : stages) {
+        StageFindings found = stage.get();
+        out.errors.insert(out.errors.end(), found.errors.begin(), found.errors.end());
+        allAnswers.merge(found.answers);
+        out.report.stages.push_back(std::move(found.stats));
     }
     out.report.distinctAnswers = static_cast<int32_t>(allAnswers.size());
     auto levelAt = [&](StageLevel sl) -> const LevelInfo* {

@@ -1,6 +1,8 @@
 #include "puzzle/model/StageMapManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <stdexcept>
 
 #include "base/StageLevel.h"
@@ -30,6 +32,9 @@ std::vector<StageFile> ListStageFiles(const std::filesystem::path& folder) {
 std::string ReadWholeFile(const StageFile& file) {
     return ContentFile::Read(file.path, file.name, ContentFile::kStageFileBytes);
 }
+
+// Above this much stage text, stage files are parsed side by side, each on a thread of its own.
+constexpr std::size_t kParseApartBytes = 256u << 10;
 
 } // namespace
 
@@ -72,8 +77,28 @@ void StageMapManager::ChangeStageMap(CountryType ct) {
         return;
     }
     stageList.reserve(curStage->size());
-    for (const StageFile& file : *curStage)
-        stageList.push_back(InitLevlesWithStage(ReadWholeFile(file), file.name, culture_));
+    // A file that can't be read stops the load after the stages before it, as a malformed one does.
+    std::vector<std::string> texts;
+    std::exception_ptr unread;
+    std::size_t bytes = 0;
+    for (const StageFile& file : *curStage) {
+        try {
+            texts.push_back(ReadWholeFile(file));
+            bytes += texts.back().size();
+        } catch (const ContentError&) {
+            unread = std::current_exception();
+            break;
+        }
+    }
+    const auto policy = bytes > kParseApartBytes ? std::launch::async : std::launch::deferred;
+    std::vector<std::future<std::vector<LevelInfo>>> parsed;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        parsed.push_back(std::async(policy, [this, &texts, i] {
+            return InitLevlesWithStage(texts[i], (*curStage)[i].name, culture_);
+        }));
+    for (auto& stage : parsed)
+        stageList.push_back(stage.get());
+    if (unread) std::rethrow_exception(unread);
 }
 
 std::vector<LevelInfo> StageMapManager::InitLevlesWithStage(std::string_view text,

@@ -73,6 +73,8 @@ TEST_F(CurlHttp, FetchSucceedsOnlyWithEveryCheckPassed) {
         std::string expectError; // set: it fails with a message holding this
     };
     int refusedPort = loopback::FreePort();
+    Runtime rt;
+    const CurlHttpClient http(rt.work, s.nginx.caFile);
     const Case cases[] = {
         {"plain fetch", s.nginx.Url("/ok.txt"), "hello", ""},
         {"three redirects are allowed", s.nginx.Url("/r3"), "hello", ""},
@@ -95,7 +97,7 @@ TEST_F(CurlHttp, FetchSucceedsOnlyWithEveryCheckPassed) {
         auto started = std::chrono::steady_clock::now();
         std::string body, error;
         try {
-            body = CurlHttpClient::Fetch(c.url, Tight(), s.nginx.caFile, [] { return false; }).body;
+            body = http.Fetch(c.url, Tight(), [] { return false; }).body;
         } catch (const std::exception& ex) {
             error = ex.what();
         }
@@ -126,4 +128,20 @@ TEST_F(CurlHttp, ResultsLandOnTheMainThreadThroughTheFrame) {
     EXPECT_EQ(ok.value().body, "hello");
     ASSERT_TRUE(missing.failed());
     EXPECT_NE(missing.error().find("status 404"), std::string::npos) << missing.error();
+}
+
+// libcurl sits in the web module: without it a request fails with the reason, and the game goes on.
+TEST(CurlHttpModule, WithoutTheWebModuleARequestFailsAndSaysWhy) {
+    Runtime rt;
+    const CurlHttpClient http(rt.work, {},
+                              std::make_shared<PluginModule>(CurlHttpClient::kModuleFile,
+                                                             std::vector<std::string>{"/nonexistent"}));
+    try {
+        http.Fetch("https://localhost:1/x", {}, [] { return false; });
+        ADD_FAILURE() << "a request without the module went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("libbrimvale-http.so not found in /nonexistent"),
+                  std::string::npos)
+            << e.what();
+    }
 }

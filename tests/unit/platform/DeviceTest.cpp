@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/core/Object.h"
 #include "platform/device/Device.h"
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostOptions.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/render/PixmanRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 TEST(Device, SystemLanguageFromTags) {
     struct Case {
@@ -147,7 +150,7 @@ TEST(FrameStats, SlowestFramesNameTheirScreenAndFrame) {
 }
 
 // A timed headless frame lasts until it is shown: its recorded drawing is carried out (presented)
-// before the frame's time is taken, once a frame.
+// before the frame's time is taken, once a frame (each draws a new colour, so each is shown).
 TEST(FrameStats, HeadlessFramesAreTimedThroughPresent) {
     HostOptions o;
     o.headless = true;
@@ -155,13 +158,24 @@ TEST(FrameStats, HeadlessFramesAreTimedThroughPresent) {
     o.screenWidth = 64;
     o.screenHeight = 64;
     o.contentDir = BV_SOURCE_DIR "/content";
-    HeadlessHost host(o, nullptr);
+    Image* patch = nullptr;
+    HeadlessHost host(o, [&](Runtime&) {
+        Object* canvas = Object::Create("Canvas");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        Object* o = Object::Create("Patch", canvas);
+        o->rect().Stretch();
+        patch = o->AddComponent<Image>();
+    });
     host.runtime().prepareScreens = false; // every frame drawn, none held for a new screen
     std::vector<size_t> timedBeforePresent;
-    host.renderer().onPresent = [&](const uint32_t*, int, int, int) {
+    host.renderer().onPresent = [&](const uint32_t*, int, int, int, int, int) {
         timedBeforePresent.push_back(host.frameStats().count());
     };
-    host.Step(3);
+    for (float shade : {0.2f, 0.5f, 0.8f}) {
+        patch->color = Color(shade, shade, shade, 1);
+        host.Step();
+    }
     EXPECT_EQ(host.frameStats().count(), 3u);
     EXPECT_EQ(timedBeforePresent, (std::vector<size_t>{0, 1, 2}));
 }

@@ -131,6 +131,99 @@ TEST(SpriteCache, AnAnimationSharesARasterUntilItsSizeAndColourSettle) {
     EXPECT_TRUE(Red(c.px[50 * 400 + 50]));
 }
 
+// Over its budget the cache lets the least recently used rasters go, never one the frame drew;
+// one asked for again is made again, pixel for pixel what it was.
+TEST(SpriteCache, OverItsBudgetEvictsTheOldestAndMakesThemAgainTheSame) {
+    Canvas c;
+    SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content", 2);
+    constexpr int kSize = 64;
+    constexpr size_t kRaster = size_t(kSize) * kSize * 4;
+    sprites.budgetBytes = 3 * kRaster;
+    const std::vector<std::string> ids = {"art/block.svg",   "shape:shadow:0.2:0.05", "shape:circle",
+                                          "shape:rrect:0.3", "art/logo_English.svg",  "art/background.svg"};
+    auto pixels = [&](Texture* t) {
+        c.Show(*t);
+        return c.px;
+    };
+    // One raster a frame: the budget holds after each, and what was drawn first goes first.
+    std::vector<std::vector<uint32_t>> first;
+    for (const std::string& id : ids) {
+        sprites.NextFrame();
+        Texture* t = sprites.Get(id, kSize, kSize, Color(1, 0.5f, 0.25f, 1));
+        ASSERT_NE(t, nullptr) << id;
+        first.push_back(pixels(t));
+        EXPECT_LE(sprites.bytes(), sprites.budgetBytes) << "after " << id;
+    }
+    EXPECT_EQ(sprites.bytes(), 3 * kRaster) << "only as much goes as the budget needs";
+    // Every one asked for again (the evicted ones made anew) is what it was.
+    for (size_t i = 0; i < ids.size(); ++i) {
+        sprites.NextFrame();
+        Texture* t = sprites.Get(ids[i], kSize, kSize, Color(1, 0.5f, 0.25f, 1));
+        ASSERT_NE(t, nullptr) << ids[i];
+        EXPECT_EQ(pixels(t), first[i]) << ids[i] << " came back different";
+        EXPECT_LE(sprites.bytes(), sprites.budgetBytes);
+    }
+    // A frame that needs more than the budget keeps all of its own, each still drawable...
+    sprites.NextFrame();
+    std::vector<Texture*> frame;
+    for (const std::string& id : ids)
+        frame.push_back(sprites.Get(id, kSize, kSize));
+    EXPECT_EQ(sprites.bytes(), ids.size() * kRaster);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_NE(frame[i], nullptr);
+        EXPECT_EQ(sprites.Get(ids[i], kSize, kSize), frame[i]) << ids[i] << " was dropped mid-frame";
+    }
+    // ...and once a later frame has taken in a raster, the budget holds again.
+    sprites.NextFrame();
+    ASSERT_NE(sprites.Get("shape:circle", kSize / 2, kSize / 2), nullptr);
+    EXPECT_LE(sprites.bytes(), sprites.budgetBytes);
+    EXPECT_NE(sprites.Draw("shape:circle", kSize / 2, kSize / 2).texture, nullptr);
+}
+
+// Frames that wait for their rasters (tests, pictures) draw the same on any budget: a stand-in
+// that was evicted is made again rather than another one chosen.
+TEST(SpriteCache, WaitingFramesDrawTheSameWhateverTheBudget) {
+    Canvas c;
+    SpriteCache roomy(c.renderer, BV_SOURCE_DIR "/content", 2),
+        tight(c.renderer, BV_SOURCE_DIR "/content", 2);
+    tight.budgetBytes = 0; // only the current frame's rasters stay
+    struct Ask {
+        std::string id;
+        int size;
+        Color colour;
+    };
+    // A grow-in tween and a colour fade, held, then played again from the start.
+    std::vector<std::vector<Ask>> frames;
+    for (int round = 0; round < 2; ++round) {
+        for (int size = 40; size <= 100; size += 6)
+            frames.push_back({{"shape:rrect:0.2", size, Color(1, 0.1f * (size / 10), 0, 1)},
+                              {"art/block.svg", 2 * size, Color::White()}});
+        for (int hold = 0; hold < 4; ++hold)
+            frames.push_back(
+                {{"shape:rrect:0.2", 100, Color(1, 1, 0, 1)}, {"art/block.svg", 200, Color::White()}});
+    }
+    auto picture = [&](const SpriteDraw& d) {
+        c.renderer.Clear(Color::White());
+        c.renderer.DrawTexture(*d.texture, Rect{0, 0, 200, 200}, d.tint, 0, nullptr);
+        c.renderer.ReadPixels(c.px, c.w, c.h);
+        return c.px;
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        roomy.NextFrame();
+        tight.NextFrame();
+        for (const Ask& a : frames[f]) {
+            const SpriteDraw want = roomy.Draw(a.id, a.size, a.size, a.colour);
+            const SpriteDraw got = tight.Draw(a.id, a.size, a.size, a.colour);
+            ASSERT_TRUE(want && got) << a.id << " in frame " << f;
+            EXPECT_EQ(got.texture->width, want.texture->width) << a.id << " in frame " << f;
+            EXPECT_EQ(got.tint, want.tint) << a.id << " in frame " << f;
+            EXPECT_EQ(picture(got), picture(want)) << a.id << " in frame " << f;
+        }
+    }
+    EXPECT_EQ(tight.bytes(), size_t(200 * 200 + 100 * 100) * 4) << "only the last frame's rasters stayed";
+    EXPECT_GT(roomy.bytes(), tight.bytes());
+}
+
 namespace {
 // A scene of every kind of drawing: fills, exact, stretched, rotated, tinted and faded copies, a
 // stretched piece, under a clip and not.

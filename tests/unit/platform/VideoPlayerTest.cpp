@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/services/FfmpegVideoPlayer.h"
+#include "platform/services/VideoDecoderLibrary.h"
 #include "platform/storage/Settings.h"
 
 // Real MP4 files made with ffmpeg, decoded by the players on the run's workers. The counting video
@@ -103,7 +106,50 @@ protected:
 };
 Files* VideoPlayerTest::files_ = nullptr;
 
+// Whether a library whose file name holds `part` is loaded in this process.
+bool Loaded(const char* part) {
+    auto seen = [](dl_phdr_info* info, size_t, void* data) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(data)) ? 1 : 0;
+    };
+    return dl_iterate_phdr(seen, const_cast<char*>(part)) != 0;
+}
+
 } // namespace
+
+// In a process of its own (a death test runs the binary anew), so no earlier test has loaded ffmpeg.
+TEST_F(VideoPlayerTest, FfmpegIsLoadedOnlyOnceAVideoOpensAndThenPlays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool before = Loaded("libavcodec") || Loaded(VideoDecoderLibrary::kFileName);
+            auto p = players.Make();
+            before = before || Loaded("libavcodec");
+            p->SetLooping(true);
+            p->Prepare(files_->counting);
+            for (int i = 0; i < 10 && !p->prepared(); ++i)
+                Frame(*p, 0);
+            p->Play();
+            Frame(*p, 0.25f);
+            const int shown = Shown(*p);
+            std::exit(!before && Loaded("libavcodec") && Loaded(VideoDecoderLibrary::kFileName) && shown == 2
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(VideoPlayerTest, WithoutTheVideoModuleAVideoNeverPreparesAndSaysWhy) {
+    LogCapture log;
+    FfmpegVideoPlayers nowhere{
+        renderer, rt.work, {}, std::make_shared<VideoDecoderLibrary>(std::vector<std::string>{files_->dir})};
+    auto p = nowhere.Make();
+    p->Prepare(files_->counting);
+    for (int i = 0; i < 5; ++i)
+        Frame(*p, 0.1f);
+    EXPECT_FALSE(p->prepared());
+    EXPECT_EQ(p->texture(), nullptr);
+    EXPECT_TRUE(log.Contains("libbrimvale-video.so not found in " + files_->dir)) << "the reason is logged";
+}
 
 TEST_F(VideoPlayerTest, PreparedOnlyOnceTheWorkersFirstFrameLands) {
     auto p = players.Make();

@@ -1,0 +1,50 @@
+#include "platform/services/PluginModule.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#ifndef BV_MODULE_DIR
+#define BV_MODULE_DIR ""
+#endif
+
+PluginModule::PluginModule(std::string fileName, std::vector<std::string> folders)
+    : fileName_(std::move(fileName)), folders_(std::move(folders)) {}
+
+std::vector<std::string> PluginModule::DefaultFolders() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        out.push_back(exe.parent_path().string());
+        out.push_back((exe.parent_path().parent_path() / "lib" / "brimvale").string());
+    }
+    if (*BV_MODULE_DIR) out.emplace_back(BV_MODULE_DIR);
+    return out;
+}
+
+void* PluginModule::Entry(const char* name) {
+    std::lock_guard lock(mutex_);
+    if (!handle_) {
+        std::string why = "not found in";
+        for (const std::string& folder : folders_) {
+            const std::string path = folder + "/" + fileName_;
+            if (!std::filesystem::exists(path)) {
+                why += " " + folder;
+                continue;
+            }
+            // Never unloaded: libraries like ffmpeg's are not made to leave a running process.
+            handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+            if (!handle_) {
+                const char* error = dlerror();
+                throw std::runtime_error("module " + path + " unusable: " + (error ? error : "?"));
+            }
+            break;
+        }
+        if (!handle_) throw std::runtime_error("module " + fileName_ + " " + why);
+    }
+    void* entry = dlsym(handle_, name);
+    if (!entry) throw std::runtime_error("module " + fileName_ + " has no " + name);
+    return entry;
+}
