@@ -352,9 +352,11 @@ bool Runtime::Prepared(std::chrono::steady_clock::time_point frameStart) {
 }
 
 void Runtime::HoldOrDraw(std::chrono::steady_clock::time_point frameStart) {
-    // The caches make a steady size exactly once it is asked for in three frames in a row: the
-    // picture waits for those too, so that what it shows first is what it keeps showing.
-    const bool made = Prepared(frameStart) && heldFrames_ + 1 >= 3;
+    // The screen's first frame (its start) only holds: asking for its rasters (measuring its texts)
+    // comes in the next, so that the two costs fall in different frames. The caches make a steady
+    // size exactly once it is asked for in three frames in a row: the picture waits for those too,
+    // so that what it shows first is what it keeps showing.
+    const bool made = heldFrames_ > 0 && Prepared(frameStart) && heldFrames_ >= 3;
     if (made || heldFrames_ >= prepareMaxFrames) {
         heldFrames_ = 0;
         Render();
