@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
         } else {
             host.StepSeconds(options->runSeconds);
         }
-        if (options->frameStats) std::printf("%s\n", host.frameStats().Summary().c_str());
+        if (options->frameStats)
+            std::printf("%s\n%s\n", host.frameStats().Summary().c_str(),
+                        host.frameStats().Slowest(5).c_str());
         if (!options->screenshot.empty() && !host.Screenshot(options->screenshot)) {
             std::fprintf(stderr, "brimvale: could not write %s\n", options->screenshot.c_str());
             return 1;

@@ -23,6 +23,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/PixmanRenderer.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/storage/DateTime.h"
 #include "platform/ui/Button.h"
@@ -470,4 +471,45 @@ TEST(SelectLevel, Pictures) {
             EXPECT_NE(middle, p.At(p.width() - 3, y));
         }
     }
+}
+
+// Where frames are shown as they are drawn, the level select's first picture waits, with the game,
+// until its texts and sprites are made: it shows the screen after its first frame as a run that
+// waits for every raster settles on, with nothing missing or standing in.
+TEST(SelectLevel, WhereFramesAreShownTheFirstPictureWaitsUntilItIsWhole) {
+    auto firstPicture = [](bool shown, int* held) {
+        TempDir data;
+        HostOptions o = PhoneOptions("en-US", data.path);
+        o.frameStats = shown;
+        HeadlessHost host(o, BootGame);
+        Runtime& rt = host.runtime();
+        EXPECT_TRUE(host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 10));
+        host.StepSeconds(1);
+        GameContext::Of(rt).Get<ScreenFlow>().ToLevelSelect({0, 0});
+        host.Step(); // loads it at its end
+        EXPECT_EQ(rt.screens.currentScreen(), "SelectLevel");
+        const int64_t loaded = rt.time.frameCount;
+        host.Step();
+        *held = 0;
+        if (shown) {
+            for (; !rt.frameDrawn() && *held < 100; ++*held)
+                host.Step();
+        } else {
+            for (int i = 0; i < 4; ++i) // until every size has been asked for often enough to be made
+                host.Render();
+        }
+        EXPECT_EQ(rt.time.frameCount, loaded + 1) << "the game waited with the picture";
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(host.renderer().ReadPixels(px, w, h));
+        return px;
+    };
+    int held = 0, unused = 0;
+    const std::vector<uint32_t> settled = firstPicture(false, &unused), shown = firstPicture(true, &held);
+    EXPECT_GE(held, 2) << "held while its rasters were asked for and made";
+    ASSERT_EQ(shown.size(), settled.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differ += shown[i] != settled[i];
+    EXPECT_EQ(differ, 0u);
 }

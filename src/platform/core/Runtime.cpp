@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <exception>
+#include <thread>
+#include <utility>
 
 #include "platform/anim/TweenManager.h"
 #include "platform/log/Log.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayerStack.h"
 #include "platform/ui/UiLayout.h"
@@ -332,7 +337,43 @@ void Runtime::AddLateTicker(Component* c, std::function<void(float)> tick) {
     lateTickers_.push_back({Ref<Component>(c), std::move(tick)});
 }
 
+bool Runtime::Prepared(std::chrono::steady_clock::time_point frameStart) {
+    if (!renderer || !sprites || !text) return true;
+    UiRender::PrefetchAll(*this, *renderer);
+    using Clock = std::chrono::steady_clock;
+    const auto until = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double, std::milli>(prepareFrameMs));
+    for (;;) {
+        const bool made = sprites->TakeMade();
+        if (text->TakeRendered() && made) return true;
+        if (Clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+}
+
+void Runtime::HoldOrDraw(std::chrono::steady_clock::time_point frameStart) {
+    // The screen's first frame (its start) only holds: asking for its rasters (measuring its texts)
+    // comes in the next, so that the two costs fall in different frames. The caches make a steady
+    // size exactly once it is asked for in three frames in a row: the picture waits for those too,
+    // so that what it shows first is what it keeps showing.
+    const bool made = heldFrames_ > 0 && Prepared(frameStart) && heldFrames_ >= 3;
+    if (made || heldFrames_ >= prepareMaxFrames) {
+        heldFrames_ = 0;
+        Render();
+        frameDrawn_ = true;
+    } else {
+        ++heldFrames_;
+    }
+}
+
 void Runtime::Frame(float dt) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    frameDrawn_ = false;
+    if (heldFrames_ > 0) {
+        // The new screen's first frame has run; its picture waits, and so does the game.
+        HoldOrDraw(frameStart);
+        return;
+    }
     time.deltaTime = dt;
     time.time += dt;
     ++time.frameCount;
@@ -359,10 +400,20 @@ void Runtime::Frame(float dt) {
         if (c && c->isActiveAndEnabled()) lateTickers_[i].tick(dt);
     }
     FireDelayedCalls();
-    if (renderEachFrame) Render();
+    if (renderEachFrame) {
+        const bool first = std::exchange(drawnScreenId_, screenId_) != screenId_;
+        if (first && prepareScreens) {
+            HoldOrDraw(frameStart);
+        } else {
+            Render();
+            frameDrawn_ = true;
+        }
+    }
     CollectDestroyed();
     layers->EndOfFrame();
     screens.EndOfFrame();
+    // Another screen came at the end of the held screen's first frame: the held one never shows.
+    if (drawnScreenId_ != screenId_) heldFrames_ = 0;
 }
 
 void Runtime::ApplicationFocus(bool hasFocus) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,7 +35,8 @@ class TextRenderer;
 // overlay takes the back key if it wants it; (3) Start and Update of every active component in
 // creation order; (4) background results land (`work`), then routines resume; (5) tweens and
 // animators advance and delayed calls fire; (6) render; then pending destroys, overlay pushes and
-// pops, and screen loads.
+// pops, and screen loads. With prepareScreens, a new screen's first frame may end without step 6;
+// the frames after it then only prepare and draw that picture, until it is drawn.
 class Runtime {
 public:
     Runtime();
@@ -89,6 +91,15 @@ public:
     bool ScriptDone() const { return script_.empty(); }
     // Draw in step 6 of every frame (the headless host draws only when a picture is asked for).
     bool renderEachFrame = true;
+    // Where frames are shown as they are drawn: a new screen's first picture waits, with the game
+    // held, until the texts and sprites it draws are made, so that it comes whole rather than piece
+    // by piece; meanwhile the last picture stays up. A frame waits for them until it has lasted
+    // `prepareFrameMs`, and after `prepareMaxFrames` frames the picture is drawn as it is.
+    bool prepareScreens = false;
+    double prepareFrameMs = 6;
+    int prepareMaxFrames = 12;
+    // Whether the last frame drew a picture (the host presents only those).
+    bool frameDrawn() const { return frameDrawn_; }
     // True until the host's own start-up splash has finished.
     bool platformSplashShowing = false;
 
@@ -169,6 +180,12 @@ private:
     void UpdateComponents();
     void MarkDestroying(Object* obj);
     void CollectDestroyed();
+    // Asks for the rasters the current tree draws and waits for them until the frame begun at
+    // `frameStart` has lasted prepareFrameMs; true once all are made.
+    bool Prepared(std::chrono::steady_clock::time_point frameStart);
+    // One frame of a new screen's first picture: prepared, then drawn once it is (or once it has
+    // waited prepareMaxFrames), else held.
+    void HoldOrDraw(std::chrono::steady_clock::time_point frameStart);
     static void KillEntry(RoutineEntry& e);
 
     std::deque<ScriptedFrame> script_;
@@ -187,6 +204,9 @@ private:
     uint64_t activityChanges_ = 0;
     int buildDepth_ = 0;
     int screenId_ = 1;
+    int drawnScreenId_ = 0; // the screen whose first frame has run
+    int heldFrames_ = 0;    // frames the current screen's first picture has been held so far
+    bool frameDrawn_ = false;
     Runtime* previous_ = nullptr;
 
     friend class ScreenManager;

@@ -96,10 +96,12 @@ void DesktopFrameLoop::Run() {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         rt_.Frame(dt);
         if (++framesRun == 10) window_.Settled();
+        // Counted: the frame is not seen before (a renderer synced to the display waits there too).
+        if (rt_.frameDrawn()) renderer_.Present();
         if (keepStats_)
             stats_.Add(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) /
-                       double(SDL_GetPerformanceFrequency()));
-        renderer_.Present();
+                           double(SDL_GetPerformanceFrequency()),
+                       rt_.screens.currentScreen());
         if (rt_.quitRequested) running = false;
     }
 }

@@ -15,7 +15,7 @@ class Runtime;
 // (FramePacer), sleeping in between.
 class DesktopFrameLoop {
 public:
-    // `keepStats`: time each frame's update and render.
+    // `keepStats`: time each frame's update, render and present.
     DesktopFrameLoop(Runtime& rt, Renderer& renderer, DesktopWindow& window, bool keepStats);
     // Runs frames until the window is closed or the game quits.
     void Run();

@@ -63,6 +63,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
     frames.Run();
     rt.ApplicationQuit();
     if (!options.screenGiven) window.RememberSize();
-    if (options.frameStats) std::printf("%s\n", frames.stats().Summary().c_str());
+    if (options.frameStats)
+        std::printf("%s\n%s\n", frames.stats().Summary().c_str(), frames.stats().Slowest(5).c_str());
     return rt.exitCode;
 }

@@ -42,6 +42,8 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     fonts_ = std::make_unique<FontLibrary>(*faces_);
     rt.fonts = fonts_.get();
     if (realTime) rasterWaitMs_ = 2;
+    // Shown as drawn: a new screen shows once its texts and sprites are made, not piece by piece.
+    rt.prepareScreens = realTime;
     ResetCaches();
 }
 

@@ -60,10 +60,15 @@ void HeadlessHost::Step(int frames) {
             runtime_->platformSplashShowing = false;
         audio_.now = runtime_->time.time;
         if (options_.frameStats) {
+            // Until the frame is shown: the drawing recorded in the frame is carried out there,
+            // all of it, as in the window's timed frames.
+            renderer_->Invalidate();
             auto start = std::chrono::steady_clock::now();
             runtime_->Frame(dt);
+            if (runtime_->frameDrawn()) renderer_->Present();
             stats_.Add(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                runtime_->screens.currentScreen());
         } else {
             runtime_->Frame(dt);
         }

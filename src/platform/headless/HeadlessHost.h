@@ -31,8 +31,10 @@ public:
     FakeHttp& http() { return *http_; }
     FakeVideoPlayers& videos() { return videos_; }
     const std::string& dataDir() const { return dataDir_; }
-    // Update + render times of every frame, with --frame-stats.
+    // Update, render and present times of every frame, with --frame-stats.
     const FrameStats& frameStats() const { return stats_; }
+    // The offscreen renderer the frames are drawn with.
+    PixmanRenderer& renderer() { return *renderer_; }
 
     // Runs frames of 1/60 s.
     void Step(int frames = 1);

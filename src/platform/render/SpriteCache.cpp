@@ -330,6 +330,11 @@ void SpriteCache::NextFrame() {
         Collect();
 }
 
+bool SpriteCache::TakeMade() {
+    Collect();
+    return pending_.empty();
+}
+
 Texture* SpriteCache::Get(const std::string& id, int w, int h, Color bake) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
     const std::string key = Key(id, w, h, Rgb(bake));

@@ -60,6 +60,8 @@ public:
     // rasters finished meanwhile (without a budget, waits for them all) and renews the frame's
     // waiting budget.
     void NextFrame();
+    // Takes in the rasters finished meanwhile, within the frame; true when none is being made.
+    bool TakeMade();
     // Milliseconds a frame may wait for rasters; below zero, every drawing waits for its exact
     // raster as soon as it is worth making, and a frame starts with every raster asked for so far,
     // so frames do not depend on the machine's speed.

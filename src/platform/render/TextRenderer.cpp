@@ -73,6 +73,13 @@ void TextRenderer::NextFrame() {
     Collect();
 }
 
+bool TextRenderer::TakeRendered() {
+    Collect();
+    // Until a thread has its fonts open nothing is rendered ahead: what is asked for meanwhile
+    // would be rendered on the spot.
+    return pending_.empty() && (!workers_ || workers_->Ready());
+}
+
 void TextRenderer::Collect(const std::string* waitFor) {
     if (!workers_) return;
     do {

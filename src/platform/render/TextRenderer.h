@@ -50,6 +50,9 @@ public:
     // A new frame is being drawn (what "a few frames in a row" counts in); takes in the texts
     // rendered ahead meanwhile.
     void NextFrame();
+    // Takes in the texts rendered ahead meanwhile, within the frame; true when none is under way
+    // and texts can be rendered ahead (the threads' fonts are open).
+    bool TakeRendered();
     // Renderings kept beyond what the last frames drew (those are always kept): how many, and
     // their texture bytes.
     size_t maxEntries = 600;

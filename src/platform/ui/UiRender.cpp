@@ -75,10 +75,16 @@ void DrawShadow(Image& img, const Shadow& sh, DrawContext& ctx) {
 }
 } // namespace
 
-void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
+void UiRender::PrefetchAll(Runtime& rt, Renderer& renderer) { Walk(rt, renderer, false); }
+
+void UiRender::DrawAll(Runtime& rt, Renderer& renderer) { Walk(rt, renderer, true); }
+
+void UiRender::Walk(Runtime& rt, Renderer& renderer, bool draw) {
     Vec2 screen = renderer.OutputSize();
-    renderer.SetClip(std::nullopt);
-    renderer.Clear(background);
+    if (draw) {
+        renderer.SetClip(std::nullopt);
+        renderer.Clear(background);
+    }
     if (rt.sprites) rt.sprites->NextFrame();
     if (rt.text) rt.text->NextFrame();
     const std::vector<UiLayout::Item>& items = rt.layout->Build(screen);
@@ -105,6 +111,7 @@ void UiRender::DrawAll(Runtime& rt, Renderer& renderer) {
                 if (auto* img = dynamic_cast<Image*>(item.graphic)) PrefetchShadow(*img, *item.shadow, ctx);
             item.graphic->Prefetch(ctx);
         }
+    if (!draw) return;
     bool clipOn = false;
     for (const UiLayout::Item& item : items) {
         if (hidden(item)) continue;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/core/Object.h"
 #include "platform/device/Device.h"
 #include "platform/device/FrameStats.h"
 #include "platform/device/HostOptions.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/render/PixmanRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 TEST(Device, SystemLanguageFromTags) {
     struct Case {
@@ -125,4 +130,52 @@ TEST(FrameStats, PercentilesAreNearestRanks) {
     EXPECT_EQ(s.Percentile(0.99), 99);
     EXPECT_EQ(s.Percentile(1.0), 100);
     EXPECT_EQ(s.Summary(), "frames 100, median 50.00 ms, p95 95.00 ms, p99 99.00 ms, max 100.00 ms");
+}
+
+// The slowest frames name their screen and how many frames after its load they came.
+TEST(FrameStats, SlowestFramesNameTheirScreenAndFrame) {
+    FrameStats s;
+    const struct {
+        double ms;
+        const char* screen;
+    } frames[] = {{2, "Splash"},       {9, "Splash"}, {3, "Splash"}, {12, "SelectLevel"},
+                  {20, "SelectLevel"}, {4, "InGame"}, {9, "InGame"}, {1, "Splash"}};
+    for (const auto& f : frames)
+        s.Add(f.ms, f.screen);
+    EXPECT_EQ(s.Slowest(4), "slowest 20.00 ms SelectLevel:1, 12.00 ms SelectLevel:0, 9.00 ms Splash:1, "
+                            "9.00 ms InGame:1");
+    EXPECT_EQ(s.Slowest(20).substr(s.Slowest(20).rfind(", ") + 2), "1.00 ms Splash:0")
+        << "a screen again starts over";
+    EXPECT_EQ(FrameStats().Slowest(3), "slowest");
+}
+
+// A timed headless frame lasts until it is shown: its recorded drawing is carried out (presented)
+// before the frame's time is taken, once a frame (each draws a new colour, so each is shown).
+TEST(FrameStats, HeadlessFramesAreTimedThroughPresent) {
+    HostOptions o;
+    o.headless = true;
+    o.frameStats = true;
+    o.screenWidth = 64;
+    o.screenHeight = 64;
+    o.contentDir = BV_SOURCE_DIR "/content";
+    Image* patch = nullptr;
+    HeadlessHost host(o, [&](Runtime&) {
+        Object* canvas = Object::Create("Canvas");
+        canvas->AddComponent<CanvasScaler>();
+        canvas->AddComponent<Canvas>();
+        Object* o = Object::Create("Patch", canvas);
+        o->rect().Stretch();
+        patch = o->AddComponent<Image>();
+    });
+    host.runtime().prepareScreens = false; // every frame drawn, none held for a new screen
+    std::vector<size_t> timedBeforePresent;
+    host.renderer().onPresent = [&](const uint32_t*, int, int, int, int, int) {
+        timedBeforePresent.push_back(host.frameStats().count());
+    };
+    for (float shade : {0.2f, 0.5f, 0.8f}) {
+        patch->color = Color(shade, shade, shade, 1);
+        host.Step();
+    }
+    EXPECT_EQ(host.frameStats().count(), 3u);
+    EXPECT_EQ(timedBeforePresent, (std::vector<size_t>{0, 1, 2}));
 }

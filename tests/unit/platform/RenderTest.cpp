@@ -269,6 +269,39 @@ TEST(PixmanRenderer, BandsOnSeveralThreadsDrawWhatOneThreadDraws) {
     EXPECT_EQ(at(150, 150), 0xFFFF0000u) << "inside the clip it is drawn";
 }
 
+// A tinted texture is drawn from a copy kept while frames keep drawing it: the copy follows the
+// texture's pixels when they change, and one made in bands on several threads is the one made whole.
+TEST(PixmanRenderer, TintedCopiesFollowTheTextureAndMeetAcrossBands) {
+    const int n = 320; // large enough to be tinted in bands
+    std::vector<uint32_t> ramp(size_t(n) * n), green(size_t(n) * n, 0xFF00FF00u);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            ramp[size_t(y) * n + x] = uint32_t(0x80 + (x + y) % 128) << 24 | uint32_t(x % 256) << 16 |
+                                      uint32_t(y % 256) << 8 | 0x40;
+    const Color tint(1, 0.5f, 0.25f, 0.8f);
+    auto frames = [&](unsigned threads) {
+        PixmanRenderer r(n, n, threads);
+        Texture* t = r.CreateTexture(n, n, ramp.data());
+        std::vector<std::vector<uint32_t>> shown;
+        for (int frame = 0; frame < 4; ++frame) {
+            if (frame == 2) r.UpdateTexture(*t, green.data());
+            r.Clear(Color(0, 0, 0, 1));
+            r.DrawTexture(*t, Rect{0, 0, float(n), float(n)}, tint, 0, nullptr);
+            r.Present();
+            int w, h;
+            shown.emplace_back();
+            EXPECT_TRUE(r.ReadPixels(shown.back(), w, h));
+        }
+        r.DestroyTexture(t);
+        return shown;
+    };
+    const auto one = frames(1), many = frames(6);
+    EXPECT_EQ(one, many) << "the bands meet exactly";
+    EXPECT_EQ(one[1], one[0]) << "the same tint draws the same again";
+    EXPECT_EQ(one[2][0], 0xFF006600u) << "the new pixels, tinted (green × 0.5, at 0.8 over black)";
+    EXPECT_EQ(one[3], one[2]);
+}
+
 TEST(NinePieces, ALargeRoundedRectangleFromASmallRasterLooksLikeTheWholeOne) {
     PixmanRenderer pixman(260, 160, 4);
     Renderer& r = pixman;
