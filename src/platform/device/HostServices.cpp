@@ -41,7 +41,12 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     faces_ = std::make_unique<FontResolver>(dataDir.empty() ? std::string() : dataDir + "/" + kFontCacheName);
     fonts_ = std::make_unique<FontLibrary>(*faces_);
     rt.fonts = fonts_.get();
-    if (realTime) rasterWaitMs_ = 2;
+    if (realTime) {
+        rasterWaitMs_ = 2;
+        // A first start has no faces kept: the frames that first measure text would otherwise start
+        // fontconfig and look faces up on the main thread (20-40 ms on the first screens).
+        facesAhead_ = std::jthread([faces = faces_.get()] { FontLibrary::ResolveEveryFace(*faces); });
+    }
     // Shown as drawn: a new screen shows once its texts and sprites are made, not piece by piece.
     rt.prepareScreens = realTime;
     ResetCaches();

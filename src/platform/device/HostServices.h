@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <thread>
 
 #include "platform/device/HostOptions.h"
 
@@ -28,6 +29,8 @@ private:
     Renderer& renderer_;
     std::unique_ptr<FontResolver> faces_; // before the libraries over it
     std::unique_ptr<FontLibrary> fonts_;
+    // Real time: looks every face up ahead, off the frames (joined before the resolver goes).
+    std::jthread facesAhead_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;
     // Real time (a window, or frames being timed): a frame waits for new rasters only so long, and

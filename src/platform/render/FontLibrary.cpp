@@ -83,6 +83,13 @@ const FontAsset& FontLibrary::Asset(const std::string& name) {
     return placed.asset;
 }
 
+void FontLibrary::ResolveEveryFace(FontResolver& resolver) {
+    for (const auto& [name, want] : kAssets)
+        resolver.Resolve(want.pattern, want.family);
+    for (const Want& want : kFallbacks)
+        resolver.Resolve(want.pattern, want.family);
+}
+
 const FontFace& FontLibrary::Fallback(size_t i) {
     while (fallbacks_.size() <= i) {
         const Want& w = kFallbacks[fallbacks_.size()];

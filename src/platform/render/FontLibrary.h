@@ -41,6 +41,9 @@ public:
     int FaceFor(const FontAsset& asset, char32_t ch, int pixelSize);
     // True when some face of the asset's chain has a glyph for this character.
     bool DrawsCharacter(const FontAsset& asset, char32_t ch);
+    // Looks up every face any asset or fallback may ask for, so that later asks are answered from
+    // `resolver`'s memory (fontconfig's start and a lookup per face are too long for one frame).
+    static void ResolveEveryFace(FontResolver& resolver);
 
 private:
     struct Entry {

@@ -199,3 +199,20 @@ TEST(FontLibrary, FallbacksAreLookedUpOnlyWhenACharacterNeedsThem) {
         EXPECT_EQ(english.chain[i].file + "#" + std::to_string(english.chain[i].index),
                   all.chain[i].file + "#" + std::to_string(all.chain[i].index));
 }
+
+// Faces looked up ahead (off the frames) are every face a library may later ask for, chains grown whole.
+TEST(FontLibrary, FacesLookedUpAheadAnswerEveryLaterAsk) {
+    int lookups = 0;
+    FontResolver counted({}, {[&](const std::string& p, const std::string& f) {
+                                  ++lookups;
+                                  return MatchFont(p, f);
+                              },
+                              [] { return std::vector<std::string>{}; }});
+    FontLibrary::ResolveEveryFace(counted);
+    const int ahead = lookups;
+    FontLibrary later(counted);
+    for (const char* name :
+         {"englishFont", "englishLightFont", "koreanFont", "japanFont", "chinaFont", "englishBoldFont"})
+        EXPECT_FALSE(later.DrawsCharacter(later.Asset(name), U'\U0010FFFD')) << name; // tries every fallback
+    EXPECT_EQ(lookups, ahead);
+}
