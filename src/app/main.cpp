@@ -8,14 +8,9 @@
 #include "platform/device/HostOptions.h"
 #include "platform/device/ProcessLimits.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/render/SvgRasterizer.h"
 
 int main(int argc, char** argv) {
     LimitProcess();
-    // librsvg, cairo and what they bring are a fifth of the libraries a start loads: they load
-    // beside the options, the window and the boot, and the first sprite raster waits for them.
-    auto svg = std::make_shared<SvgRasterizer>();
-    svg->StartLoading();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {
@@ -28,7 +23,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brimvale: %s\n%s", error.c_str(), HostOptions::Usage());
         return 2;
     }
-    options->svg = svg;
     const int autoplay = options->autoplay;
     const bool paced = !options->headless;
     auto boot = [autoplay, paced](Runtime& rt) {

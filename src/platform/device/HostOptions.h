@@ -1,10 +1,7 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class SvgRasterizer;
 
 // Command-line options shared by both hosts.
 struct HostOptions {
@@ -24,8 +21,6 @@ struct HostOptions {
     int autoplay = 0;           // levels to play by itself; 0 = a person plays
     bool frameStats = false;    // draw every frame and report frame times at exit
     bool settingsCloud = false; // headless: the cloud the settings name instead of the scriptable one
-    // The SVG module, loading since the process started; none = the host's sprites load their own.
-    std::shared_ptr<SvgRasterizer> svg;
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -22,7 +22,9 @@ std::string DefaultContentDir() {
 
 HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir,
                            bool realTime)
-    : runtime_(rt), renderer_(renderer), svg_(o.svg ? o.svg : std::make_shared<SvgRasterizer>()) {
+    : runtime_(rt), renderer_(renderer), svg_(std::make_shared<SvgRasterizer>()) {
+    // librsvg, cairo and what they bring are a fifth of the libraries a start loads: they load
+    // beside the boot, and the first sprite raster waits for them.
     svg_->StartLoading();
     Log::SetForced(o.log);
     Device& d = rt.device;

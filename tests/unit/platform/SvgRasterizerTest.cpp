@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "LogCapture.h"
@@ -51,6 +53,16 @@ TEST(SvgRasterizer, LibrsvgComesOnlyWithTheModuleWhichRastersWithTheBakedColour)
                           : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The list that lets the module's libraries load one at a time, each holding the loader's lock briefly.
+TEST(SvgRasterizer, TheBuildListsTheModulesLibraries) {
+    const std::string module = PluginModule::DefaultFolders().back() + "/" + SvgRasterizer::kFileName;
+    std::ifstream deps(module + ".deps");
+    std::stringstream text;
+    text << deps.rdbuf();
+    EXPECT_NE(text.str().find("librsvg-2.so"), std::string::npos) << module << ".deps";
+    EXPECT_NE(text.str().find("libcairo.so"), std::string::npos) << module << ".deps";
 }
 
 TEST(SvgRasterizer, WithoutTheModuleSpritesDrawNothingAndSayWhyOnce) {
