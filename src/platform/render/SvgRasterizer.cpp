@@ -1,5 +1,6 @@
 #include "platform/render/SvgRasterizer.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/log/Log.h"
@@ -23,7 +24,11 @@ bool SvgRasterizer::Usable() {
         } catch (const std::runtime_error& e) {
             rasterize_ = nullptr;
             naturalSize_ = nullptr;
-            Log::Error(std::string("[sprites] no sprite can be drawn: ") + e.what());
+            const std::string why = std::string("no sprite can be drawn: ") + e.what();
+            Log::Error("[sprites] " + why);
+            // A broken installation, not a diagnostic: said even when the log is off, as a start
+            // that stops on broken content is.
+            if (!Log::IsEnabled()) std::fprintf(stderr, "brimvale: %s\n", why.c_str());
         }
     });
     return rasterize_ && naturalSize_;

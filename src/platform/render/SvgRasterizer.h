@@ -12,7 +12,8 @@
 
 // The SVG module (libbrimvale-svg.so: librsvg, cairo and 19 libraries they bring), loaded on a thread
 // of its own from StartLoading on, so that the loader's work overlaps the boot; the first raster
-// waits for it. Without the module every raster is empty, and why is logged once.
+// waits for it. Without the module every raster is empty, and why is said once (on stderr, even
+// with the log off).
 class SvgRasterizer {
 public:
     static constexpr const char* kFileName = "libbrimvale-svg.so";
