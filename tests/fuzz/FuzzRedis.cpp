@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/services/RedisConnection.h"
+#include "platform/services/RedisLink.h"
 
 namespace {
 // The walk the cloud store does: array elements, their strings.
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sent += size_t(n);
     }
     close(fds[1]);
-    RedisConnection c;
+    RedisConnection c{BvMakeRedisLink}; // the link compiled in here, with coverage
     c.Adopt(fds[0]);
     std::string error;
     bool timedOut = false;

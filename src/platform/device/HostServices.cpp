@@ -5,6 +5,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/FontResolver.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/render/SvgRasterizer.h"
 #include "platform/render/TextRenderer.h"
 
 #ifndef BV_CONTENT_DIR
@@ -21,7 +22,10 @@ std::string DefaultContentDir() {
 
 HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir,
                            bool realTime)
-    : runtime_(rt), renderer_(renderer) {
+    : runtime_(rt), renderer_(renderer), svg_(std::make_shared<SvgRasterizer>()) {
+    // librsvg, cairo and what they bring are a fifth of the libraries a start loads: they load
+    // beside the boot, and the first sprite raster waits for them.
+    svg_->StartLoading();
     Log::SetForced(o.log);
     Device& d = rt.device;
     d.screenWidth = o.screenWidth;
@@ -61,7 +65,8 @@ constexpr unsigned kTextThreads = 1;
 void HostServices::ResetCaches() {
     text_.reset();
     sprites_.reset();
-    sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath);
+    sprites_ = std::make_unique<SpriteCache>(renderer_, runtime_.device.contentPath,
+                                             SpriteCache::DefaultThreads(), svg_);
     sprites_->waitBudgetMs = rasterWaitMs_;
     sprites_->budgetBytes =
         SpriteCache::BudgetForScreen(runtime_.device.screenWidth, runtime_.device.screenHeight);

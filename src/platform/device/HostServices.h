@@ -9,6 +9,7 @@ class Renderer;
 class FontLibrary;
 class FontResolver;
 class SpriteCache;
+class SvgRasterizer;
 class TextRenderer;
 
 // What both hosts set up the same way: device facts from the options, and the font, sprite and
@@ -31,6 +32,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     // Real time: looks every face up ahead, off the frames (joined before the resolver goes).
     std::jthread facesAhead_;
+    std::shared_ptr<SvgRasterizer> svg_; // kept across the sprite caches the host makes
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRenderer> text_;
     // Real time (a window, or frames being timed): a frame waits for new rasters only so long, and

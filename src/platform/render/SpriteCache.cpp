@@ -1,7 +1,5 @@
 #include "platform/render/SpriteCache.h"
 
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SvgRasterizer.h"
 #include "platform/storage/RegularFile.h"
 
 unsigned SpriteCache::DefaultThreads() {
@@ -21,8 +20,10 @@ unsigned SpriteCache::DefaultThreads() {
     return std::clamp(cores / 3, 1u, 4u);
 }
 
-SpriteCache::SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads)
+SpriteCache::SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads,
+                         std::shared_ptr<SvgRasterizer> svg)
     : renderer_(renderer), contentDir_(std::move(contentDir)),
+      svg_(svg ? std::move(svg) : std::make_shared<SvgRasterizer>()),
       pool_(rasterThreads, WorkerPool::Priority::Background) {}
 
 SpriteCache::~SpriteCache() {
@@ -82,14 +83,6 @@ std::string SpriteCache::Svg(const std::string& id, int w, int h, bool& ok) {
     return files_[id] = std::move(text);
 }
 
-static RsvgHandle* OpenSvg(const std::string& data) {
-    GError* err = nullptr;
-    RsvgHandle* h =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &err);
-    if (err) g_error_free(err);
-    return h;
-}
-
 // The root element's width and height when both are plain pixel numbers: what librsvg would
 // answer, without parsing the whole drawing on the main thread.
 static std::optional<Vec2> DeclaredSize(const std::string& svg) {
@@ -119,17 +112,7 @@ Vec2 SpriteCache::NaturalSize(const std::string& id) {
     std::string data = Svg(id, 0, 0, ok);
     Vec2 size{100, 100};
     if (auto declared = ok ? DeclaredSize(data) : std::nullopt) return natural_[id] = *declared;
-    if (RsvgHandle* h = ok ? OpenSvg(data) : nullptr) {
-        gdouble w = 0, hh = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh))
-            size = {float(w), float(hh)};
-        else {
-            RsvgRectangle ink, logical;
-            if (rsvg_handle_get_geometry_for_element(h, nullptr, &ink, &logical, nullptr))
-                size = {float(logical.width), float(logical.height)};
-        }
-        g_object_unref(h);
-    }
+    if (auto own = ok ? svg_->NaturalSize(data) : std::nullopt) size = *own;
     return natural_[id] = size;
 }
 
@@ -195,51 +178,6 @@ bool SpriteCache::Wanted(const std::string& key) {
     return a.streak >= kAsksBeforeMaking;
 }
 
-namespace {
-// The SVG rasterised at w × h, premultiplied, with `bake` multiplied in; empty when unreadable.
-// Runs on a worker: touches nothing but its arguments.
-std::vector<uint32_t> Rasterize(const std::string& svg, int w, int h, Color bake) {
-    RsvgHandle* handle = OpenSvg(svg);
-    if (!handle) return {};
-    GError* err = nullptr;
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) { // out of memory
-        cairo_surface_destroy(surf);
-        g_object_unref(handle);
-        return {};
-    }
-    cairo_t* cr = cairo_create(surf);
-    RsvgRectangle viewport{0, 0, double(w), double(h)};
-    rsvg_handle_render_document(handle, cr, &viewport, &err);
-    if (err) g_error_free(err);
-    cairo_destroy(cr);
-    g_object_unref(handle);
-    cairo_surface_flush(surf);
-    // Cairo's pixels are premultiplied already; the baked colour multiplies each channel.
-    const uint32_t mr = bake.R8(), mg = bake.G8(), mb = bake.B8();
-    const bool plain = mr == 255 && mg == 255 && mb == 255;
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    const unsigned char* data8 = cairo_image_surface_get_data(surf);
-    const int stride = cairo_image_surface_get_stride(surf);
-    auto mul = [](uint32_t c, uint32_t m) { return (c * m + 127) / 255; };
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(data8 + size_t(y) * stride);
-        uint32_t* out = px.data() + size_t(y) * w;
-        if (plain) {
-            std::copy(row, row + w, out);
-            continue;
-        }
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            out[x] = (p & 0xff000000u) | (mul((p >> 16) & 255, mr) << 16) | (mul((p >> 8) & 255, mg) << 8) |
-                     mul(p & 255, mb);
-        }
-    }
-    cairo_surface_destroy(surf);
-    return px;
-}
-} // namespace
-
 void SpriteCache::Request(const std::string& id, int w, int h, Color bake) {
     const uint32_t rgb = Rgb(bake);
     std::string key = Key(id, w, h, rgb);
@@ -253,8 +191,8 @@ void SpriteCache::Request(const std::string& id, int w, int h, Color bake) {
     }
     pending_.insert(key);
     auto job = std::make_shared<Job>(Job{std::move(key), id, {rgb, w, h}, ++asked_, {}});
-    pool_.Submit([job, svg = std::move(svg), bake, finished = finished_] {
-        job->pixels = Rasterize(svg, job->made.w, job->made.h, bake);
+    pool_.Submit([job, svg = std::move(svg), rasterizer = svg_, finished = finished_] {
+        job->pixels = rasterizer->Rasterize(svg, job->made.w, job->made.h, job->made.rgb);
         std::lock_guard lock(finished->mutex);
         finished->jobs.push_back(job);
         finished->ready.notify_all();

@@ -13,6 +13,7 @@
 #include "platform/core/WorkerPool.h"
 
 class Renderer;
+class SvgRasterizer;
 struct Texture;
 
 // What to draw for a sprite: a texture, stretched to the drawn rectangle, multiplied by `tint`.
@@ -22,9 +23,9 @@ struct SpriteDraw {
     explicit operator bool() const { return texture != nullptr; }
 };
 
-// Sprites made from SVG files (or built-in shapes) rasterised with librsvg at the pixel size they
-// are drawn at, and cached. Ids: a content path ("art/block.svg"), "shape:rrect:R" (white rounded
-// rectangle, corner radius R × the shorter side, drawn at the asked size), "shape:circle", or
+// Sprites made from SVG files (or built-in shapes) rasterised with librsvg (the SVG module, SvgRasterizer) at
+// the pixel size they are drawn at, and cached. Ids: a content path ("art/block.svg"), "shape:rrect:R" (white
+// rounded rectangle, corner radius R × the shorter side, drawn at the asked size), "shape:circle", or
 // "shape:shadow:R:B" (a rounded rectangle blurred by B × the shorter side, inset so the blur stays
 // inside; so a shadow keeps its id while it is scaled).
 // A colour is baked in (multiplied) once a size and colour have been asked for a few times, which
@@ -38,7 +39,9 @@ struct SpriteDraw {
 // what stands in where is the same however busy the machine is.
 class SpriteCache {
 public:
-    SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads = DefaultThreads());
+    // Rasters come from `svg` (one of the cache's own, loaded with the first raster, when none).
+    SpriteCache(Renderer& renderer, std::string contentDir, unsigned rasterThreads = DefaultThreads(),
+                std::shared_ptr<SvgRasterizer> svg = nullptr);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -133,6 +136,7 @@ private:
     void Evict();
     Renderer& renderer_;
     std::string contentDir_;
+    std::shared_ptr<SvgRasterizer> svg_; // shared with the rasters under way
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, Vec2> natural_;

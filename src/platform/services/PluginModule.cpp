@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,6 +25,19 @@ std::vector<std::string> PluginModule::DefaultFolders() {
     return out;
 }
 
+// Loads the libraries listed in `path`.deps (its build's list, in the loader's order) one at a time,
+// the deepest first. While the loader loads and relocates it holds a lock that keeps every thread
+// of the process from starting a thread; one library at a time, it holds it briefly.
+static void LoadLibrariesOf(const std::string& path) {
+    std::ifstream list(path + ".deps");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty()) names.push_back(line);
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        if (!dlopen(it->c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+            dlerror(); // the module's own dlopen below says what is missing
+}
+
 void* PluginModule::Entry(const char* name) {
     std::lock_guard lock(mutex_);
     if (!handle_) {
@@ -34,6 +48,7 @@ void* PluginModule::Entry(const char* name) {
                 why += " " + folder;
                 continue;
             }
+            LoadLibrariesOf(path);
             // Never unloaded: libraries like ffmpeg's are not made to leave a running process.
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
             if (!handle_) {

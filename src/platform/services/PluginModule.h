@@ -14,7 +14,8 @@ public:
     PluginModule& operator=(const PluginModule&) = delete;
 
     // The address of the entry point `name` (an extern "C" function), loading the module first if
-    // need be; throws std::runtime_error when it cannot. Safe on any thread.
+    // need be (and before it, one at a time, the libraries its FILE.deps lists); throws
+    // std::runtime_error when it cannot. Safe on any thread.
     void* Entry(const char* name);
 
     // Where modules are looked for: beside the executable (the build tree), the executable's

@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/services/PluginModule.h"
+
+class RedisLink;
 
 // Where a Redis server is and how to reach it.
 struct RedisEndpoint {
@@ -24,14 +29,21 @@ struct RedisReply {
 
 // One blocking connection to a Redis server, plain TCP or TLS through OpenSSL, with hiredis's command
 // formatter and reply parser; every wait is bounded by the endpoint's timeouts. One thread at a time.
+// hiredis and OpenSSL's TLS are in the Redis module (libbrimvale-redis.so), loaded with the first
+// connection: most players have no Redis cloud, and the game need not load them at every start.
 class RedisConnection {
 public:
-    RedisConnection() = default;
+    static constexpr const char* kModuleFile = "libbrimvale-redis.so";
+    // A connection through the Redis module, looked for in `moduleFolders` with the first connection.
+    explicit RedisConnection(std::vector<std::string> moduleFolders = PluginModule::DefaultFolders());
+    // A connection made by `make` (a link compiled in, as the fuzzer's).
+    explicit RedisConnection(RedisLink* (*make)());
     ~RedisConnection();
     RedisConnection(const RedisConnection&) = delete;
     RedisConnection& operator=(const RedisConnection&) = delete;
 
-    // Connects (and, for TLS, handshakes and verifies the server); false with `error` on failure.
+    // Connects (and, for TLS, handshakes and verifies the server); false with `error` on failure,
+    // the Redis module's absence among them.
     bool Connect(const RedisEndpoint& endpoint, std::string& error);
     // Sends one command; false with `error` when the connection failed (then it is closed).
     bool Send(const std::vector<std::string>& argv, std::string& error);
@@ -44,17 +56,18 @@ public:
     // Takes over `fd`, a plain socket already connected to a server (the fuzzer's way to hand the reply
     // parser any bytes); the connection owns and closes it.
     void Adopt(int fd);
-    bool connected() const { return fd_ >= 0; }
+    bool connected() const;
 
     // True for 127.0.0.0/8, ::1 and "localhost".
     static bool IsLoopback(const std::string& host);
 
 private:
-    std::optional<RedisReply> Parsed(std::string& error);
+    // Makes the link once; false with `error` when the module cannot be loaded.
+    bool Link(std::string& error);
 
     RedisEndpoint endpoint_;
-    int fd_ = -1;
-    void* ctx_ = nullptr;    // SSL_CTX
-    void* ssl_ = nullptr;    // SSL
-    void* reader_ = nullptr; // redisReader
+    std::vector<std::string> moduleFolders_;
+    RedisLink* (*make_)() = nullptr;
+    std::unique_ptr<PluginModule> module_; // before the link its code made: it goes last
+    std::unique_ptr<RedisLink> link_;
 };

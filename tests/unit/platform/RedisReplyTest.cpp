@@ -1,9 +1,13 @@
 // Replies of a Redis server through the connection's reader: what the cloud store gets, and a reply
 // announcing more elements than any the game asks for, refused before room is made for them.
 #include <gtest/gtest.h>
+#include <link.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/services/RedisConnection.h"
@@ -23,6 +27,14 @@ std::vector<RedisReply> Replies(const std::string& bytes, std::string& error) {
         out.push_back(*r);
     EXPECT_FALSE(timedOut);
     return out;
+}
+
+// Whether a library whose file name holds `part` is loaded in this process.
+bool Loaded(const char* part) {
+    auto seen = [](dl_phdr_info* info, size_t, void* data) {
+        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(data)) ? 1 : 0;
+    };
+    return dl_iterate_phdr(seen, const_cast<char*>(part)) != 0;
 }
 
 std::string Many(int n) {
@@ -61,4 +73,43 @@ TEST(RedisReply, RepliesAndTheElementCap) {
         }
         EXPECT_EQ(error.rfind("protocol error", 0) == 0, c.refused) << error;
     }
+}
+
+// In a process of its own (a death test runs the binary anew): hiredis and libssl come with the
+// first connection, not with the game.
+TEST(RedisConnection, HiredisAndTlsComeOnlyWithTheModule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before =
+                Loaded("libhiredis") || Loaded("libssl.") || Loaded(RedisConnection::kModuleFile);
+            std::string error;
+            const auto replies = Replies("+OK\r\n", error);
+            std::exit(!before && Loaded("libhiredis") && Loaded("libssl.") && replies.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RedisConnection, WithoutTheModuleConnectingFailsAndSaysWhy) {
+    std::string nowhere = (std::filesystem::temp_directory_path() / "bv-redis-XXXXXX").string();
+    ASSERT_NE(mkdtemp(nowhere.data()), nullptr);
+    RedisConnection c{std::vector<std::string>{nowhere}};
+    std::string error;
+    RedisEndpoint local;
+    local.port = 1; // nothing is ever reached: the module is missing first
+    EXPECT_FALSE(c.Connect(local, error));
+    EXPECT_NE(error.find(std::string(RedisConnection::kModuleFile) + " not found in " + nowhere),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(c.connected());
+    error.clear();
+    EXPECT_FALSE(c.Command({"PING"}, error));
+    EXPECT_EQ(error, "not connected");
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    c.Adopt(fds[0]);
+    EXPECT_FALSE(c.connected());
+    EXPECT_EQ(send(fds[1], "x", 1, MSG_NOSIGNAL), -1) << "the adopted socket was closed all the same";
+    close(fds[1]);
+    std::filesystem::remove_all(nowhere);
 }
