@@ -59,6 +59,7 @@ int RunDesktop(const HostOptions& options, const std::function<void(Runtime&)>& 
     Runtime rt;
     DesktopServices services(rt, *renderer, options, files, dataDir);
     if (!Boot(rt, boot, window.get())) return 1;
+    services.Booted();
     DesktopFrameLoop frames(rt, *renderer, window, options.frameStats);
     frames.Run();
     rt.ApplicationQuit();

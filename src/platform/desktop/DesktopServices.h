@@ -16,6 +16,8 @@ class DesktopServices {
 public:
     DesktopServices(Runtime& rt, Renderer& renderer, const HostOptions& options, FileSystem& files,
                     const std::string& dataDir);
+    // The game's boot went through (see HostServices::Booted).
+    void Booted() { host_.Booted(); }
 
 private:
     HostServices host_;

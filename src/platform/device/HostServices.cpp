@@ -78,6 +78,8 @@ void HostServices::ResetCaches() {
 }
 
 HostServices::~HostServices() {
+    if (facesAhead_.joinable()) facesAhead_.join();
+    if (!booted_) faces_->KeepFileAsItIs();
     runtime_.text = nullptr;
     runtime_.sprites = nullptr;
     runtime_.fonts = nullptr;

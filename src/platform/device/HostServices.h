@@ -24,6 +24,9 @@ public:
     static constexpr const char* kFontCacheName = "fontfaces.cache";
     // Rebuilds the caches after the renderer changed (headless resize).
     void ResetCaches();
+    // The game's boot went through. Until then the run writes nothing in the data folder, so a start
+    // that stops (content that can't be played) leaves it as it was.
+    void Booted() { booted_ = true; }
 
 private:
     Runtime& runtime_;
@@ -38,6 +41,7 @@ private:
     // Real time (a window, or frames being timed): a frame waits for new rasters only so long, and
     // texts are rendered ahead. Otherwise every frame is drawn whole, however long it takes.
     double rasterWaitMs_ = -1;
+    bool booted_ = false;
 };
 
 // The built-in content folder (the source tree's content/ for builds run in place).

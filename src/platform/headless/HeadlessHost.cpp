@@ -33,6 +33,7 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     // Pictures are drawn on request, unless every frame is to be measured as a player would see it.
     runtime_->renderEachFrame = options.frameStats;
     if (boot) boot(*runtime_);
+    services_->Booted();
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -121,6 +121,11 @@ FontResolver::FontResolver(std::string cacheFile, Lookup lookup)
 
 FontResolver::~FontResolver() { Save(); }
 
+void FontResolver::KeepFileAsItIs() {
+    std::lock_guard lock(mutex_);
+    learnt_ = false;
+}
+
 FontFace FontResolver::Resolve(const std::string& pattern, const std::string& family) {
     std::lock_guard lock(mutex_);
     LoadCache();

@@ -35,6 +35,8 @@ public:
     FontFace Resolve(const std::string& pattern, const std::string& family);
     // Writes the cache file crash-safely when this run looked something up; false when that failed.
     bool Save();
+    // Leaves the cache file as it is at the end of this run, whatever was looked up.
+    void KeepFileAsItIs();
 
     // Largest cache file read; a bigger one is not a cache this program wrote.
     static constexpr size_t kMaxCacheBytes = 256 * 1024;
