@@ -36,7 +36,7 @@ void ToLog(std::string_view line) { Log::Info(line); }
 BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     const std::string content = rt.device.contentPath;
     // Content that can't be played stops the start here, before the store writes a byte of the data folder.
-    ContentChecker::CheckAtStart(content, rt.device.languageTag);
+    ContentChecker::ParsedLevels checked = ContentChecker::CheckAtStart(content, rt.device.languageTag);
     files_ = rt.services.Find<FileSystem>();
     if (!files_) {
         fs_ = std::make_unique<PosixFileSystem>();
@@ -50,6 +50,9 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
     // never with the process's locale.
     stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
+    // The check has just parsed every stage file the same way: its levels are taken, not parsed again.
+    for (auto& [ct, levels] : checked)
+        stageMaps_->Adopt(ct, std::move(levels));
     // The tutorial places are content too: read once per run from the one shipped file.
     tutorials_ = std::make_unique<TutorialLevels>(TutorialLevels::Load(content));
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);

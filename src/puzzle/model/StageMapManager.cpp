@@ -69,11 +69,22 @@ const std::vector<StageFile>* StageMapManager::FilesOf(CountryType ct) const {
     }
 }
 
+void StageMapManager::Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels) {
+    adopted_[ct] = std::move(levels);
+}
+
 void StageMapManager::ChangeStageMap(CountryType ct) {
     stageList.clear();
     curStage = FilesOf(ct);
+    auto adopted = adopted_.extract(ct);
+    // Only the loaded language stays in memory, as when every load parses its files.
+    adopted_.clear();
     if (curStage == nullptr) {
         Log("Stage can't load!!");
+        return;
+    }
+    if (adopted && adopted.mapped().size() == curStage->size()) {
+        stageList = std::move(adopted.mapped());
         return;
     }
     stageList.reserve(curStage->size());

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stack>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     // leaves no stages for a value outside the five. Raises ContentError for a malformed file, keeping the
     // stages parsed before it.
     void ChangeStageMap(CountryType ct);
+
+    // Keeps levels already parsed from ct's stage files (one list per file, in order) for the next
+    // ChangeStageMap(ct), which takes them instead of reading the files again; the first load drops those
+    // of every other language.
+    void Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels);
 
     // Parses one stage file's text, upper-casing with culture; raises ContentError for a malformed line.
     static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName,
@@ -83,4 +89,5 @@ private:
 
     LogSink log_;
     std::string culture_;
+    std::map<CountryType, std::vector<std::vector<LevelInfo>>> adopted_;
 };
