@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unicode/locid.h>
 
+#include "LogCapture.h"
 #include "Scenario.h"
 #include "TempContent.h"
 #include "base/StageLevel.h"
@@ -310,5 +311,98 @@ TEST(ContentRules, ContentThatCannotBePlayedStopsTheStartAndWritesNothing) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
         EXPECT_TRUE(std::filesystem::is_empty(data.path)) << "the data folder was written";
+    }
+}
+
+namespace {
+
+// Starts the game on content and data, and lets it go; the content error when it refused to start.
+std::optional<std::string> RefusalOf(const TempContent& content, const TempDir& data) {
+    try {
+        HeadlessHost host(PhoneOptions("en-US", data.path, 1080, 1920, content.Root().string()), BootGame);
+        return std::nullopt;
+    } catch (const ContentError& e) {
+        return std::string(e.what());
+    }
+}
+
+const std::string kNotChecked = "content unchanged since its check passed: not checked again";
+
+} // namespace
+
+// A passing start notes its content in the data folder; the next start skips the check only for content
+// unchanged byte for byte, so any edit, added or removed file is checked again and refused.
+TEST(ContentRules, ContentChangedAfterAPassingStartIsCheckedAgain) {
+    struct Case {
+        const char* why;
+        std::function<void(const TempContent&)> change;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a level edited",
+         [](const TempContent& c) {
+             c.Write("stages/English/stage_02.txt",
+                     ShippedWithLine("stages/English/stage_02.txt", 2, "3 1 AZ A/B 0/0"));
+         },
+         "stages/English/stage_02.txt line 3 (level 3): an answer uses a letter the grid does not have"},
+        {"a stage file taken away", [](const TempContent& c) { c.Remove("stages/Japanese/stage_03.txt"); },
+         "stages/Japanese/stage_03.txt: missing"},
+        {"a stage file added",
+         [](const TempContent& c) { c.Write("stages/Korean/stage_99.txt", "1 1 AB A/B 0/0\n"); },
+         "(the next stage file is stage_99.txt)"},
+        {"a catalogue word added",
+         [](const TempContent& c) {
+             c.Write("collection/English.txt",
+                     ReadText(BV_SOURCE_DIR "/content/collection/English.txt") + "QQZXW\n");
+         },
+         "\"QQZXW\""},
+        {"settings no longer JSON", [](const TempContent& c) { c.Write("settings.json", "{"); },
+         "settings.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        TempDir data;
+        LogCapture log;
+        ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+        EXPECT_FALSE(log.Contains(kNotChecked)) << "the first start did not check";
+        ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+        EXPECT_TRUE(log.Contains(kNotChecked)) << "unchanged content was checked again";
+        c.change(content);
+        const std::optional<std::string> refused = RefusalOf(content, data);
+        ASSERT_TRUE(refused) << "the changed content was let through";
+        EXPECT_NE(refused->find(c.error), std::string::npos) << *refused;
+    }
+}
+
+// A note in the data folder that no passing start on this content wrote (torn, foreign, of other
+// content, too long, not a file) is no reason to skip the check.
+TEST(ContentRules, AForeignContentNoteIsIgnored) {
+    struct Case {
+        const char* why;
+        std::string note; // empty: a folder in the note's place
+    };
+    const Case cases[] = {
+        {"garbage bytes", std::string("\x00\xff garbage\n", 11)},
+        {"cut short", "brimvale content check\n0123"},
+        {"another content's digest", "brimvale content check\n" + std::string(64, '0') + "\n"},
+        {"far too long", "brimvale content check\n" + std::string(1 << 16, 'a') + "\n"},
+        {"a folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        content.Write("stages/English/stage_02.txt",
+                      ShippedWithLine("stages/English/stage_02.txt", 2, "3 1 AZ A/B 0/0"));
+        TempDir data;
+        const std::filesystem::path note = std::filesystem::path(data.path) / "cache" / "content-check";
+        std::filesystem::create_directories(c.note.empty() ? note : note.parent_path());
+        if (!c.note.empty()) std::ofstream(note, std::ios::binary) << c.note;
+        const std::optional<std::string> refused = RefusalOf(content, data);
+        ASSERT_TRUE(refused) << "the broken content was let through";
+        EXPECT_NE(refused->find("stages/English/stage_02.txt line 3 (level 3)"), std::string::npos)
+            << *refused;
     }
 }

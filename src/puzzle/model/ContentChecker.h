@@ -38,6 +38,9 @@ public:
     // What the game checks at every start: every cheap, exact rule, and the solver on a small budget
     // (a level it cannot decide in time is let through; the full proof runs where content is made).
     static constexpr Budget kAtStart{20'000, 2'000, false, false};
+    // The version of what CheckAtStart checks: raise it with any change to its rules or to how content is
+    // read, so that a data folder's note of an earlier pass (ContentCheckRecord) is not trusted.
+    static constexpr int kAtStartVersion = 1;
 
     // Figures of one stage.
     struct StageStats {
