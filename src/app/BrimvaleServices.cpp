@@ -133,7 +133,8 @@ void BrimvaleServices::StoreCountry(CountryType ct, bool isSaveWithCloud) {
 bool BrimvaleServices::SoundSetting() { return store_->GetSoundSetting(); }
 void BrimvaleServices::SwitchTo(CountryType ct) {
     collection_->ChangeCurrCountryCollectList(ct);
-    stageMaps_->ChangeStageMap(ct);
+    // A stage's levels are parsed when it is first opened: the start with many levels reads, not parses.
+    stageMaps_->OpenStageMap(ct);
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
 TutorialStep BrimvaleServices::TutorialAt(CountryType ct, StageLevel sl) {

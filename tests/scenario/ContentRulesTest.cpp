@@ -216,7 +216,7 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
 
         StageMapManager* maps = &host.runtime().services.Get<StageMapManager>();
         ASSERT_NE(maps, nullptr);
-        ASSERT_EQ(maps->stageList.size(), shipped.stageList.size());
+        ASSERT_EQ(maps->GetStageCnt(CountryType::English), int32_t(shipped.stageList.size()));
         const std::vector<std::string>& answers = maps->GetAnswer(withI->stageIdx, withI->levelIdx);
         const std::vector<std::string>& expected = shipped.GetAnswer(withI->stageIdx, withI->levelIdx);
         ASSERT_EQ(answers.size(), expected.size());
@@ -225,7 +225,8 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
         // Every answer and every block alike, so each level stays clearable.
         int32_t differing = 0;
         std::string first;
-        for (std::size_t st = 0; st < shipped.stageList.size(); ++st)
+        for (std::size_t st = 0; st < shipped.stageList.size(); ++st) {
+            EXPECT_EQ(maps->GetStageLevelCount(int32_t(st)), int32_t(shipped.stageList[st].size()));
             for (std::size_t l = 0; l < shipped.stageList[st].size(); ++l) {
                 LevelInfo want = shipped.stageList[st][l];
                 for (std::string& answer : want.answers)
@@ -233,11 +234,13 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
                 for (auto& row : want.problem)
                     for (std::string& cell : row)
                         cell = WithCapitalI(cell, c.capitalI);
-                const LevelInfo& got = maps->stageList[st][l];
-                if (got.answers != want.answers || got.problem != want.problem) {
-                    if (differing++ == 0) first = StageLevel{int32_t(st), int32_t(l)}.ToString();
+                const auto sl = StageLevel{int32_t(st), int32_t(l)};
+                if (maps->GetAnswer(sl.stageIdx, sl.levelIdx) != want.answers ||
+                    maps->GetStageMap(sl.stageIdx, sl.levelIdx) != want.problem) {
+                    if (differing++ == 0) first = sl.ToString();
                 }
             }
+        }
         EXPECT_EQ(differing, 0) << "first at " << first;
         // The catalogue is read the same way, so its words still match the answers.
         const auto& catalogue =
@@ -404,5 +407,30 @@ TEST(ContentRules, AForeignContentNoteIsIgnored) {
         ASSERT_TRUE(refused) << "the broken content was let through";
         EXPECT_NE(refused->find("stages/English/stage_02.txt line 3 (level 3)"), std::string::npos)
             << *refused;
+    }
+}
+
+// A start that skips the check, and so parses each stage only when it is opened, plays the same levels as
+// the start that checked them.
+TEST(ContentRules, AStartOnNotedContentHasTheSameLevels) {
+    TempContent content;
+    content.MirrorOf(BV_SOURCE_DIR "/content");
+    TempDir data;
+    ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+    LogCapture log;
+    HeadlessHost host(PhoneOptions("en-US", data.path, 1080, 1920, content.Root().string()), BootGame);
+    ReachStageSelection(host, nullptr);
+    ASSERT_TRUE(log.Contains(kNotChecked));
+    const CountryType ct = host.runtime().services.Get<CountryManager>().currCountryType();
+    StageMapManager& maps = host.runtime().services.Get<StageMapManager>();
+    StageMapManager shipped(content.Root(), "en-US");
+    shipped.ChangeStageMap(ct);
+    ASSERT_EQ(maps.GetStageCnt(ct), int32_t(shipped.stageList.size()));
+    for (int32_t s = 0; s < maps.GetStageCnt(ct); ++s) {
+        ASSERT_EQ(maps.GetStageLevelCount(s), shipped.GetStageLevelCount(s));
+        for (int32_t l = 0; l < maps.GetStageLevelCount(s); ++l) {
+            EXPECT_EQ(maps.GetAnswer(s, l), shipped.GetAnswer(s, l));
+            EXPECT_EQ(maps.GetStageMap(s, l), shipped.GetStageMap(s, l));
+        }
     }
 }
