@@ -90,7 +90,7 @@ void StageMapManager::OpenStageMap(CountryType ct) {
     // A file that can't be read stops the load after the stages before it, as in ChangeStageMap.
     for (const StageFile& file : *curStage) {
         std::string text = ReadWholeFile(file);
-        const auto levels = static_cast<int32_t>(StageMapParser::SplitLines(text).size());
+        const auto levels = static_cast<int32_t>(StageMapParser::CountLines(text));
         stageList.emplace_back();
         waiting_.push_back(Waiting{std::move(text), levels});
     }
