@@ -30,6 +30,8 @@ public:
     // The file array of the loaded language; null before the first load or after a load of no language.
     const std::vector<StageFile>* curStage = nullptr;
     // The parsed levels of the loaded language: stage index = outer position, level index = inner position.
+    // A stage OpenStageMap has not parsed yet is empty here: GetStageLevelCount, GetStageMap and GetAnswer
+    // see every stage.
     std::vector<std::vector<LevelInfo>> stageList;
 
     // Parses every stage file of ct into stageList, replacing what was there; logs "Stage can't load!!" and
@@ -44,8 +46,8 @@ public:
     void OpenStageMap(CountryType ct);
 
     // Keeps levels already parsed from ct's stage files (one list per file, in order) for the next
-    // ChangeStageMap(ct), which takes them instead of reading the files again; the first load drops those
-    // of every other language.
+    // ChangeStageMap(ct) or OpenStageMap(ct), which takes them instead of reading the files again; the first
+    // load drops those of every other language.
     void Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels);
 
     // Parses one stage file's text, upper-casing with culture; raises ContentError for a malformed line.
