@@ -12,6 +12,7 @@
 #include "platform/text/Localization.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/CollectingManager.h"
+#include "puzzle/model/ContentCheckRecord.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/StageMapManager.h"
 #include "puzzle/model/TutorialLevels.h"
@@ -35,12 +36,23 @@ void ToLog(std::string_view line) { Log::Info(line); }
 
 BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     const std::string content = rt.device.contentPath;
-    // Content that can't be played stops the start here, before the store writes a byte of the data folder.
-    ContentChecker::CheckAtStart(content, rt.device.languageTag);
     files_ = rt.services.Find<FileSystem>();
     if (!files_) {
         fs_ = std::make_unique<PosixFileSystem>();
         files_ = fs_.get();
+    }
+    // Content that can't be played stops the start here, before the store writes a byte of the data folder.
+    // Content byte for byte the same as a check passed on, as the data folder's note says, is not checked
+    // again; the first start on any content checks it.
+    ContentCheckRecord record(*files_, rt.device.persistentDataPath);
+    const std::optional<std::string> digest = ContentCheckRecord::Digest(content, rt.device.languageTag);
+    const bool knownGood = digest && record.Holds(*digest);
+    ContentChecker::ParsedLevels checked;
+    if (knownGood) {
+        Log::Info("content unchanged since its check passed: not checked again");
+    } else {
+        Log::Info("content not seen passing its check on this data folder: checking it");
+        checked = ContentChecker::CheckAtStart(content, rt.device.languageTag);
     }
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
@@ -50,6 +62,9 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // Content is upper-cased with the rules of the device's language (a Turkish phone capitalises i as İ),
     // never with the process's locale.
     stageMaps_ = std::make_unique<StageMapManager>(content, rt.device.languageTag, ToLog);
+    // The check has just parsed every stage file the same way: its levels are taken, not parsed again.
+    for (auto& [ct, levels] : checked)
+        stageMaps_->Adopt(ct, std::move(levels));
     // The tutorial places are content too: read once per run from the one shipped file.
     tutorials_ = std::make_unique<TutorialLevels>(TutorialLevels::Load(content));
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);
@@ -82,6 +97,9 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // Settings and content are known good; the folder is ours before the store reads or writes it, and
     // a second game on the same folder stops here having written nothing.
     folderLock_ = std::make_unique<DataFolderLock>(*files_, rt.device.persistentDataPath);
+    // Noted only once the folder is ours; a note that can't be written means the next start checks again.
+    if (digest && !knownGood && !record.Record(*digest))
+        Log::Warn("the content check's note could not be written: the next start checks again");
     store_ = std::make_unique<PlayerPrefsManager>(*files_, rt.device.persistentDataPath, *settings_, env);
 
     ServiceRegistry& s = rt.services;
@@ -115,7 +133,8 @@ void BrimvaleServices::StoreCountry(CountryType ct, bool isSaveWithCloud) {
 bool BrimvaleServices::SoundSetting() { return store_->GetSoundSetting(); }
 void BrimvaleServices::SwitchTo(CountryType ct) {
     collection_->ChangeCurrCountryCollectList(ct);
-    stageMaps_->ChangeStageMap(ct);
+    // A stage's levels are parsed when it is first opened: the start with many levels reads, not parses.
+    stageMaps_->OpenStageMap(ct);
 }
 StageLevel BrimvaleServices::LastStageLevel() { return store_->GetLastStageLevel(); }
 TutorialStep BrimvaleServices::TutorialAt(CountryType ct, StageLevel sl) {

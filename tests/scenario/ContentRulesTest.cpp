@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unicode/locid.h>
 
+#include "LogCapture.h"
 #include "Scenario.h"
 #include "TempContent.h"
 #include "base/StageLevel.h"
@@ -215,7 +216,7 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
 
         StageMapManager* maps = &host.runtime().services.Get<StageMapManager>();
         ASSERT_NE(maps, nullptr);
-        ASSERT_EQ(maps->stageList.size(), shipped.stageList.size());
+        ASSERT_EQ(maps->GetStageCnt(CountryType::English), int32_t(shipped.stageList.size()));
         const std::vector<std::string>& answers = maps->GetAnswer(withI->stageIdx, withI->levelIdx);
         const std::vector<std::string>& expected = shipped.GetAnswer(withI->stageIdx, withI->levelIdx);
         ASSERT_EQ(answers.size(), expected.size());
@@ -224,7 +225,8 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
         // Every answer and every block alike, so each level stays clearable.
         int32_t differing = 0;
         std::string first;
-        for (std::size_t st = 0; st < shipped.stageList.size(); ++st)
+        for (std::size_t st = 0; st < shipped.stageList.size(); ++st) {
+            EXPECT_EQ(maps->GetStageLevelCount(int32_t(st)), int32_t(shipped.stageList[st].size()));
             for (std::size_t l = 0; l < shipped.stageList[st].size(); ++l) {
                 LevelInfo want = shipped.stageList[st][l];
                 for (std::string& answer : want.answers)
@@ -232,11 +234,13 @@ TEST(ContentRules, ContentIsUpperCasedByTheDevicesLanguageNotTheProcessLocale) {
                 for (auto& row : want.problem)
                     for (std::string& cell : row)
                         cell = WithCapitalI(cell, c.capitalI);
-                const LevelInfo& got = maps->stageList[st][l];
-                if (got.answers != want.answers || got.problem != want.problem) {
-                    if (differing++ == 0) first = StageLevel{int32_t(st), int32_t(l)}.ToString();
+                const auto sl = StageLevel{int32_t(st), int32_t(l)};
+                if (maps->GetAnswer(sl.stageIdx, sl.levelIdx) != want.answers ||
+                    maps->GetStageMap(sl.stageIdx, sl.levelIdx) != want.problem) {
+                    if (differing++ == 0) first = sl.ToString();
                 }
             }
+        }
         EXPECT_EQ(differing, 0) << "first at " << first;
         // The catalogue is read the same way, so its words still match the answers.
         const auto& catalogue =
@@ -310,5 +314,123 @@ TEST(ContentRules, ContentThatCannotBePlayedStopsTheStartAndWritesNothing) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
         EXPECT_TRUE(std::filesystem::is_empty(data.path)) << "the data folder was written";
+    }
+}
+
+namespace {
+
+// Starts the game on content and data, and lets it go; the content error when it refused to start.
+std::optional<std::string> RefusalOf(const TempContent& content, const TempDir& data) {
+    try {
+        HeadlessHost host(PhoneOptions("en-US", data.path, 1080, 1920, content.Root().string()), BootGame);
+        return std::nullopt;
+    } catch (const ContentError& e) {
+        return std::string(e.what());
+    }
+}
+
+const std::string kNotChecked = "content unchanged since its check passed: not checked again";
+
+} // namespace
+
+// A passing start notes its content in the data folder; the next start skips the check only for content
+// unchanged byte for byte, so any edit, added or removed file is checked again and refused.
+TEST(ContentRules, ContentChangedAfterAPassingStartIsCheckedAgain) {
+    struct Case {
+        const char* why;
+        std::function<void(const TempContent&)> change;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a level edited",
+         [](const TempContent& c) {
+             c.Write("stages/English/stage_02.txt",
+                     ShippedWithLine("stages/English/stage_02.txt", 2, "3 1 AZ A/B 0/0"));
+         },
+         "stages/English/stage_02.txt line 3 (level 3): an answer uses a letter the grid does not have"},
+        {"a stage file taken away", [](const TempContent& c) { c.Remove("stages/Japanese/stage_03.txt"); },
+         "stages/Japanese/stage_03.txt: missing"},
+        {"a stage file added",
+         [](const TempContent& c) { c.Write("stages/Korean/stage_99.txt", "1 1 AB A/B 0/0\n"); },
+         "(the next stage file is stage_99.txt)"},
+        {"a catalogue word added",
+         [](const TempContent& c) {
+             c.Write("collection/English.txt",
+                     ReadText(BV_SOURCE_DIR "/content/collection/English.txt") + "QQZXW\n");
+         },
+         "\"QQZXW\""},
+        {"settings no longer JSON", [](const TempContent& c) { c.Write("settings.json", "{"); },
+         "settings.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        TempDir data;
+        LogCapture log;
+        ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+        EXPECT_FALSE(log.Contains(kNotChecked)) << "the first start did not check";
+        ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+        EXPECT_TRUE(log.Contains(kNotChecked)) << "unchanged content was checked again";
+        c.change(content);
+        const std::optional<std::string> refused = RefusalOf(content, data);
+        ASSERT_TRUE(refused) << "the changed content was let through";
+        EXPECT_NE(refused->find(c.error), std::string::npos) << *refused;
+    }
+}
+
+// A note in the data folder that no passing start on this content wrote (torn, foreign, of other
+// content, too long, not a file) is no reason to skip the check.
+TEST(ContentRules, AForeignContentNoteIsIgnored) {
+    struct Case {
+        const char* why;
+        std::string note; // empty: a folder in the note's place
+    };
+    const Case cases[] = {
+        {"garbage bytes", std::string("\x00\xff garbage\n", 11)},
+        {"cut short", "brimvale content check\n0123"},
+        {"another content's digest", "brimvale content check\n" + std::string(64, '0') + "\n"},
+        {"far too long", "brimvale content check\n" + std::string(1 << 16, 'a') + "\n"},
+        {"a folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        content.Write("stages/English/stage_02.txt",
+                      ShippedWithLine("stages/English/stage_02.txt", 2, "3 1 AZ A/B 0/0"));
+        TempDir data;
+        const std::filesystem::path note = std::filesystem::path(data.path) / "cache" / "content-check";
+        std::filesystem::create_directories(c.note.empty() ? note : note.parent_path());
+        if (!c.note.empty()) std::ofstream(note, std::ios::binary) << c.note;
+        const std::optional<std::string> refused = RefusalOf(content, data);
+        ASSERT_TRUE(refused) << "the broken content was let through";
+        EXPECT_NE(refused->find("stages/English/stage_02.txt line 3 (level 3)"), std::string::npos)
+            << *refused;
+    }
+}
+
+// A start that skips the check, and so parses each stage only when it is opened, plays the same levels as
+// the start that checked them.
+TEST(ContentRules, AStartOnNotedContentHasTheSameLevels) {
+    TempContent content;
+    content.MirrorOf(BV_SOURCE_DIR "/content");
+    TempDir data;
+    ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+    LogCapture log;
+    HeadlessHost host(PhoneOptions("en-US", data.path, 1080, 1920, content.Root().string()), BootGame);
+    ReachStageSelection(host, nullptr);
+    ASSERT_TRUE(log.Contains(kNotChecked));
+    const CountryType ct = host.runtime().services.Get<CountryManager>().currCountryType();
+    StageMapManager& maps = host.runtime().services.Get<StageMapManager>();
+    StageMapManager shipped(content.Root(), "en-US");
+    shipped.ChangeStageMap(ct);
+    ASSERT_EQ(maps.GetStageCnt(ct), int32_t(shipped.stageList.size()));
+    for (int32_t s = 0; s < maps.GetStageCnt(ct); ++s) {
+        ASSERT_EQ(maps.GetStageLevelCount(s), shipped.GetStageLevelCount(s));
+        for (int32_t l = 0; l < maps.GetStageLevelCount(s); ++l) {
+            EXPECT_EQ(maps.GetAnswer(s, l), shipped.GetAnswer(s, l));
+            EXPECT_EQ(maps.GetStageMap(s, l), shipped.GetStageMap(s, l));
+        }
     }
 }

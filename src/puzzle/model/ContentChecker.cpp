@@ -112,6 +112,7 @@ bool ContentChecker::Run() {
     errors.clear();
     warnings.clear();
     reports.clear();
+    levels.clear();
     tutorials_.reset();
     CheckSettings();
     try {
@@ -128,14 +129,16 @@ bool ContentChecker::Run() {
         Findings found = language.get();
         errors.insert(errors.end(), found.errors.begin(), found.errors.end());
         warnings.insert(warnings.end(), found.warnings.begin(), found.warnings.end());
+        if (found.levels) levels.emplace(found.report.ct, std::move(*found.levels));
         reports.push_back(std::move(found.report));
     }
     return errors.empty();
 }
 
-void ContentChecker::CheckAtStart(const std::filesystem::path& contentDir, const std::string& culture) {
+ContentChecker::ParsedLevels ContentChecker::CheckAtStart(const std::filesystem::path& contentDir,
+                                                          const std::string& culture) {
     ContentChecker checker(contentDir, culture, kAtStart);
-    if (checker.Run()) return;
+    if (checker.Run()) return std::move(checker.levels);
     std::string more;
     if (checker.errors.size() > 1)
         more = " (and " + std::to_string(checker.errors.size() - 1) +
@@ -269,10 +272,12 @@ ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
         std::lock_guard<std::mutex> lock(logging);
         logs.emplace_back(line);
     });
+    bool parsed = true;
     try {
         manager.ChangeStageMap(ct);
     } catch (const ContentError& e) {
         out.errors.push_back(stagesRel + e.Describe());
+        parsed = false;
     }
     const std::vector<StageFile>& files = *manager.FilesOf(ct);
     if (files.empty()) out.errors.push_back(stagesRel + ": no stage files");
@@ -396,6 +401,7 @@ ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
     } catch (const ContentError& e) {
         out.errors.push_back(e.Describe());
     }
+    if (parsed) out.levels = std::move(manager.stageList);
     return out;
 }
 

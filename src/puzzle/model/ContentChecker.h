@@ -38,6 +38,9 @@ public:
     // What the game checks at every start: every cheap, exact rule, and the solver on a small budget
     // (a level it cannot decide in time is let through; the full proof runs where content is made).
     static constexpr Budget kAtStart{20'000, 2'000, false, false};
+    // The version of what CheckAtStart checks: raise it with any change to its rules or to how content is
+    // read, so that a data folder's note of an earlier pass (ContentCheckRecord) is not trusted.
+    static constexpr int kAtStartVersion = 1;
 
     // Figures of one stage.
     struct StageStats {
@@ -74,9 +77,13 @@ public:
     // Prints the per-language tables, then warnings and errors.
     void Print(std::ostream& out) const;
 
+    // The parsed levels of each language: stage index = outer position, level index = inner position.
+    using ParsedLevels = std::map<CountryType, std::vector<std::vector<LevelInfo>>>;
+
     // The game's start: raises ContentError naming the content folder and the first problem (language
     // folder, file and line) when the content at contentDir can't be played; cheap enough for every start.
-    static void CheckAtStart(const std::filesystem::path& contentDir, const std::string& culture);
+    // Returns the levels it parsed, for the game's stage maps to take rather than parse again.
+    static ParsedLevels CheckAtStart(const std::filesystem::path& contentDir, const std::string& culture);
 
     // Problems that make the content unfit to ship, each naming its file and line.
     std::vector<std::string> errors;
@@ -84,12 +91,16 @@ public:
     std::vector<std::string> warnings;
     // One report per language checked.
     std::vector<LanguageReport> reports;
+    // The levels of every language whose stage files all parsed.
+    ParsedLevels levels;
 
 private:
     // What one language's check found.
     struct Findings {
         std::vector<std::string> errors, warnings;
         LanguageReport report;
+        // The language's levels, when every stage file parsed.
+        std::optional<std::vector<std::vector<LevelInfo>>> levels;
     };
 
     void CheckSettings();

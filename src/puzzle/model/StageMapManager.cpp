@@ -69,11 +69,46 @@ const std::vector<StageFile>* StageMapManager::FilesOf(CountryType ct) const {
     }
 }
 
-void StageMapManager::ChangeStageMap(CountryType ct) {
+void StageMapManager::Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels) {
+    adopted_[ct] = std::move(levels);
+}
+
+void StageMapManager::OpenStageMap(CountryType ct) {
+    if (adopted_.count(ct)) {
+        ChangeStageMap(ct);
+        return;
+    }
     stageList.clear();
+    waiting_.clear();
+    adopted_.clear();
     curStage = FilesOf(ct);
     if (curStage == nullptr) {
         Log("Stage can't load!!");
+        return;
+    }
+    stageList.reserve(curStage->size());
+    // A file that can't be read stops the load after the stages before it, as in ChangeStageMap.
+    for (const StageFile& file : *curStage) {
+        std::string text = ReadWholeFile(file);
+        const auto levels = static_cast<int32_t>(StageMapParser::CountLines(text));
+        stageList.emplace_back();
+        waiting_.push_back(Waiting{std::move(text), levels});
+    }
+}
+
+void StageMapManager::ChangeStageMap(CountryType ct) {
+    stageList.clear();
+    waiting_.clear();
+    curStage = FilesOf(ct);
+    auto adopted = adopted_.extract(ct);
+    // Only the loaded language stays in memory, as when every load parses its files.
+    adopted_.clear();
+    if (curStage == nullptr) {
+        Log("Stage can't load!!");
+        return;
+    }
+    if (adopted && adopted.mapped().size() == curStage->size()) {
+        stageList = std::move(adopted.mapped());
         return;
     }
     stageList.reserve(curStage->size());
@@ -122,22 +157,29 @@ int32_t StageMapManager::GetStageLevelCount(int32_t stageIdx) const {
         Log("Not have stage" + std::to_string(stageIdx));
         return 0;
     }
-    return static_cast<int32_t>(stageList[stageIdx].size());
+    const auto s = static_cast<std::size_t>(stageIdx);
+    if (s < waiting_.size() && waiting_[s]) return waiting_[s]->levels;
+    return static_cast<int32_t>(stageList[s].size());
 }
 
-const LevelInfo& StageMapManager::Level(int32_t stageIdx, int32_t levelIdx) const {
+LevelInfo& StageMapManager::Level(int32_t stageIdx, int32_t levelIdx) {
+    if (stageIdx >= 0 && static_cast<std::size_t>(stageIdx) < waiting_.size() && waiting_[stageIdx]) {
+        stageList[stageIdx] =
+            InitLevlesWithStage(waiting_[stageIdx]->text, (*curStage)[stageIdx].name, culture_);
+        waiting_[stageIdx].reset();
+    }
     if (stageIdx < 0 || static_cast<std::size_t>(stageIdx) >= stageList.size() || levelIdx < 0 ||
         static_cast<std::size_t>(levelIdx) >= stageList[stageIdx].size())
         throw std::out_of_range("No loaded level at " + StageLevel{stageIdx, levelIdx}.ToString());
     return stageList[stageIdx][levelIdx];
 }
 
-const LevelGrid& StageMapManager::GetStageMap(int32_t stageIdx, int32_t levelIdx) const {
+const LevelGrid& StageMapManager::GetStageMap(int32_t stageIdx, int32_t levelIdx) {
     return Level(stageIdx, levelIdx).problem;
 }
 
 std::vector<std::string>& StageMapManager::GetAnswer(int32_t stageIdx, int32_t levelIdx) {
-    return const_cast<LevelInfo&>(Level(stageIdx, levelIdx)).answers;
+    return Level(stageIdx, levelIdx).answers;
 }
 
 bool StageMapManager::IsOverThanMyCountry(CountryType ct, int32_t stageIdx) const {

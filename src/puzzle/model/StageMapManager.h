@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <stack>
 #include <string>
 #include <string_view>
@@ -28,12 +30,25 @@ public:
     // The file array of the loaded language; null before the first load or after a load of no language.
     const std::vector<StageFile>* curStage = nullptr;
     // The parsed levels of the loaded language: stage index = outer position, level index = inner position.
+    // A stage OpenStageMap has not parsed yet is empty here: GetStageLevelCount, GetStageMap and GetAnswer
+    // see every stage.
     std::vector<std::vector<LevelInfo>> stageList;
 
     // Parses every stage file of ct into stageList, replacing what was there; logs "Stage can't load!!" and
     // leaves no stages for a value outside the five. Raises ContentError for a malformed file, keeping the
     // stages parsed before it.
     void ChangeStageMap(CountryType ct);
+
+    // As ChangeStageMap, but a stage's levels are parsed only when one of them is first asked for
+    // (GetStageMap, GetAnswer); until then its level count is its line count. For content that passed the
+    // content check, where every line is a level: a malformed line raises ContentError only when its stage
+    // is first asked for. Levels kept by Adopt are taken as ChangeStageMap takes them.
+    void OpenStageMap(CountryType ct);
+
+    // Keeps levels already parsed from ct's stage files (one list per file, in order) for the next
+    // ChangeStageMap(ct) or OpenStageMap(ct), which takes them instead of reading the files again; the first
+    // load drops those of every other language.
+    void Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels);
 
     // Parses one stage file's text, upper-casing with culture; raises ContentError for a malformed line.
     static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName,
@@ -49,8 +64,9 @@ public:
     // The number of levels of a loaded stage; logs "Not have stage" + index and returns 0 when there is none.
     int32_t GetStageLevelCount(int32_t stageIdx) const;
 
-    // The grid of a loaded level; throws std::out_of_range for a level that is not loaded.
-    const LevelGrid& GetStageMap(int32_t stageIdx, int32_t levelIdx) const;
+    // The grid of a loaded level (parsing its stage when it waits); throws std::out_of_range for a level
+    // that is not loaded.
+    const LevelGrid& GetStageMap(int32_t stageIdx, int32_t levelIdx);
 
     // The level's own answer array (not a copy: the grid sorts it in place); throws std::out_of_range for a
     // level that is not loaded.
@@ -79,8 +95,17 @@ public:
 
 private:
     void Log(const std::string& line) const;
-    const LevelInfo& Level(int32_t stageIdx, int32_t levelIdx) const;
+    LevelInfo& Level(int32_t stageIdx, int32_t levelIdx);
+
+    // A stage of OpenStageMap not parsed yet: its text and its line count.
+    struct Waiting {
+        std::string text;
+        int32_t levels = 0;
+    };
 
     LogSink log_;
     std::string culture_;
+    std::map<CountryType, std::vector<std::vector<LevelInfo>>> adopted_;
+    // One entry per stage of stageList after OpenStageMap; a stage parsed (or loaded eagerly) has none.
+    std::vector<std::optional<Waiting>> waiting_;
 };

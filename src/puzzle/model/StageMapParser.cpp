@@ -1,5 +1,6 @@
 #include "puzzle/model/StageMapParser.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/text/CultureCase.h"
@@ -39,6 +40,14 @@ std::vector<std::string_view> StageMapParser::SplitLines(std::string_view text) 
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
+}
+
+std::size_t StageMapParser::CountLines(std::string_view text) {
+    // The usual file has LF breaks only, which a plain count over the bytes handles at memory speed.
+    if (text.find('\r') != std::string_view::npos) return SplitLines(text).size();
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 std::vector<std::string_view> StageMapParser::SplitAt(std::string_view text, char sep) {

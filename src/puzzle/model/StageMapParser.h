@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // Splits text at LF, CR or CRLF; a break after the last line adds no empty line; a leading BOM is
     // dropped.
     static std::vector<std::string_view> SplitLines(std::string_view text);
+
+    // SplitLines(text).size(), without building the lines: the level count of a file known to parse.
+    static std::size_t CountLines(std::string_view text);
 
     // Splits at every single character sep; two in a row give an empty piece.
     static std::vector<std::string_view> SplitAt(std::string_view text, char sep);

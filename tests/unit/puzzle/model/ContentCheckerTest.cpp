@@ -4,6 +4,7 @@
 
 #include "TempContent.h"
 #include "puzzle/model/ContentError.h"
+#include "puzzle/model/StageMapManager.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST(ContentChecker, StartStopsOnContentThatCannotBePlayed) {
         else
             content.Remove(c.file);
         try {
-            ContentChecker::CheckAtStart(content.Root(), "en-US");
+            (void)ContentChecker::CheckAtStart(content.Root(), "en-US");
             ADD_FAILURE() << "the start went on";
         } catch (const ContentError& e) {
             const std::string what = e.what();
@@ -217,7 +218,38 @@ TEST(ContentChecker, StartStopsOnContentThatCannotBePlayed) {
     }
     TempContent good;
     WriteMinimalContent(good);
-    EXPECT_NO_THROW(ContentChecker::CheckAtStart(good.Root(), "en-US"));
+    EXPECT_NO_THROW((void)ContentChecker::CheckAtStart(good.Root(), "en-US"));
+}
+
+// The start parses the stage files once: the levels the check hands over are those the game's own load
+// reads from the files, for every language, with the culture's upper-casing.
+TEST(ContentChecker, StartHandsOverTheLevelsItParsed) {
+    TempContent content;
+    WriteMinimalContent(content);
+    content.Write("stages/English/stage_02.txt", "1 1 iq i/q 0/0\n2 2 AB CD A/B C/D\n");
+    content.Write("collection/English.txt", "*Letters\nab\ncd\niq\n");
+    for (const char* culture : {"en-US", "tr-TR"}) {
+        SCOPED_TRACE(culture);
+        ContentChecker::ParsedLevels parsed = ContentChecker::CheckAtStart(content.Root(), culture);
+        ASSERT_EQ(parsed.size(), std::size(kContentLanguages));
+        for (CountryType ct : kContentLanguages) {
+            SCOPED_TRACE(CountryTypeName(ct));
+            StageMapManager fresh(content.Root(), culture);
+            fresh.ChangeStageMap(ct);
+            StageMapManager adopting(content.Root(), culture);
+            adopting.Adopt(ct, std::move(parsed.at(ct)));
+            adopting.ChangeStageMap(ct);
+            ASSERT_EQ(adopting.stageList.size(), fresh.stageList.size());
+            for (std::size_t s = 0; s < fresh.stageList.size(); ++s) {
+                ASSERT_EQ(adopting.stageList[s].size(), fresh.stageList[s].size());
+                for (std::size_t l = 0; l < fresh.stageList[s].size(); ++l) {
+                    EXPECT_EQ(adopting.stageList[s][l].levelNum, fresh.stageList[s][l].levelNum);
+                    EXPECT_EQ(adopting.stageList[s][l].answers, fresh.stageList[s][l].answers);
+                    EXPECT_EQ(adopting.stageList[s][l].problem, fresh.stageList[s][l].problem);
+                }
+            }
+        }
+    }
 }
 
 // brimvale-maps check fails on a settings.json the game could not use.

@@ -185,3 +185,48 @@ TEST(StageMapChecks, IsAllIncludedAnswerInMap) {
     EXPECT_TRUE(StageMapManager::IsAllIncludedAnswerInMap({"\xEA\xB0\x80"}, {"\xEA\xB0\x80/\xEB\x82\x98"}));
     EXPECT_FALSE(StageMapManager::IsAllIncludedAnswerInMap({"\xEA\xB0\x81"}, {"\xEA\xB0\x80/\xEB\x82\x98"}));
 }
+
+// Opening a language parses a stage only when one of its levels is asked for; the level counts known
+// before, from the lines, are those the parse gives, whatever the line breaks.
+TEST_F(Fixture, OpenedStagesParseWhenFirstAskedFor) {
+    const char* texts[] = {
+        "1 1 AB A/B 0/0\n2 1 CD C/D 0/0\n", // LF, a break after the last line
+        "1 1 AB A/B 0/0\r\n2 1 CD C/D 0/0", // CRLF, none after the last
+        "\xEF\xBB\xBF"
+        "1 1 AB A/B 0/0\r2 1 CD C/D 0/0\r\n3 1 EF E/F 0/0\n", // a BOM, CR
+        "1 1 ab a/b 0/0\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        content.Write("stages/English/stage_00.txt", text);
+        content.Write("stages/English/stage_01.txt", "1 2 AB CD A/B C/D\n");
+        StageMapManager eager = Make();
+        eager.ChangeStageMap(CountryType::English);
+        StageMapManager lazy = Make();
+        lazy.OpenStageMap(CountryType::English);
+        ASSERT_EQ(lazy.stageList.size(), eager.stageList.size());
+        EXPECT_EQ(lazy.curStage, &lazy.stageEng);
+        for (int32_t s = 0; s < 2; ++s) {
+            ASSERT_EQ(lazy.GetStageLevelCount(s), eager.GetStageLevelCount(s));
+            EXPECT_TRUE(lazy.stageList[s].empty()) << "stage " << s << " parsed before it was asked for";
+        }
+        for (int32_t l = 0; l < eager.GetStageLevelCount(0); ++l) {
+            EXPECT_EQ(lazy.GetAnswer(0, l), eager.GetAnswer(0, l));
+            EXPECT_EQ(lazy.GetStageMap(0, l), eager.GetStageMap(0, l));
+        }
+        EXPECT_TRUE(lazy.stageList[1].empty()) << "asking for stage 0 parsed stage 1";
+        EXPECT_EQ(lazy.GetStageLevelCount(0), eager.GetStageLevelCount(0));
+        EXPECT_THROW((void)lazy.GetStageMap(0, eager.GetStageLevelCount(0)), std::out_of_range);
+    }
+    // A malformed line is found when its stage is opened, naming the file and line.
+    content.Write("stages/English/stage_01.txt", "1 2 AB CD A/B C/D\n2 3 AB A/B 0/0\n");
+    StageMapManager lazy = Make();
+    lazy.OpenStageMap(CountryType::English);
+    EXPECT_EQ(lazy.GetStageLevelCount(1), 2);
+    try {
+        (void)lazy.GetStageMap(1, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("stage_01.txt line 2"), std::string::npos) << e.what();
+    }
+}

@@ -117,6 +117,7 @@ TEST(StageMapParser, AcceptsEveryLineEnding) {
         SCOPED_TRACE(k.name);
         const std::vector<LevelInfo> levels = StageMapParser::Parse(k.text, "stage_00.txt", "en-US");
         ASSERT_EQ(levels.size(), 3u);
+        EXPECT_EQ(StageMapParser::CountLines(k.text), 3u);
         EXPECT_EQ(levels[0].answers.front(), "AB");
         EXPECT_EQ(levels[2].levelNum, 3);
         EXPECT_EQ(levels[2].problem[0][1], "F"); // no stray carriage return in the last cell
@@ -179,4 +180,27 @@ TEST(StageMapParser, DamagedLinesGiveContentErrorsNeverACrash) {
     }
     EXPECT_GT(parsed, 0);
     EXPECT_GT(rejected, 0);
+}
+
+// The level count known without parsing is the count of lines the parse reads, at every edge.
+TEST(StageMapParser, CountLinesIsTheCountOfSplitLines) {
+    const std::string texts[] = {"",
+                                 "\n",
+                                 "\n\n",
+                                 "a",
+                                 "a\n",
+                                 "a\nb",
+                                 "a\n\nb\n",
+                                 "\xEF\xBB\xBF",
+                                 "\xEF\xBB\xBF\n",
+                                 "\xEF\xBB\xBF"
+                                 "a",
+                                 "\r",
+                                 "a\r\n",
+                                 "a\rb\n\r\n",
+                                 "\xEF\xBB"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(StageMapParser::CountLines(text), StageMapParser::SplitLines(text).size());
+    }
 }
