@@ -1,7 +1,6 @@
 // Replies of a Redis server through the connection's reader: what the cloud store gets, and a reply
 // announcing more elements than any the game asks for, refused before room is made for them.
 #include <gtest/gtest.h>
-#include <link.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LoadedLibrary.h"
 #include "platform/services/RedisConnection.h"
 
 namespace {
@@ -27,14 +27,6 @@ std::vector<RedisReply> Replies(const std::string& bytes, std::string& error) {
         out.push_back(*r);
     EXPECT_FALSE(timedOut);
     return out;
-}
-
-// Whether a library whose file name holds `part` is loaded in this process.
-bool Loaded(const char* part) {
-    auto seen = [](dl_phdr_info* info, size_t, void* data) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(data)) ? 1 : 0;
-    };
-    return dl_iterate_phdr(seen, const_cast<char*>(part)) != 0;
 }
 
 std::string Many(int n) {
@@ -81,11 +73,14 @@ TEST(RedisConnection, HiredisAndTlsComeOnlyWithTheModule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool before =
-                Loaded("libhiredis") || Loaded("libssl.") || Loaded(RedisConnection::kModuleFile);
+            const bool before = LoadedLibrary("libhiredis") || LoadedLibrary("libssl.") ||
+                                LoadedLibrary(RedisConnection::kModuleFile);
             std::string error;
             const auto replies = Replies("+OK\r\n", error);
-            std::exit(!before && Loaded("libhiredis") && Loaded("libssl.") && replies.size() == 1 ? 0 : 1);
+            std::exit(!before && LoadedLibrary("libhiredis") && LoadedLibrary("libssl.") &&
+                              replies.size() == 1
+                          ? 0
+                          : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

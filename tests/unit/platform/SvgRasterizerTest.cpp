@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <link.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -8,20 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "LoadedLibrary.h"
 #include "LogCapture.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SvgRasterizer.h"
 
 namespace {
-// Whether a library whose file name holds `part` is loaded in this process.
-bool Loaded(const char* part) {
-    auto seen = [](dl_phdr_info* info, size_t, void* data) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(data)) ? 1 : 0;
-    };
-    return dl_iterate_phdr(seen, const_cast<char*>(part)) != 0;
-}
-
 constexpr const char* kSquare = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='5'>"
                                 "<rect width='10' height='5' fill='#fff'/></svg>";
 
@@ -40,14 +32,15 @@ TEST(SvgRasterizer, LibrsvgComesOnlyWithTheModuleWhichRastersWithTheBakedColour)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const bool before = Loaded("librsvg") || Loaded("libcairo.") || Loaded(SvgRasterizer::kFileName);
+            const bool before = LoadedLibrary("librsvg") || LoadedLibrary("libcairo.") ||
+                                LoadedLibrary(SvgRasterizer::kFileName);
             SvgRasterizer svg;
             svg.StartLoading();
             const std::vector<uint32_t> px = svg.Rasterize(kSquare, 10, 5, 0xff8000);
             const std::optional<Vec2> size = svg.NaturalSize(kSquare);
             const bool drawn = px.size() == 50 && px[22] == 0xffff8000u;
             const bool sized = size && size->x == 10 && size->y == 5;
-            std::exit(!before && Loaded("librsvg") && drawn && sized &&
+            std::exit(!before && LoadedLibrary("librsvg") && drawn && sized &&
                               svg.Rasterize("<nope", 4, 4, 0).empty()
                           ? 0
                           : 1);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "CrossCatalogue.h"
+#include "LoadedLibrary.h"
 #include "LogCapture.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/PixmanRenderer.h"
@@ -106,14 +106,6 @@ protected:
 };
 Files* VideoPlayerTest::files_ = nullptr;
 
-// Whether a library whose file name holds `part` is loaded in this process.
-bool Loaded(const char* part) {
-    auto seen = [](dl_phdr_info* info, size_t, void* data) {
-        return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(data)) ? 1 : 0;
-    };
-    return dl_iterate_phdr(seen, const_cast<char*>(part)) != 0;
-}
-
 } // namespace
 
 // In a process of its own (a death test runs the binary anew), so no earlier test has loaded ffmpeg.
@@ -121,9 +113,9 @@ TEST_F(VideoPlayerTest, FfmpegIsLoadedOnlyOnceAVideoOpensAndThenPlays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            bool before = Loaded("libavcodec") || Loaded(VideoDecoderLibrary::kFileName);
+            bool before = LoadedLibrary("libavcodec") || LoadedLibrary(VideoDecoderLibrary::kFileName);
             auto p = players.Make();
-            before = before || Loaded("libavcodec");
+            before = before || LoadedLibrary("libavcodec");
             p->SetLooping(true);
             p->Prepare(files_->counting);
             for (int i = 0; i < 10 && !p->prepared(); ++i)
@@ -131,7 +123,8 @@ TEST_F(VideoPlayerTest, FfmpegIsLoadedOnlyOnceAVideoOpensAndThenPlays) {
             p->Play();
             Frame(*p, 0.25f);
             const int shown = Shown(*p);
-            std::exit(!before && Loaded("libavcodec") && Loaded(VideoDecoderLibrary::kFileName) && shown == 2
+            std::exit(!before && LoadedLibrary("libavcodec") &&
+                              LoadedLibrary(VideoDecoderLibrary::kFileName) && shown == 2
                           ? 0
                           : 1);
         },
