@@ -192,8 +192,8 @@ TEST_F(Fixture, OpenedStagesParseWhenFirstAskedFor) {
     const char* texts[] = {
         "1 1 AB A/B 0/0\n2 1 CD C/D 0/0\n", // LF, a break after the last line
         "1 1 AB A/B 0/0\r\n2 1 CD C/D 0/0", // CRLF, none after the last
-        "\xEF\xBB\xBF"
-        "1 1 AB A/B 0/0\r2 1 CD C/D 0/0\r\n3 1 EF E/F 0/0\n", // a BOM, CR
+        ("\xEF\xBB\xBF"
+         "1 1 AB A/B 0/0\r2 1 CD C/D 0/0\r\n3 1 EF E/F 0/0\n"), // a BOM, CR
         "1 1 ab a/b 0/0\n",
     };
     for (const char* text : texts) {
