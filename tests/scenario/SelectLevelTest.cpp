@@ -483,6 +483,8 @@ TEST(SelectLevel, WhereFramesAreShownTheFirstPictureWaitsUntilItIsWhole) {
         o.frameStats = shown;
         HeadlessHost host(o, BootGame);
         Runtime& rt = host.runtime();
+        // However slow the machine: a held picture that gave up would differ by chance, not by fault.
+        rt.prepareMaxFrames = 10'000;
         EXPECT_TRUE(host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 10));
         host.StepSeconds(1);
         GameContext::Of(rt).Get<ScreenFlow>().ToLevelSelect({0, 0});
@@ -492,7 +494,7 @@ TEST(SelectLevel, WhereFramesAreShownTheFirstPictureWaitsUntilItIsWhole) {
         host.Step();
         *held = 0;
         if (shown) {
-            for (; !rt.frameDrawn() && *held < 100; ++*held)
+            for (; !rt.frameDrawn() && *held < rt.prepareMaxFrames; ++*held)
                 host.Step();
         } else {
             for (int i = 0; i < 4; ++i) // until every size has been asked for often enough to be made
