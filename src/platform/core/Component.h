@@ -51,7 +51,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Left as is, it runs once: the runtime then knows there is nothing to call every frame.
+    // Left as is, it runs once: the runtime then knows there is nothing to call every frame. So an
+    // override never calls this one (it would stop its own updates).
     virtual void Update() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
