@@ -50,10 +50,14 @@ bool DesktopFrameLoop::Take(const SDL_Event& ev) {
     return !events_.Translate(ev, rt_.input);
 }
 
-bool DesktopFrameLoop::PollEvents() {
+void DesktopFrameLoop::FollowWindowSize() {
     int ww, wh;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     events_.SetView(ww, wh, renderer_.OutputSize());
+}
+
+bool DesktopFrameLoop::PollEvents() {
+    FollowWindowSize();
     bool open = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
@@ -62,9 +66,7 @@ bool DesktopFrameLoop::PollEvents() {
 }
 
 bool DesktopFrameLoop::WaitForFrame() {
-    int ww, wh;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    events_.SetView(ww, wh, renderer_.OutputSize());
+    FollowWindowSize();
     for (;;) {
         const double wait = pacer_.WaitBefore(Seconds());
         if (wait <= 0) return true;

@@ -28,6 +28,8 @@ private:
     // Sleeps until the next frame is due, or until the player does something other than move the
     // pointer; the events meanwhile go into the frame's input. False once the window was closed.
     bool WaitForFrame();
+    // Maps window points to output pixels at the window's size now.
+    void FollowWindowSize();
     // Takes one event into the frame's input; false when it closes the window.
     bool Take(const SDL_Event& ev);
     Runtime& rt_;
