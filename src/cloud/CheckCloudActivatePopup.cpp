@@ -1,6 +1,7 @@
 #include "cloud/CheckCloudActivatePopup.h"
 
 #include "cloud/CloudServiceManager.h"
+#include "cloud/DesktopCloudText.h"
 #include "frame/CountryManager.h"
 #include "gameui/GameContext.h"
 #include "platform/core/Object.h"
@@ -20,12 +21,53 @@ std::string CloudTerm(const std::string& term, Text& text) {
     return s;
 }
 
+bool CheckCloudActivatePopup::DesktopTexts() {
+    CloudServiceManager& cloud = GameContext::Of(runtime()).Get<CloudServiceManager>();
+    return DesktopCloudText::Applies(runtime().device.platform, cloud.Store().Place());
+}
+
+void CheckCloudActivatePopup::PreInit() {
+    BasePopup::PreInit();
+    if (!DesktopTexts()) return;
+    // Where progress goes, why not and how to set it up take up to seven lines above the button.
+    if (_andActivateText) {
+        _andActivateText->rect().sizeDelta = {500, 290};
+        _andActivateText->rect().anchoredPosition = {0, 65};
+        _andActivateText->fontSize = 27;
+        _andActivateText->bestFit = true;
+        _andActivateText->minSize = 20;
+    }
+    if (_googleLoginButton) {
+        _googleLoginButton->rect().anchoredPosition = {0, -125};
+        if (Text* label = _googleLoginButton->Find("Title") ? _googleLoginButton->Find("Title")->GetComponent<Text>()
+                                                            : nullptr)
+            label->text = CloudTerm("retryCloud_Desktop", *label);
+    }
+}
+
+void CheckCloudActivatePopup::ShowDesktopState(const std::string& firstLine) {
+    CloudKeyValueStore& store = GameContext::Of(runtime()).Get<CloudServiceManager>().Store();
+    const CloudPlace place = store.Place();
+    const CloudUser user = store.ActiveUser();
+    if (_andActivateText) {
+        Localization* l = runtime().services.Find<Localization>();
+        std::string text = l ? DesktopCloudText::Detail(*l, place, user) : "";
+        if (!firstLine.empty()) text = firstLine + "\n" + text;
+        _andActivateText->text = text;
+        _andActivateText->font = GameContext::Of(runtime()).country.GetCurrFont(text);
+    }
+    if (_googleLoginButton) _googleLoginButton->SetActive(DesktopCloudText::CanRetry(place, user));
+    if (_androidSection) _androidSection->SetActive(true);
+}
+
 void CheckCloudActivatePopup::ShowPopup() {
     BasePopup::ShowPopup();
     if (_androidSection) _androidSection->SetActive(false);
     if (_iosSection) _iosSection->SetActive(false);
     CloudServiceManager& cloud = GameContext::Of(runtime()).Get<CloudServiceManager>();
-    if (runtime().device.platform == DevicePlatform::IPhone) {
+    if (DesktopTexts()) {
+        ShowDesktopState("");
+    } else if (runtime().device.platform == DevicePlatform::IPhone) {
         const bool active = cloud.CloudInitState == CloudServiceInitState::Success;
         if (_iosActivateText)
             _iosActivateText->text =
@@ -53,6 +95,28 @@ void CheckCloudActivatePopup::OnPressedGooglePlayLoginButton() {
         prefs.SetInt(CloudServiceManager::GooglePlayFailLoginKey, still ? 1 : 0);
         prefs.Flush();
     }
+}
+
+void CheckCloudActivatePopup::OnPressedRetryButton() {
+    if (_andActivateText) _andActivateText->text = CloudTerm("retryingCloud_Desktop", *_andActivateText);
+    // One try at a time: the button comes back with the answer if trying again can still help.
+    if (_googleLoginButton) _googleLoginButton->SetActive(false);
+    Ref<CheckCloudActivatePopup> self = this;
+    GameContext::Of(runtime()).Get<CloudServiceManager>().RetryConnection([self](bool connected) {
+        if (!self) return;
+        Text* t = self->_andActivateText.get();
+        std::string first;
+        if (t) first = CloudTerm(connected ? "retryConnected_Desktop" : "retryFailed_Desktop", *t);
+        self->ShowDesktopState(first);
+        if (self->onRetryAnswered) self->onRetryAnswered();
+    });
+}
+
+void CheckCloudActivatePopup::OnPressedLoginOrRetry() {
+    if (DesktopTexts())
+        OnPressedRetryButton();
+    else
+        OnPressedGooglePlayLoginButton();
 }
 
 void CheckCloudActivatePopup::OnPressedCloseButton() { HidePopup(); }
