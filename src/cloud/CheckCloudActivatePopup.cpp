@@ -8,17 +8,25 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/services/CloudKeyValueStore.h"
+#include "platform/text/ArabicShaper.h"
 #include "platform/text/Localization.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/PlayerPrefsManager.h"
+
+std::string CloudText(const std::string& logical, Text& text) {
+    const CountryManager& country = GameContext::Of(text.runtime()).country;
+    text.font = country.GetCurrFont(logical);
+    // Right to left with joined letters; paths, addresses and ports keep their Western digits.
+    if (country.systemLanguage() == SystemLanguage::Arabic)
+        return ArabicShaper::Shape(logical, ArabicShaper::Mode::Formatted);
+    return DesktopCloudText::WithoutIsolates(logical);
+}
 
 std::string CloudTerm(const std::string& term, Text& text) {
     Runtime& rt = text.runtime();
     Localization* l = rt.services.Find<Localization>();
     if (!l) return "";
-    std::string s = l->GetTerm(term);
-    text.font = GameContext::Of(rt).country.GetCurrFont(s);
-    return s;
+    return CloudText(l->GetTerm(term), text);
 }
 
 bool CheckCloudActivatePopup::DesktopTexts() {
@@ -39,22 +47,22 @@ void CheckCloudActivatePopup::PreInit() {
     }
     if (_googleLoginButton) {
         _googleLoginButton->rect().anchoredPosition = {0, -125};
-        if (Text* label = _googleLoginButton->Find("Title") ? _googleLoginButton->Find("Title")->GetComponent<Text>()
-                                                            : nullptr)
+        if (Text* label = _googleLoginButton->Find("Title")
+                              ? _googleLoginButton->Find("Title")->GetComponent<Text>()
+                              : nullptr)
             label->text = CloudTerm("retryCloud_Desktop", *label);
     }
 }
 
-void CheckCloudActivatePopup::ShowDesktopState(const std::string& firstLine) {
+void CheckCloudActivatePopup::ShowDesktopState(const char* firstLineTerm) {
     CloudKeyValueStore& store = GameContext::Of(runtime()).Get<CloudServiceManager>().Store();
     const CloudPlace place = store.Place();
     const CloudUser user = store.ActiveUser();
-    if (_andActivateText) {
-        Localization* l = runtime().services.Find<Localization>();
-        std::string text = l ? DesktopCloudText::Detail(*l, place, user) : "";
-        if (!firstLine.empty()) text = firstLine + "\n" + text;
-        _andActivateText->text = text;
-        _andActivateText->font = GameContext::Of(runtime()).country.GetCurrFont(text);
+    Localization* l = runtime().services.Find<Localization>();
+    if (_andActivateText && l) {
+        std::string text = DesktopCloudText::Detail(*l, place, user);
+        if (*firstLineTerm) text = l->GetTerm(firstLineTerm) + "\n" + text;
+        _andActivateText->text = CloudText(text, *_andActivateText);
     }
     if (_googleLoginButton) _googleLoginButton->SetActive(DesktopCloudText::CanRetry(place, user));
     if (_androidSection) _androidSection->SetActive(true);
@@ -66,7 +74,7 @@ void CheckCloudActivatePopup::ShowPopup() {
     if (_iosSection) _iosSection->SetActive(false);
     CloudServiceManager& cloud = GameContext::Of(runtime()).Get<CloudServiceManager>();
     if (DesktopTexts()) {
-        ShowDesktopState("");
+        ShowDesktopState();
     } else if (runtime().device.platform == DevicePlatform::IPhone) {
         const bool active = cloud.CloudInitState == CloudServiceInitState::Success;
         if (_iosActivateText)
@@ -104,10 +112,7 @@ void CheckCloudActivatePopup::OnPressedRetryButton() {
     Ref<CheckCloudActivatePopup> self = this;
     GameContext::Of(runtime()).Get<CloudServiceManager>().RetryConnection([self](bool connected) {
         if (!self) return;
-        Text* t = self->_andActivateText.get();
-        std::string first;
-        if (t) first = CloudTerm(connected ? "retryConnected_Desktop" : "retryFailed_Desktop", *t);
-        self->ShowDesktopState(first);
+        self->ShowDesktopState(connected ? "retryConnected_Desktop" : "retryFailed_Desktop");
         if (self->onRetryAnswered) self->onRetryAnswered();
     });
 }

@@ -36,10 +36,12 @@ public:
 private:
     // True on a desktop whose cloud is a folder, a server or none.
     bool DesktopTexts();
-    // The desktop section's text after `firstLine` (none when empty) and the retry button.
-    void ShowDesktopState(const std::string& firstLine);
+    // The desktop section's text, after the term `firstLineTerm` (none when empty), and the retry button.
+    void ShowDesktopState(const char* firstLineTerm = "");
 };
 
+// The cloud text `logical` as `text` shows it: the font of `text` set, Arabic shaped right to left.
+std::string CloudText(const std::string& logical, Text& text);
 // The cloud term `term` in the interface language of the run of `text` ("" when no localisation is
-// installed), setting the font of `text`.
+// installed), as `text` shows it (CloudText).
 std::string CloudTerm(const std::string& term, Text& text);

@@ -95,7 +95,8 @@ void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& er
     }
     SetFailFlag(flag);
     Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
-    if (auto done = std::exchange(retryDone_, nullptr)) done(CloudInitState == CloudServiceInitState::Success);
+    if (auto done = std::exchange(retryDone_, nullptr))
+        done(CloudInitState == CloudServiceInitState::Success);
 }
 
 void CloudServiceManager::RetryConnection(std::function<void(bool connected)> done) {

@@ -13,13 +13,20 @@ void Fill(std::string& text, std::string_view slot, const std::string& value) {
         text.replace(at, slot.size(), value);
 }
 
-std::string Filled(const Localization& l, const char* term, const CloudPlace& place, const std::string& reason) {
+std::string Filled(const Localization& l, const char* term, const CloudPlace& place,
+                   const std::string& reason) {
     std::string s = l.GetTerm(term);
     const size_t max = DesktopCloudText::kMaxPlaceChars;
-    Fill(s, "{folder}", DesktopCloudText::ElideMiddle(place.where, max));
-    Fill(s, "{server}", DesktopCloudText::ElideMiddle(place.where, max));
-    Fill(s, "{player}", DesktopCloudText::ElideMiddle(place.player, max));
-    Fill(s, "{settings}", DesktopCloudText::SettingsFileForDisplay());
+    auto isolated = [](const std::string& v) {
+        return DesktopCloudText::kIsolateStart + v + DesktopCloudText::kIsolateEnd;
+    };
+    Fill(s, "{folder}", isolated(DesktopCloudText::ElideMiddle(place.where, max)));
+    Fill(s, "{server}", isolated(DesktopCloudText::ElideMiddle(place.where, max)));
+    Fill(s, "{player}", isolated(DesktopCloudText::ElideMiddle(place.player, max)));
+    Fill(s, "{settings}", isolated(DesktopCloudText::SettingsFileForDisplay()));
+    Fill(s, "{folderKey}", isolated("/cloud/folder"));
+    Fill(s, "{serverKey}", isolated("/cloud/redis"));
+    Fill(s, "{logOption}", isolated("--log"));
     Fill(s, "{reason}", reason);
     // Without a reason the line that held it goes too.
     while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
@@ -73,10 +80,10 @@ std::string StateText(const Localization& l, const CloudPlace& place, const Clou
     const bool server = place.kind == Kind::Server || (place.kind == Kind::None && !place.where.empty());
     if (place.kind == Kind::None && !server) return l.GetTerm("noCloudDesc_Desktop");
     if (Connected(user))
-        return Filled(l, server ? "activationCloudDescServer_Desktop" : "activationCloudDescFolder_Desktop", place,
-                      "");
-    return Filled(l, server ? "deactivationCloudDescServer_Desktop" : "deactivationCloudDescFolder_Desktop", place,
-                  reason);
+        return Filled(l, server ? "activationCloudDescServer_Desktop" : "activationCloudDescFolder_Desktop",
+                      place, "");
+    return Filled(l, server ? "deactivationCloudDescServer_Desktop" : "deactivationCloudDescFolder_Desktop",
+                  place, reason);
 }
 } // namespace
 
@@ -87,7 +94,7 @@ std::string DesktopCloudText::Summary(const Localization& l, const CloudPlace& p
 std::string DesktopCloudText::Detail(const Localization& l, const CloudPlace& place, const CloudUser& user) {
     const char* reasonTerm = Connected(user) ? "" : ReasonTerm(user.problem);
     // A store that has not answered yet has no reason to give.
-    const std::string reason = *reasonTerm ? l.GetTerm(reasonTerm) : "";
+    const std::string reason = *reasonTerm ? Filled(l, reasonTerm, place, "") : "";
     std::string s = StateText(l, place, user, reason);
     if (place.kind == CloudPlace::Kind::None) {
         s += '\n';
@@ -97,7 +104,8 @@ std::string DesktopCloudText::Detail(const Localization& l, const CloudPlace& pl
 }
 
 bool DesktopCloudText::CanRetry(const CloudPlace& place, const CloudUser& user) {
-    return (place.kind == CloudPlace::Kind::Folder || place.kind == CloudPlace::Kind::Server) && !Connected(user);
+    return (place.kind == CloudPlace::Kind::Folder || place.kind == CloudPlace::Kind::Server) &&
+           !Connected(user);
 }
 
 std::string DesktopCloudText::ElideMiddle(const std::string& utf8, size_t maxChars) {
@@ -107,6 +115,13 @@ std::string DesktopCloudText::ElideMiddle(const std::string& utf8, size_t maxCha
     const size_t head = (maxChars - 1) / 3;
     const size_t tail = maxChars - 1 - head;
     return EncodeUtf8(cps.substr(0, head) + U"\u2026" + cps.substr(cps.size() - tail));
+}
+
+std::string DesktopCloudText::WithoutIsolates(std::string text) {
+    for (const std::string_view mark : {std::string_view(kIsolateStart), std::string_view(kIsolateEnd)})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.erase(at, mark.size());
+    return text;
 }
 
 std::string DesktopCloudText::SettingsFileForDisplay() {

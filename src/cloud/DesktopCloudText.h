@@ -14,6 +14,9 @@ public:
     // Longest path, server address or player name put into a text, in characters; longer ones lose
     // their middle, so they fit a line of the popups.
     static constexpr size_t kMaxPlaceChars = 34;
+    // Around every path, address and name put in: it reads left to right inside a right-to-left text.
+    static constexpr const char* kIsolateStart = "\u2066";
+    static constexpr const char* kIsolateEnd = "\u2069";
 
     // True on a desktop whose cloud is a folder, a server or none (not a platform's own service).
     static bool Applies(DevicePlatform platform, const CloudPlace& place);
@@ -28,6 +31,8 @@ public:
     static const char* ReasonTerm(CloudProblem problem);
     // `utf8` cut to at most `maxChars` characters by putting "…" in place of its middle.
     static std::string ElideMiddle(const std::string& utf8, size_t maxChars);
+    // `text` without the isolates, for scripts that are not drawn right to left.
+    static std::string WithoutIsolates(std::string text);
     // The user settings file as the player would type it ("~" for the home folder).
     static std::string SettingsFileForDisplay();
 };

@@ -47,11 +47,12 @@ void CreditPopup::PreInit() {
         if (_buttonDescText) {
             // Two or three lines: where progress goes, or which folder or server cannot be used.
             _buttonDescText->rect().sizeDelta = {540, 110};
-            _buttonDescText->rect().anchoredPosition = {0, 0};
+            _buttonDescText->rect().anchoredPosition = {0, 8};
             _buttonDescText->bestFit = true;
             _buttonDescText->minSize = 20;
         }
-        if (_checkButtonText) _checkButtonText->text = CloudTerm("checkCloudActivation_And", *_checkButtonText);
+        if (_checkButtonText)
+            _checkButtonText->text = CloudTerm("checkCloudActivation_And", *_checkButtonText);
         ShowDesktopCloudSummary();
         Ref<CreditPopup> self = this;
         if (_checkCloudActivatePopup)
@@ -76,8 +77,8 @@ void CreditPopup::ShowDesktopCloudSummary() {
     Localization* l = runtime().services.Find<Localization>();
     if (!_buttonDescText || !l) return;
     CloudKeyValueStore& store = GameContext::Of(runtime()).Get<CloudServiceManager>().Store();
-    _buttonDescText->text = DesktopCloudText::Summary(*l, store.Place(), store.ActiveUser());
-    _buttonDescText->font = GameContext::Of(runtime()).country.GetCurrFont(_buttonDescText->text);
+    _buttonDescText->text =
+        CloudText(DesktopCloudText::Summary(*l, store.Place(), store.ActiveUser()), *_buttonDescText);
 }
 
 void CreditPopup::SetTexts() {

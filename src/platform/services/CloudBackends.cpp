@@ -72,6 +72,7 @@ std::unique_ptr<CloudKeyValueStore> MakeCloudStore(const Settings& settings, con
     }
     if (named.kind == CloudPlace::Kind::Server) {
         if (log) log("[QZ] CLOUD: the server cannot be used, playing on local data");
+        named.kind = CloudPlace::Kind::None;
         return std::make_unique<NoAccountCloudStore>(named, CloudProblem::SettingsIncomplete);
     }
     if (log) log("[QZ] CLOUD: no folder or server configured, playing on local data");

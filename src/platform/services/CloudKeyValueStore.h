@@ -38,7 +38,7 @@ struct CloudPlace {
         Server,   // a Redis server
     };
     Kind kind = Kind::Platform;
-    std::string where;  // the folder's path, or the server's "host:port"
+    std::string where;  // the folder's path, or the server's "host:port" (also an unusable one's)
     std::string player; // the player's name on the server
 };
 
