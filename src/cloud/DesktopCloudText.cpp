@@ -13,12 +13,24 @@ void Fill(std::string& text, std::string_view slot, const std::string& value) {
         text.replace(at, slot.size(), value);
 }
 
+// `v` with a word joiner between its characters: a path or a setting's name wraps as a whole, never at
+// a slash or at the ellipsis (it is short enough for a line).
+std::string Unbroken(const std::string& v) {
+    const std::u32string cps = DecodeUtf8(v);
+    std::u32string out;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (i > 0) out += U'\u2060';
+        out += cps[i];
+    }
+    return EncodeUtf8(out);
+}
+
 std::string Filled(const Localization& l, const char* term, const CloudPlace& place,
                    const std::string& reason) {
     std::string s = l.GetTerm(term);
     const size_t max = DesktopCloudText::kMaxPlaceChars;
     auto isolated = [](const std::string& v) {
-        return DesktopCloudText::kIsolateStart + v + DesktopCloudText::kIsolateEnd;
+        return DesktopCloudText::kIsolateStart + Unbroken(v) + DesktopCloudText::kIsolateEnd;
     };
     Fill(s, "{folder}", isolated(DesktopCloudText::ElideMiddle(place.where, max)));
     Fill(s, "{server}", isolated(DesktopCloudText::ElideMiddle(place.where, max)));

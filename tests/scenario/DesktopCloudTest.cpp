@@ -35,6 +35,14 @@ std::string Term(Runtime& rt, const std::string& key,
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A text as a player reads it: without the word joiners that keep paths on one line.
+std::string Read(std::string text) {
+    const std::string joiner = "\u2060";
+    for (size_t at = text.find(joiner); at != std::string::npos; at = text.find(joiner, at))
+        text.erase(at, joiner.size());
+    return text;
+}
+
 // The whole game on its own data folder, with the cloud the user settings name, on the settings popup.
 struct Game {
     std::unique_ptr<HeadlessHost> host;
@@ -63,8 +71,8 @@ struct Game {
     CreditPopup* Credit() { return rt().FindComponent<CreditPopup>(); }
     CheckCloudActivatePopup* Check() { return Credit()->_checkCloudActivatePopup.get(); }
     CloudServiceManager& Cloud() { return GameContext::Of(rt()).Get<CloudServiceManager>(); }
-    std::string Section() { return Credit()->_buttonDescText->text; }
-    std::string Detail() { return Check()->_andActivateText->text; }
+    std::string Section() { return Read(Credit()->_buttonDescText->text); }
+    std::string Detail() { return Read(Check()->_andActivateText->text); }
     bool RetryShown() { return Check()->_googleLoginButton->activeSelf(); }
     std::string RetryLabel() {
         return Check()->_googleLoginButton->Find("Title")->GetComponent<Text>()->text;
