@@ -11,7 +11,8 @@ public:
     // Nothing named in the settings.
     NoAccountCloudStore() = default;
     // What the settings name at `place` cannot be used, because of `problem`.
-    NoAccountCloudStore(CloudPlace place, CloudProblem problem) : place_(std::move(place)), problem_(problem) {}
+    NoAccountCloudStore(CloudPlace place, CloudProblem problem)
+        : place_(std::move(place)), problem_(problem) {}
 
     int Subscribe(CloudEvents events) override {
         subscribers_[next_] = std::move(events);
@@ -23,7 +24,7 @@ public:
         for (auto& [t, e] : subs)
             if (e.userChanged)
                 e.userChanged(false, problem_ == CloudProblem::NotConfigured ? "no cloud configured"
-                                                                              : "cloud settings incomplete");
+                                                                             : "cloud settings incomplete");
     }
     std::optional<std::string> GetString(const std::string&) override { return std::nullopt; }
     void SetString(const std::string&, const std::string&) override {}

@@ -60,7 +60,8 @@ CloudProblem RedisCloudStore::ProblemOf(const std::string& error) {
     auto starts = [&](std::string_view p) { return error.rfind(p, 0) == 0; };
     if (starts("sign-in refused") || starts("subscription refused")) return CloudProblem::SignInRefused;
     if (starts("cannot resolve") || starts("no address for")) return CloudProblem::HostUnknown;
-    if (starts("TLS") || starts("cannot load the certificate authority")) return CloudProblem::SecureConnection;
+    if (starts("TLS") || starts("cannot load the certificate authority"))
+        return CloudProblem::SecureConnection;
     if (starts("cannot connect") || error.find("timed out") != std::string::npos ||
         starts("connection closed"))
         return CloudProblem::NoAnswer;
