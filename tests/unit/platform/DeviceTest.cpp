@@ -76,6 +76,7 @@ TEST(Device, OpensOnlyTheSchemesTheGameUses) {
     };
     for (const auto& c : cases) {
         Device d;
+        d.links.Allow({"example.org"}); // the hosts have a test of their own: here, the schemes
         std::vector<std::string> handed;
         d.openUrl = [&](const std::string& u) { handed.push_back(u); };
         LogCapture log;
