@@ -373,6 +373,7 @@ TEST(CrossPromotion, AStoreLinkToAnUnknownHostOpensNothing) {
     ASSERT_TRUE(game.VideoShown());
     game.host->Tap(game.rt().FindObject("CrossVideoSurface"));
     game.host->Step(2);
+    EXPECT_TRUE(log.Contains("_model.andLink: https://phish.example/wordgarden")) << "the video was pressed";
     EXPECT_TRUE(game.rt().device.openedUrls.empty());
     size_t told = 0;
     for (const std::string& line : log.lines)
