@@ -13,6 +13,8 @@ const char* HostOptions::Usage() {
            "  --headless             run without a window (fixed 1/60 s frames)\n"
            "  --run-seconds S        headless: game seconds to run (default 3)\n"
            "  --screenshot FILE.png  headless: write the last frame to FILE.png\n"
+           "  --real-services        headless: the real web client, cloud and video players\n"
+           "                         (muted) instead of stand-ins\n"
            "  --seed N               random seed\n"
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
            "  --frame-stats          draw every frame; at exit print frame-time percentiles\n";
@@ -64,6 +66,8 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.log = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-services") {
+            o.realServices = true;
         } else if (a == "--run-seconds") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -16,7 +16,8 @@ class HostServices;
 // The test host: fixed 1/60 s frames, a scripted pointer and focus, offscreen rendering (software
 // renderer) with PNG capture, a temporary data folder unless one is given, device facts from the
 // options, and scriptable stand-ins for the device's outside services (sound, notifications, the
-// cloud, rewarded videos), installed in the run before the game boots.
+// cloud, rewarded videos, web requests, video players), installed in the run before the game boots;
+// with realServices the web client, the video players (muted) and the cloud are the real ones.
 class HeadlessHost {
 public:
     // Sets the host up and calls `boot` to register and start the game.
@@ -28,6 +29,7 @@ public:
     FakeNotifications& notifications() { return notifications_; }
     FakeCloudStore& cloud() { return cloud_; }
     FakeAdMediation& ads() { return ads_; }
+    // The stand-ins of the web and the video players; the run does not use them with realServices.
     FakeHttp& http() { return *http_; }
     FakeVideoPlayers& videos() { return videos_; }
     const std::string& dataDir() const { return dataDir_; }

@@ -76,6 +76,7 @@ TEST(Device, OpensOnlyTheSchemesTheGameUses) {
     };
     for (const auto& c : cases) {
         Device d;
+        d.links.Allow({"example.org"}); // the hosts have a test of their own: here, the schemes
         std::vector<std::string> handed;
         d.openUrl = [&](const std::string& u) { handed.push_back(u); };
         LogCapture log;
@@ -97,6 +98,11 @@ TEST(HostOptions, ParsesAndRejects) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->screenWidth, 1080) << "headless defaults to a phone-sized screen";
     EXPECT_FLOAT_EQ(o->runSeconds, 1.5f);
+    EXPECT_FALSE(o->realServices) << "the stand-ins unless asked";
+    auto real = HostOptions::Parse({"--headless", "--real-services"}, error);
+    ASSERT_TRUE(real) << error;
+    EXPECT_TRUE(real->realServices);
+    EXPECT_NE(std::string(HostOptions::Usage()).find("--real-services"), std::string::npos);
     auto d = HostOptions::Parse({"--screen", "720x1280", "--platform", "ios"}, error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->screenHeight, 1280);
