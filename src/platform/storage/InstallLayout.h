@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Where a program of the game finds what ships with it, from the executable's own place: an install
+// keeps the content and the modules at fixed places relative to its bin folder, and the build tree
+// keeps them beside the executable. No folder of the machine that built it is needed.
+class InstallLayout {
+public:
+    // The folder `executable` (a real path) is in. InstallLayout::Running() is the running program's.
+    explicit InstallLayout(std::filesystem::path executable);
+    // The layout of the running program (/proc/self/exe); an empty folder when that cannot be read.
+    static InstallLayout Running();
+
+    // The content folder: `override` when it is not empty (BRIMVALE_CONTENT), else the install's
+    // share/brimvale/content, else the build tree's content beside the executable; when neither holds
+    // a settings.json, the install's, so that what is missing is named where it belongs.
+    std::filesystem::path ContentDir(const char* override) const;
+    // The folders to look for the game's modules in, the install's lib folder first.
+    std::vector<std::string> ModuleFolders() const;
+
+private:
+    std::filesystem::path binDir_;
+};
