@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET_DIR = build
 
-.PHONY: deps play test build bench asan fuzz-smoke format format-check clean install uninstall
+.PHONY: deps play test build bench asan fuzz-smoke format format-check clean install uninstall package package-check
 
 deps:
 	@bash scripts/deps.sh
@@ -29,6 +29,14 @@ uninstall:
 	@sed 's|^|$(DESTDIR)|' build/release/install_manifest.txt | xargs -r -d '\n' rm -fv
 	@sed -n 's|^\(.*/brimvale\)/.*|$(DESTDIR)\1|p' build/release/install_manifest.txt | sort -u | \
 		xargs -r -d '\n' -I{} find {} -depth -type d -empty -delete 2>/dev/null; true
+
+# The Debian package, build/release/brimvale_<version>-1_<arch>.deb; package-check also runs lintian on it
+# and the packaged game (it is one of `make test`'s tests too).
+package: build
+	@cd build/release && cpack -G DEB
+
+package-check: build
+	@ctest --test-dir build/release --output-on-failure -L package
 
 bench: build
 	@for b in build/release/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done; true

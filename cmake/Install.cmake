@@ -4,7 +4,9 @@ set(BV_APP_ID io.github.brimvale.Brimvale)
 set(BV_DIST "${CMAKE_SOURCE_DIR}/dist")
 set(BV_DIST_OUT "${CMAKE_BINARY_DIR}/dist")
 
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${BV_INSTALL_CONTENT_DIR}")
+# The sounds' generator script and the notes for the content's authors stay in the source.
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${BV_INSTALL_CONTENT_DIR}"
+  PATTERN "*.sh" EXCLUDE PATTERN "README.txt" EXCLUDE)
 
 install(FILES "${BV_DIST}/linux/${BV_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 configure_file("${BV_DIST}/linux/${BV_APP_ID}.metainfo.xml" "${BV_DIST_OUT}/${BV_APP_ID}.metainfo.xml" @ONLY)
@@ -38,3 +40,12 @@ foreach(page IN ITEMS brimvale.6 brimvale-maps.1 brimvale-save.1)
 endforeach()
 
 add_custom_target(bv_desktop_files ALL DEPENDS ${BV_ICON_PNGS} ${BV_MAN_PAGES})
+
+# The copyright file Debian reads (the licences of LICENSE, machine-readable) and the package's changelog.
+configure_file("${BV_DIST}/debian/changelog" "${BV_DIST_OUT}/changelog.Debian" @ONLY)
+add_custom_command(OUTPUT "${BV_DIST_OUT}/changelog.Debian.gz"
+  COMMAND gzip -9nf -k "${BV_DIST_OUT}/changelog.Debian"
+  DEPENDS "${BV_DIST_OUT}/changelog.Debian" VERBATIM)
+add_custom_target(bv_changelog ALL DEPENDS "${BV_DIST_OUT}/changelog.Debian.gz")
+install(FILES "${BV_DIST}/debian/copyright" "${BV_DIST_OUT}/changelog.Debian.gz"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}")
