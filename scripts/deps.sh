@@ -14,7 +14,7 @@ packages=(
   libswresample-dev
   xvfb xdotool
   librsvg2-bin desktop-file-utils appstream file
-  dpkg-dev fakeroot lintian
+  dpkg-dev lintian
 )
 
 missing=()
