@@ -15,9 +15,7 @@ PluginModule::PluginModule(std::string fileName, std::vector<std::string> folder
     : fileName_(std::move(fileName)), folders_(std::move(folders)) {}
 
 std::vector<std::string> PluginModule::DefaultFolders() {
-    std::vector<std::string> out = InstallLayout::Running().ModuleFolders();
-    if (*BV_MODULE_DIR) out.emplace_back(BV_MODULE_DIR);
-    return out;
+    return InstallLayout::Running().ModuleFolders(BV_MODULE_DIR);
 }
 
 // Loads the libraries listed in `path`.deps (its build's list, in the loader's order) one at a time,

@@ -19,7 +19,8 @@ public:
     void* Entry(const char* name);
 
     // Where modules are looked for: the install's lib folder relative to the executable, beside the
-    // executable (the build tree), then the build folder (tests and benchmarks in folders of their own).
+    // executable (the build tree), then, for a program inside the build folder, that folder
+    // (InstallLayout::ModuleFolders).
     static std::vector<std::string> DefaultFolders();
 
 private:

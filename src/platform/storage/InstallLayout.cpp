@@ -28,7 +28,14 @@ std::filesystem::path InstallLayout::ContentDir(const char* override) const {
     return installed;
 }
 
-std::vector<std::string> InstallLayout::ModuleFolders() const {
+std::vector<std::string> InstallLayout::ModuleFolders(const std::string& buildDir) const {
     if (binDir_.empty()) return {};
-    return {(binDir_ / BV_MODULES_FROM_BIN).lexically_normal().string(), binDir_.string()};
+    std::vector<std::string> out = {(binDir_ / BV_MODULES_FROM_BIN).lexically_normal().string(),
+                                    binDir_.string()};
+    if (!buildDir.empty()) {
+        const std::filesystem::path build = std::filesystem::path(buildDir).lexically_normal();
+        const std::filesystem::path inside = binDir_.lexically_normal().lexically_relative(build);
+        if (!inside.empty() && *inside.begin() != ".." && inside != ".") out.push_back(build.string());
+    }
+    return out;
 }

@@ -17,8 +17,11 @@ public:
     // share/brimvale/content, else the build tree's content beside the executable; when neither holds
     // a settings.json, the install's, so that what is missing is named where it belongs.
     std::filesystem::path ContentDir(const char* override) const;
-    // The folders to look for the game's modules in, the install's lib folder first.
-    std::vector<std::string> ModuleFolders() const;
+    // The folders to look for the game's modules in: the install's lib folder, the executable's own,
+    // then `buildDir` (where the build writes them) only for an executable inside that folder (the
+    // tests and benchmarks in folders of their own): an installed program never loads from the folder
+    // it was built in, which on another machine may be anyone's.
+    std::vector<std::string> ModuleFolders(const std::string& buildDir = "") const;
 
 private:
     std::filesystem::path binDir_;

@@ -56,11 +56,29 @@ TEST(InstallLayoutTest, ContentIsFoundFromTheExecutable) {
     }
 }
 
-TEST(InstallLayoutTest, ModulesAreLookedForInTheInstallFirstThenBesideTheExecutable) {
-    Prefix p;
-    const std::vector<std::string> want = {(p.bin / BV_MODULES_FROM_BIN).lexically_normal().string(),
-                                           p.bin.string()};
-    EXPECT_EQ(InstallLayout(p.bin / "brimvale").ModuleFolders(), want);
+TEST(InstallLayoutTest, ModulesAreLookedForInTheInstallThenBesideTheExecutableThenInTheBuildForItsOwn) {
+    // The build folder is looked in only by a program inside it (a test in a folder of its own).
+    struct Case {
+        const char* name;
+        const char* bin;
+        const char* build;
+        bool buildLooked;
+    };
+    const Case cases[] = {
+        {"a test inside the build", "/b/release/tests/unit", "/b/release", true},
+        {"a program beside the modules", "/b/release", "/b/release", false},
+        {"an install elsewhere", "/usr/games", "/b/release", false},
+        {"a folder that only starts like the build", "/b/release-2/tests", "/b/release", false},
+        {"no build folder", "/b/release/tests", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fsys::path bin = c.bin;
+        std::vector<std::string> want = {(bin / BV_MODULES_FROM_BIN).lexically_normal().string(),
+                                         bin.string()};
+        if (c.buildLooked) want.push_back(c.build);
+        EXPECT_EQ(InstallLayout(bin / "brimvale").ModuleFolders(c.build), want);
+    }
 }
 
 TEST(InstallLayoutTest, TheRunningProgramIsFoundThroughProc) {
