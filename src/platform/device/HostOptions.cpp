@@ -8,7 +8,7 @@ const char* HostOptions::Usage() {
            "  --lang TAG             system language, e.g. ko-KR, ja, zh-Hant, zh-Hans, zh, fr\n"
            "  --platform NAME        android | ios | desktop\n"
            "  --data-dir DIR         where saves live (default: $XDG_DATA_HOME/brimvale)\n"
-           "  --content DIR          content folder (default: the one built in)\n"
+           "  --content DIR          content folder (default: $BRIMVALE_CONTENT, else the installed one)\n"
            "  --log                  keep diagnostic lines on stderr\n"
            "  --headless             run without a window (fixed 1/60 s frames)\n"
            "  --run-seconds S        headless: game seconds to run (default 3)\n"
@@ -17,7 +17,8 @@ const char* HostOptions::Usage() {
            "                         (muted) instead of stand-ins\n"
            "  --seed N               random seed\n"
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
-           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n";
+           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n"
+           "  --version              print the version and exit\n";
 }
 
 std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
