@@ -15,7 +15,8 @@ const char* HostOptions::Usage() {
            "  --screenshot FILE.png  headless: write the last frame to FILE.png\n"
            "  --seed N               random seed\n"
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
-           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n";
+           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n"
+           "  --debug                developer keys: F asks the cloud question\n";
 }
 
 std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -93,6 +94,8 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.autoplay = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
