@@ -245,7 +245,8 @@ Object* BuildTutorialPopup(Object* parent) {
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->vertical = false;
-    scroll->inertia = false; // the snap view glides after a release
+    scroll->inertia = false;       // the snap view glides after a release
+    scroll->scrollSensitivity = 0; // and turns a page for the wheel
     auto* snap = view->AddComponent<SnapScrollView>();
     snap->scrollRect = scroll;
     snap->contentRoot = content;
