@@ -10,6 +10,7 @@
 #include "gameui/PopupLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/ScrollRect.h"
 #include "tutorials/InterstitialTutoPopup.h"
 #include "tutorials/TutorialPopup.h"
@@ -256,6 +257,13 @@ Object* BuildTutorialPopup(Object* parent) {
     Object* dots = Object::Create("Dots", p->object());
     dots->rect().SetFixed({0.5f, 0}, {200, 24}, {});
     AtBottom(dots, 176);
+    // A desktop's keys, in the room between the pages and their dots; phones have none to tell.
+    if (p->runtime().device.platform == DevicePlatform::Desktop) {
+        Text* keys = Body(p->object(), "KeysLine", {600, 40}, {}, 24, kSoftInk);
+        AtBottom(keys->object(), 218);
+        keys->wrap = false;
+        Localise(keys, "keysLine");
+    }
     snap->dotsRoot = dots;
     const StageTheme theme = GameColor::GetCurrTheme(p->runtime());
     snap->highlightDotColor = theme.bg;
