@@ -46,6 +46,8 @@ struct Device {
     std::string version = "0.1.0";
     std::string persistentDataPath;
     std::string contentPath;
+    // Started with --debug: the developer's keys work (a player's F key does nothing).
+    bool debugKeys = false;
     // Hands an address on to the system's opener; the headless host leaves it empty.
     std::function<void(const std::string&)> openUrl;
     // Every address handed on, in order (what a test reads).

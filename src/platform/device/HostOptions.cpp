@@ -18,6 +18,7 @@ const char* HostOptions::Usage() {
            "  --seed N               random seed\n"
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
            "  --frame-stats          draw every frame; at exit print frame-time percentiles\n"
+           "  --debug                developer keys: F asks the cloud question\n"
            "  --version              print the version and exit\n";
 }
 
@@ -98,6 +99,8 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.autoplay = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -66,6 +66,9 @@ void HeadlessHost::Step(int frames) {
         pendingSamples_.clear();
         in.backKeyDown = pendingBack_;
         pendingBack_ = false;
+        for (Vec2 notches : pendingScroll_)
+            in.AddScroll(notches);
+        pendingScroll_.clear();
         if (runtime_->platformSplashShowing && runtime_->time.time + dt >= options_.platformSplashSeconds)
             runtime_->platformSplashShowing = false;
         audio_.now = runtime_->time.time;
@@ -166,6 +169,8 @@ void HeadlessHost::Drag(Vec2 from, Vec2 to, int frames) {
 }
 
 void HeadlessHost::PressBack() { pendingBack_ = true; }
+
+void HeadlessHost::Scroll(Vec2 notches) { pendingScroll_.push_back(notches); }
 
 void HeadlessHost::SetFocus(bool hasFocus) { runtime_->ApplicationFocus(hasFocus); }
 

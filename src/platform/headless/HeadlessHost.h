@@ -63,6 +63,9 @@ public:
     void Drag(Vec2 from, Vec2 to, int frames = 12);
     // Sends the back key in the next frame.
     void PressBack();
+    // Scrolls in the next frame where the pointer is, by `notches` as a desktop reports them (y > 0
+    // up, x > 0 right): whole ones are a wheel's clicks, fractions a touchpad's. Calls add up.
+    void Scroll(Vec2 notches);
     // The app loses (false) or regains (true) the focus now, as when the player leaves and returns.
     void SetFocus(bool hasFocus);
     // The centre of an object in screen pixels (y up).
@@ -89,6 +92,7 @@ private:
     bool tempDir_ = false;
     bool held_ = false; // as of the last queued report
     bool pendingBack_ = false;
+    std::vector<Vec2> pendingScroll_;
     bool waitForWork_ = false;
     std::vector<PointerSample> pendingSamples_;
 };

@@ -111,6 +111,10 @@ TEST(HostOptions, ParsesAndRejects) {
     ASSERT_TRUE(a) << error;
     EXPECT_EQ(a->autoplay, 20);
     EXPECT_TRUE(a->frameStats);
+    EXPECT_FALSE(a->debug) << "the developer's keys are off unless asked for";
+    auto dbg = HostOptions::Parse({"--debug"}, error);
+    ASSERT_TRUE(dbg) << error;
+    EXPECT_TRUE(dbg->debug);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "big"},
                                          {"--autoplay", "0"},
                                          {"--autoplay", "many"},
