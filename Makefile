@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET_DIR = build
 
-.PHONY: deps play test build bench asan fuzz-smoke format format-check clean
+.PHONY: deps play test build bench asan fuzz-smoke format format-check clean install uninstall package package-check
 
 deps:
 	@bash scripts/deps.sh
@@ -16,6 +16,27 @@ play: build
 
 test: build
 	@ctest --test-dir build/release --output-on-failure -j $(JOBS)
+
+# `make install PREFIX=/usr DESTDIR=/tmp/stage`: the game, its tools, modules, content, desktop entry,
+# icons, AppStream data and manual pages; `make uninstall` removes what the last install put down.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The manifest names the files without DESTDIR: give the same DESTDIR as to the install.
+uninstall:
+	@test -f build/release/install_manifest.txt || { echo "nothing installed from build/release"; exit 1; }
+	@sed 's|^|$(DESTDIR)|' build/release/install_manifest.txt | xargs -r -d '\n' rm -fv
+	@sed -n 's|^\(.*/brimvale\)/.*|$(DESTDIR)\1|p' build/release/install_manifest.txt | sort -u | \
+		xargs -r -d '\n' -I{} find {} -depth -type d -empty -delete 2>/dev/null; true
+
+# The Debian package, build/release/brimvale_<version>-1_<arch>.deb; package-check also runs lintian on it
+# and the packaged game (it is one of `make test`'s tests too).
+package: build
+	@cd build/release && cpack -G DEB
+
+package-check: build
+	@ctest --test-dir build/release --output-on-failure -L package
 
 bench: build
 	@for b in build/release/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done; true

@@ -13,6 +13,8 @@ packages=(
   libcurl4-openssl-dev nginx-light ffmpeg libsdl2-image-dev libavformat-dev libavcodec-dev libswscale-dev libpng-dev imagemagick
   libswresample-dev
   xvfb xdotool
+  librsvg2-bin desktop-file-utils appstream file
+  dpkg-dev lintian
 )
 
 missing=()

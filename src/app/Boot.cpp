@@ -27,6 +27,7 @@
 #include "puzzle/PuzzleTemplates.h"
 #include "rewards/RewardTemplates.h"
 #include "stageselect/CreditTemplates.h"
+#include "stageselect/QuitTemplates.h"
 #include "stageselect/SelectStageScreen.h"
 #include "tutorials/TutorialTemplates.h"
 
@@ -89,6 +90,7 @@ void BootGame(Runtime& rt) {
     RegisterTutorialTemplates(rt.resources);
     RegisterCollectTemplates(rt.resources);
     RegisterCreditTemplates(rt.resources);
+    RegisterQuitTemplates(rt.resources);
     RegisterPuzzleTemplates(rt.resources);
     RegisterInGameScreen(rt.resources);
     RegisterSelectStageScreen(rt.resources);

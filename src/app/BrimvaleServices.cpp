@@ -3,6 +3,7 @@
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/LinkPolicy.h"
 #include "platform/log/Log.h"
 #include "platform/services/CloudBackends.h"
 #include "platform/services/Texts.h"
@@ -56,6 +57,8 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     }
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
+    // Links lead only where the settings say: the stores and the pages they name.
+    rt.device.links = LinkPolicy::FromSettings(*settings_);
     localization_ =
         std::make_unique<Localization>(Localization::LoadFolder(content + "/localization", ToLog));
     texts_ = std::make_unique<LocalizationTexts>(*localization_);

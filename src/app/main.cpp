@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(HostOptions::Usage(), stdout);
             return 0;
+        } else if (a == "--version") {
+            std::puts("brimvale " BV_VERSION);
+            return 0;
         }
     std::string error;
     auto options = HostOptions::Parse(args, error);

@@ -5,5 +5,7 @@
 #include "platform/core/Runtime.h"
 
 void CloudQuestionKey::Update() {
-    if (runtime().input.fKeyDown) GameContext::Of(runtime()).popups.ShowPopup(PopupType::AskCloudSyncPopup);
+    // Every desktop keyboard has an F: only a developer's run (--debug) takes it.
+    if (runtime().input.fKeyDown && runtime().device.debugKeys)
+        GameContext::Of(runtime()).popups.ShowPopup(PopupType::AskCloudSyncPopup);
 }

@@ -33,7 +33,8 @@ constexpr PopupType kCreatable[] = {PopupType::HintPopup,
                                     PopupType::KoreanTuto,
                                     PopupType::SimpleChineseTuto,
                                     PopupType::TraditionalChineseTuto,
-                                    PopupType::AskCloudSyncPopup};
+                                    PopupType::AskCloudSyncPopup,
+                                    PopupType::AskQuitPopup};
 
 bool Holds(const std::vector<PopupType>& stack, PopupType type) {
     return std::find(stack.begin(), stack.end(), type) != stack.end();
@@ -74,6 +75,8 @@ std::vector<PopupType> PopupManager::PopupsOf(SceneType sceneType) const {
         std::vector<PopupType> out{PopupType::ShopPopup, PopupType::TutorialPopup, PopupType::CreditPopup,
                                    PopupType::CollectPopup, PopupType::AskCloudSyncPopup};
         if (runtime().services.Get<ScreenFlow>().FirstStart()) out.push_back(PopupType::SettingTuto);
+        // A phone's back key quits at once; a desktop's Escape asks first.
+        if (runtime().device.platform == DevicePlatform::Desktop) out.push_back(PopupType::AskQuitPopup);
         return out;
     }
     default:

@@ -32,6 +32,8 @@ const char* PopupTypeName(PopupType type) {
         return "TraditionalChineseTuto";
     case PopupType::AskCloudSyncPopup:
         return "AskCloudSyncPopup";
+    case PopupType::AskQuitPopup:
+        return "AskQuitPopup";
     }
     return "Unknown";
 }

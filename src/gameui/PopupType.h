@@ -17,7 +17,8 @@ enum class PopupType : int32_t {
     KoreanTuto = 11,
     SimpleChineseTuto = 12,
     TraditionalChineseTuto = 13,
-    AskCloudSyncPopup = 14
+    AskCloudSyncPopup = 14,
+    AskQuitPopup = 15 // the desktop's stage selection asks before the back key quits
 };
 
 // The enumeration name of a kind ("ShopPopup").

@@ -1,5 +1,6 @@
 #include "gameui/SnapScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/EasingUtil.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvent.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace {
@@ -87,6 +89,10 @@ void SnapScrollView::OnPressedUp() {
             if (target < 0 || dist < best) target = i, best = dist;
         }
     }
+    GlideTo(target);
+}
+
+void SnapScrollView::GlideTo(int target) {
     nextIdx = target;
     currVal = wayPoints[size_t(target)];
     ColorDots(nextIdx);
@@ -119,6 +125,14 @@ bool SnapScrollView::OnPointerDown(PointerEvent&) {
 
 bool SnapScrollView::OnPointerUp(PointerEvent&) {
     OnPressedUp();
+    return true;
+}
+
+bool SnapScrollView::OnScroll(PointerEvent& e) {
+    if (runtime().input.pointerHeld || wayPoints.empty() || !contentRoot) return true;
+    const int pages = wheel_.Feed(WheelPager::Forward(e.scrollDelta), e.scrollSmooth, runtime().time.time);
+    const int target = std::clamp(nextIdx + pages, 0, int(wayPoints.size()) - 1);
+    if (target != nextIdx) GlideTo(target);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/WheelPager.h"
 
 class Image;
 class Object;
@@ -20,7 +21,8 @@ public:
 
 // A paged view on a horizontal scroll area: the pages are the children of `contentRoot`, laid out
 // `contentSpace` apart from its left edge; a release glides to the nearest page (or the next one
-// past a small threshold), and a row of dots shows the page in view.
+// past a small threshold), a wheel's notch or a touchpad's swipe to the next or previous page
+// (down or right for the next), and a row of dots shows the page in view.
 class SnapScrollView : public Component {
 public:
     float snapTime = 0.3f;    // seconds of a glide
@@ -58,8 +60,12 @@ public:
     void Update() override;
     bool OnPointerDown(PointerEvent& e) override;
     bool OnPointerUp(PointerEvent& e) override;
+    bool OnScroll(PointerEvent& e) override;
 
 private:
+    // Recolours the dots, tells the listener and glides to page `target`.
+    void GlideTo(int target);
+    WheelPager wheel_;
     void SetContentPosition(Vec2 p);
     void ColorDots(int highlighted);
     ISnapListen* Listener() const;

@@ -120,7 +120,16 @@ void SelectStageController::OnPressedSoundOnOff(bool isOn) {
 }
 
 void SelectStageController::OnBack() {
-    GameContext::Of(runtime()).sound.PlayEffect(EffectSound::Touch);
+    GameContext& game = GameContext::Of(runtime());
+    game.sound.PlayEffect(EffectSound::Touch);
+    // The screens that build the quit question (the desktop's) ask; a phone quits at once.
+    if (game.popups.IsInPopupDic(PopupType::AskQuitPopup)) {
+        game.popups.ShowPopup(PopupType::AskQuitPopup);
+        // The action has left the back-key stack: it goes back under the question, so that the
+        // key after a No asks again.
+        PushScreenBack(*this, *this);
+        return;
+    }
     runtime().Quit();
 }
 

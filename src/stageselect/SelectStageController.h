@@ -8,7 +8,8 @@ class StageScrollView;
 class Toggle;
 
 // The controller of the stage selection, the hub of the game: sets the screen up when it starts
-// and handles its buttons. It belongs to the screen and goes with it; the back key quits the app.
+// and handles its buttons. It belongs to the screen and goes with it; the back key quits the app,
+// on a desktop after asking.
 class SelectStageController : public Component, public IBackable {
 public:
     Ref<StageScrollView> stageSV;

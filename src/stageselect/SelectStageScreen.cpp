@@ -187,7 +187,8 @@ StageScrollView* BuildStageStrip(Object* root, Image* backdrop) {
     auto* scroll = strip->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->vertical = false;
-    scroll->inertia = false; // the strip always settles by its own glide
+    scroll->inertia = false;       // the strip always settles by its own glide
+    scroll->scrollSensitivity = 0; // and the wheel steps it a circle at a time
     auto* sv = strip->AddComponent<StageScrollView>();
     sv->snapTime = kStripSnapSeconds;
     sv->circleDefaultScaler = kCircleRestingScale;

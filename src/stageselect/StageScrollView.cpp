@@ -207,6 +207,14 @@ void StageScrollView::OnPressedUp(Vec2 position) {
 
 void StageScrollView::OnValueChanged(Vec2 val) { currVal = val.x; }
 
+bool StageScrollView::OnScroll(PointerEvent& e) {
+    if (runtime().input.pointerHeld) return true; // a finger on the strip decides
+    const int pages = wheel_.Feed(WheelPager::Forward(e.scrollDelta), e.scrollSmooth, runtime().time.time);
+    for (int i = 0; i < std::abs(pages); ++i)
+        OnPressedNextButton(pages > 0);
+    return true;
+}
+
 void StageScrollView::OnPressedNextButton(bool isNext) {
     if (circleList.empty()) return;
     StopLerp();

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/WheelPager.h"
 
 class Animator;
 class CoinArea;
@@ -26,6 +27,8 @@ struct PointerEvent;
 // | up within 20 units         | a tap: starts the selected stage when it is open              |
 // | up further away            | a drag: glides back within 7 % of a spacing, else to the      |
 // |                            | nearest other circle                                          |
+// | wheel or touchpad          | one circle per notch or swipe, as the arrows: down or right   |
+// |                            | for the next                                                  |
 class StageScrollView : public Component {
 public:
     // Authored on the screen.
@@ -88,8 +91,10 @@ public:
     void Update() override;
     bool OnPointerDown(PointerEvent& e) override;
     bool OnPointerUp(PointerEvent& e) override;
+    bool OnScroll(PointerEvent& e) override;
 
 private:
+    WheelPager wheel_;
     // The glide toward `currVal`'s circle, and stopping it early.
     void StartLerp();
     void StopLerp();

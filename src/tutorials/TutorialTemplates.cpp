@@ -10,6 +10,7 @@
 #include "gameui/PopupLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/ScrollRect.h"
 #include "tutorials/InterstitialTutoPopup.h"
 #include "tutorials/TutorialPopup.h"
@@ -245,7 +246,8 @@ Object* BuildTutorialPopup(Object* parent) {
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->vertical = false;
-    scroll->inertia = false; // the snap view glides after a release
+    scroll->inertia = false;       // the snap view glides after a release
+    scroll->scrollSensitivity = 0; // and turns a page for the wheel
     auto* snap = view->AddComponent<SnapScrollView>();
     snap->scrollRect = scroll;
     snap->contentRoot = content;
@@ -255,6 +257,13 @@ Object* BuildTutorialPopup(Object* parent) {
     Object* dots = Object::Create("Dots", p->object());
     dots->rect().SetFixed({0.5f, 0}, {200, 24}, {});
     AtBottom(dots, 176);
+    // A desktop's keys, in the room between the pages and their dots; phones have none to tell.
+    if (p->runtime().device.platform == DevicePlatform::Desktop) {
+        Text* keys = Body(p->object(), "KeysLine", {600, 40}, {}, 24, kSoftInk);
+        AtBottom(keys->object(), 218);
+        keys->wrap = false;
+        Localise(keys, "keysLine");
+    }
     snap->dotsRoot = dots;
     const StageTheme theme = GameColor::GetCurrTheme(p->runtime());
     snap->highlightDotColor = theme.bg;

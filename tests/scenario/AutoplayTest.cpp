@@ -13,6 +13,7 @@
 #include "collection/CollectReward.h"
 #include "frame/GlobalValue.h"
 #include "gameui/GameContext.h"
+#include "gameui/PopupManager.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "puzzle/model/StageMapManager.h"
 
@@ -102,4 +103,26 @@ TEST(Autoplay, TracesAgainTheWordACategoryPopupSwallowed) {
     }
     EXPECT_FALSE(rt.quitRequested) << "exit code " << rt.exitCode;
     EXPECT_GE(store->GetLastStageLevel(), past);
+}
+
+// On a desktop the back key that reaches the stage selection asks before quitting: the autoplayer
+// closes the question with the key, as any popup, and plays on; a run ends with status 0.
+TEST(Autoplay, GetsPastTheDesktopQuitQuestion) {
+    TempDir dir;
+    HostOptions o = PhoneOptions("en-US", dir.path);
+    o.platform = "desktop";
+    const int levels = 2;
+    HeadlessHost host(o, [](Runtime& rt) {
+        BootGame(rt);
+        StartAutoplay(rt, levels, false);
+    });
+    Runtime& rt = host.runtime();
+    ASSERT_TRUE(host.StepUntil([&] { return rt.screens.currentScreen() == "SelectStage"; }, 20));
+    host.PressBack(); // one press too many, as a player's
+    host.Step();
+    EXPECT_EQ(GameContext::Of(rt).popups.popupStack(), std::vector<PopupType>{PopupType::AskQuitPopup});
+    RunUntilQuit(host, 120.f * float(levels));
+    EXPECT_TRUE(rt.quitRequested);
+    EXPECT_EQ(rt.exitCode, 0);
+    EXPECT_EQ(rt.services.Get<PlayerPrefsManager>().GetLastStageLevel(), (StageLevel{0, levels}));
 }

@@ -4,6 +4,7 @@
 
 #include "CrossCatalogue.h"
 #include "InGame.h"
+#include "LogCapture.h"
 #include "app/AutoPlayer.h"
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossIntersitial.h"
@@ -14,6 +15,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/FfmpegVideoPlayer.h"
+#include "platform/services/FolderCloudStore.h"
+#include "platform/services/NoAccountCloudStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayerStack.h"
 
@@ -28,15 +31,18 @@ constexpr const char* kUs = "/default/new-kvcrosspromotion-us/";
 struct Catalogue {
     TempDir dir;
     loopback::Nginx nginx{dir.path + "/srv"};
-    Catalogue() {
+    // `links`: the promoted apps' two store links (app_link.txt).
+    explicit Catalogue(const std::string& links = catalogue::App().links) {
         nginx.Put(std::string(kUs) + "app_list/Brimvale/promote_list.txt",
                   "-video\nSky Letters\n-inter\nBrimvale\nWord Garden\n-banner_video\nSky Letters");
         catalogue::App inter;
         inter.content = catalogue::Png(dir.path, 600, 900, 0xFF5B8DEF, 0xFF7BE0C3);
+        inter.links = links;
         catalogue::PutApp(nginx, kUs, "inter", "Word Garden", inter, "content.png");
         catalogue::App video;
         video.name = "Sky Letters";
         video.colour = "3FB37F";
+        video.links = links;
         video.content = catalogue::Mp4(dir.path, "testsrc2", 320, 180, 3);
         catalogue::PutApp(nginx, kUs, "video", "Sky Letters", video, "content.mp4");
         catalogue::PutApp(nginx, kUs, "banner_video", "Sky Letters", video, "content.mp4");
@@ -210,4 +216,167 @@ TEST(CrossPromotion, ADownloadedVideoNeverWritesThroughAPlantedLink) {
     std::string head(12, '\0');
     video.read(head.data(), 12);
     EXPECT_EQ(head.substr(4, 4), "ftyp");
+}
+
+namespace {
+
+// A player's settings naming the catalogue on loopback and, unless empty, the authority to trust.
+std::string SettingsFor(const Catalogue& cat, const std::string& caFile) {
+    nlohmann::json root;
+    root["endpoints"] = catalogue::EndpointsAt(cat.nginx).Root()["endpoints"];
+    if (!caFile.empty()) root["endpoints"]["caFile"] = caFile;
+    return root.dump();
+}
+
+// The environment's trust variables set for one test, put back after it.
+struct TrustEnvironment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    explicit TrustEnvironment(const std::vector<std::pair<std::string, std::string>>& set) {
+        for (const char* name : {"CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : set)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~TrustEnvironment() {
+        for (const auto& [name, value] : saved)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+};
+
+// The game as `brimvale --headless --real-services` runs it, with nothing of the test's wired in:
+// whatever it downloads and plays comes through the settings and the host's own real services.
+struct RealHeadlessGame {
+    TempDir data;
+    PlayerSettings player;
+    std::unique_ptr<HeadlessHost> host;
+    RealHeadlessGame(const Catalogue& cat, const std::string& caFile) : player(SettingsFor(cat, caFile)) {
+        HostOptions o = PhoneOptions("en-US", data.path);
+        std::string error;
+        const auto parsed = HostOptions::Parse({"--headless", "--real-services"}, error);
+        o.realServices = parsed && parsed->realServices;
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        host->WaitForWorkEachFrame(true);
+    }
+    Runtime& rt() { return host->runtime(); }
+    NewCrossPromotionManager& Manager() { return GameContext::Of(rt()).Get<NewCrossPromotionManager>(); }
+    bool PictureShown() {
+        auto* i = rt().FindComponent<CrossIntersitial>();
+        return i && i->object()->activeSelf();
+    }
+    bool VideoShown() {
+        auto* v = rt().FindComponent<CrossVideo>();
+        return v && v->IsActive();
+    }
+};
+
+} // namespace
+
+// With --real-services the headless game's own curl, ffmpeg and settings' cloud are in use: it
+// downloads the catalogue from the server its settings name and shows the picture and the video.
+TEST(CrossPromotion, RealServicesHeadlessDownloadsTheCatalogueAndShowsIt) {
+    Catalogue cat;
+    TrustEnvironment env({});
+    RealHeadlessGame game(cat, cat.nginx.caFile);
+    Runtime& rt = game.rt();
+    EXPECT_NE(dynamic_cast<CurlHttpClient*>(&rt.services.Get<HttpClient>()), nullptr);
+    EXPECT_NE(dynamic_cast<FfmpegVideoPlayers*>(&rt.services.Get<VideoPlayers>()), nullptr);
+    EXPECT_NE(dynamic_cast<NoAccountCloudStore*>(&rt.services.Get<CloudKeyValueStore>()), nullptr)
+        << "the cloud the settings name (none here), not the scriptable one";
+    ASSERT_TRUE(game.host->StepUntil([&] { return game.Manager().IsDownDone(); }, 15));
+    ASSERT_TRUE(game.host->StepUntil([&] { return game.PictureShown() && game.VideoShown(); }, 15));
+    ASSERT_TRUE(game.Manager().CurInterModel() && game.Manager().CurInterModel()->content);
+    EXPECT_EQ(game.Manager().CurInterModel()->content->width, 600);
+    ASSERT_TRUE(game.Manager().CurVideoModel());
+    EXPECT_EQ(game.Manager().CurVideoModel()->appName.value_or(""), "Sky Letters");
+    // The video plays: its frames reach the surface.
+    auto* video = rt.FindComponent<CrossVideo>();
+    ASSERT_TRUE(video && video->_videoPlayer);
+    EXPECT_TRUE(game.host->StepUntil([&] { return video->_videoPlayer->playing(); }, 5));
+    if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir) {
+        game.host->PressBack(); // the picture closes: the video under it
+        game.host->StepSeconds(1);
+        game.host->Screenshot(std::string(dir) + "/real_services_video.png");
+    }
+}
+
+// The catalogue's server has a certificate from a private authority: the system's certificates do
+// not know it, the settings' caFile (or the environment's CURL_CA_BUNDLE or SSL_CERT_FILE) does, and
+// a caFile that cannot be read is told once and trusts nothing else in its place.
+TEST(CrossPromotion, APrivateAuthorityIsTrustedOnlyThroughTheCaFileNamed) {
+    Catalogue cat;
+    const struct Case {
+        const char* name;
+        std::string caFile;
+        std::vector<std::pair<std::string, std::string>> env;
+        bool shown;
+        const char* logged; // a line holding this is in the log
+    } cases[] = {
+        {"the settings' caFile", cat.nginx.caFile, {}, true, nullptr},
+        {"no caFile: the system's certificates", "", {}, false, "(60)"},
+        {"CURL_CA_BUNDLE", "", {{"CURL_CA_BUNDLE", cat.nginx.caFile}}, true, nullptr},
+        {"SSL_CERT_FILE", "", {{"SSL_CERT_FILE", cat.nginx.caFile}}, true, nullptr},
+        {"the settings' caFile before the environment's",
+         cat.dir.path + "/missing.pem",
+         {{"CURL_CA_BUNDLE", cat.nginx.caFile}},
+         false,
+         "missing.pem cannot be read (No such file"},
+        {"a caFile that is a folder", cat.dir.path, {}, false, "cannot be read (not a regular file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrustEnvironment env(c.env);
+        LogCapture log;
+        RealHeadlessGame game(cat, c.caFile);
+        ASSERT_TRUE(game.host->StepUntil([&] { return game.Manager().IsDownDone(); }, 15));
+        if (c.shown) {
+            EXPECT_TRUE(game.host->StepUntil([&] { return game.PictureShown() && game.VideoShown(); }, 15));
+        } else {
+            // Nothing came: no model is complete, so nothing can ever show.
+            const auto& inter = game.Manager().CurInterModel();
+            const auto& video = game.Manager().CurVideoModel();
+            EXPECT_FALSE(inter && inter->IsDownDone());
+            EXPECT_FALSE(video && video->IsDownDone());
+            EXPECT_FALSE(game.PictureShown() || game.VideoShown());
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        size_t told = 0;
+        for (const std::string& line : log.lines)
+            told += line.find("certificate authority file") != std::string::npos &&
+                    line.find("web requests fail") != std::string::npos;
+        EXPECT_EQ(told, c.shown || c.caFile.empty() ? 0u : 1u) << "an unreadable file is told once";
+    }
+}
+
+// A catalogue whose store links lead to a stranger: the picture and the video still show, and
+// pressing them opens nothing; the refusal names the host once.
+TEST(CrossPromotion, AStoreLinkToAnUnknownHostOpensNothing) {
+    Catalogue cat("https://phish.example/wordgarden\nhttps://phish.example/wordgarden-ios");
+    TrustEnvironment env({});
+    LogCapture log;
+    RealHeadlessGame game(cat, cat.nginx.caFile);
+    ASSERT_TRUE(game.host->StepUntil([&] { return game.PictureShown() && game.VideoShown(); }, 15));
+    for (int press = 0; press < 2; ++press) {
+        game.host->Tap(game.rt().FindObject("CrossInterContent"));
+        game.host->Step(2);
+    }
+    EXPECT_TRUE(game.PictureShown()) << "pressing a refused link leaves the picture up";
+    game.host->PressBack();
+    game.host->Step(2);
+    ASSERT_TRUE(game.VideoShown());
+    game.host->Tap(game.rt().FindObject("CrossVideoSurface"));
+    game.host->Step(2);
+    EXPECT_TRUE(log.Contains("_model.andLink: https://phish.example/wordgarden")) << "the video was pressed";
+    EXPECT_TRUE(game.rt().device.openedUrls.empty());
+    size_t told = 0;
+    for (const std::string& line : log.lines)
+        told += line.find("refused to open a link to phish.example") != std::string::npos;
+    EXPECT_EQ(told, 1u);
 }

@@ -35,6 +35,15 @@ inline std::unique_ptr<HeadlessHost> StartPhone(const std::string& lang, const s
     return std::make_unique<HeadlessHost>(o, boot);
 }
 
+// Starts the whole game on the headless host as a phone would, but on `platform` ("desktop",
+// "android" or "ios"): the desktop's keys and questions are told from a phone's by it.
+inline std::unique_ptr<HeadlessHost> StartOn(const std::string& platform, const std::string& lang,
+                                             const std::string& dataDir = "", int w = 1080, int h = 1920) {
+    HostOptions o = PhoneOptions(lang, dataDir, w, h);
+    o.platform = platform;
+    return std::make_unique<HeadlessHost>(o, BootGame);
+}
+
 // A fresh, empty data folder for one test, removed with it.
 struct TempDir {
     std::string path;

@@ -12,6 +12,7 @@
 #include "cloud/CloudServiceManager.h"
 #include "frame/GameColor.h"
 #include "frame/ScreenFlow.h"
+#include "gameui/BasePopup.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -32,8 +33,9 @@ constexpr int kStages = 12;
 
 // The whole game on a phone, at the stage selection with nothing shown over it.
 struct Hub {
-    explicit Hub(const std::string& lang = "en-US", int w = 1080, int h = 1920) {
-        host = StartPhone(lang, dir.path, w, h);
+    explicit Hub(const std::string& lang = "en-US", int w = 1080, int h = 1920,
+                 const std::string& platform = "android") {
+        host = StartOn(platform, lang, dir.path, w, h);
         host->Step(2);
         for (const char* b : {"KoreanButton", "JapaneseButton"})
             if (Object* o = rt().FindObject(b)) host->Tap(o);
@@ -425,6 +427,56 @@ TEST(SelectStage, ButtonsOpenTheirPopupsTheToggleStoresTheSoundAndBackQuits) {
     h.host->PressBack();
     h.host->Step();
     EXPECT_TRUE(h.rt().quitRequested);
+}
+
+// A desktop's Escape closes popups and is pressed once too often: on the stage selection it asks
+// before the game closes (the key again is No). A phone's back key quits at once.
+TEST(SelectStage, BackAsksBeforeQuittingOnTheDesktopAndQuitsAtOnceOnAPhone) {
+    {
+        Hub h("en-US", 1080, 1920, "desktop");
+        auto stack = [&] { return h.Game().popups.popupStack(); };
+        auto button = [&](const char* name) {
+            return h.Game().popups.Popup(PopupType::AskQuitPopup)->object()->Find(name);
+        };
+        const std::vector<PopupType> asking{PopupType::AskQuitPopup};
+        h.host->Tap(h.rt().FindObject("CollectButton"));
+        h.host->StepSeconds(0.3f);
+        h.host->PressBack();
+        h.host->Step();
+        EXPECT_TRUE(stack().empty()) << "the first press closes the popup";
+        h.host->PressBack();
+        h.host->StepSeconds(0.3f);
+        EXPECT_FALSE(h.rt().quitRequested);
+        ASSERT_EQ(stack(), asking);
+        EXPECT_EQ(h.Game().popups.Popup(PopupType::AskQuitPopup)->titleText->text, "Quit Brimvale?");
+        h.Photograph("select_stage_quit_question");
+        h.host->PressBack();
+        h.host->Step();
+        EXPECT_TRUE(stack().empty()) << "the key while it asks is No";
+        EXPECT_FALSE(h.rt().quitRequested);
+        h.host->PressBack();
+        h.host->StepSeconds(0.3f);
+        ASSERT_EQ(stack(), asking) << "after a No the key asks again";
+        h.host->Tap(button("NoButton"));
+        h.host->Step();
+        EXPECT_TRUE(stack().empty());
+        EXPECT_FALSE(h.rt().quitRequested);
+        EXPECT_EQ(h.Screen(), "SelectStage");
+        h.host->PressBack();
+        h.host->StepSeconds(0.3f);
+        ASSERT_EQ(stack(), asking);
+        h.host->Tap(button("YesButton"));
+        h.host->Step();
+        EXPECT_TRUE(h.rt().quitRequested) << "Yes quits";
+    }
+    for (const char* phone : {"android", "ios"}) {
+        Hub h("en-US", 1080, 1920, phone);
+        EXPECT_FALSE(h.Game().popups.IsInPopupDic(PopupType::AskQuitPopup)) << phone;
+        h.host->PressBack();
+        h.host->Step();
+        EXPECT_TRUE(h.rt().quitRequested) << phone << " quits at once";
+        EXPECT_TRUE(h.Game().popups.popupStack().empty()) << phone;
+    }
 }
 
 TEST(SelectStage, TheStartFlagsAreUsedOnce) {

@@ -76,6 +76,7 @@ struct Options {
     std::optional<PopupType> showAtStart; // shown by the screen's start, as the level select's offer
     bool videoReady = false;              // whether the video service has a video when the screen starts
     int width = 1080, height = 1920;
+    bool debug = false; // --debug: the developer's keys
 };
 
 class PopupScreenTest : public ::testing::Test {
@@ -110,6 +111,7 @@ protected:
         h.screenHeight = o.height;
         h.lang = o.lang;
         h.platform = o.platform;
+        h.debug = o.debug;
         h.dataDir = dataDir;
         h.contentDir = BV_SOURCE_DIR "/content";
         host = std::make_unique<HeadlessHost>(h, BootGame);

@@ -1,6 +1,7 @@
 // brimvale-maps: checks shipped stage maps and catalogues, and generates stage maps from word lists.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "StageGenerator.h"
 #include "StagePlan.h"
 #include "WordList.h"
+#include "platform/storage/InstallLayout.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/ContentError.h"
@@ -23,13 +25,20 @@ namespace {
 // depending on the machine's locale.
 constexpr const char* kDefaultCulture = "en-US";
 
+// BRIMVALE_CONTENT, else the content the tool was installed or built with.
+std::filesystem::path DefaultContentDir() {
+    return InstallLayout::Running().ContentDir(std::getenv("BRIMVALE_CONTENT"));
+}
+
 int Usage() {
     std::cerr << "usage:\n"
                  "  brimvale-maps check [--culture TAG] [CONTENT_DIR]\n"
                  "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]... "
                  "[--culture TAG]\n"
-                 "CONTENT_DIR defaults to " BV_CONTENT_DIR "; TAG (a language tag such as tr-TR) to "
-              << kDefaultCulture << "\n";
+                 "  brimvale-maps --version\n"
+                 "CONTENT_DIR defaults to "
+              << DefaultContentDir().string() << "; TAG (a language tag such as tr-TR) to " << kDefaultCulture
+              << "\n";
     return 2;
 }
 
@@ -64,8 +73,7 @@ int Check(const std::vector<std::string>& args) {
         }
     }
     if (rest.size() > 1) return Usage();
-    const std::filesystem::path dir =
-        rest.empty() ? std::filesystem::path(BV_CONTENT_DIR) : std::filesystem::path(rest[0]);
+    const std::filesystem::path dir = rest.empty() ? DefaultContentDir() : std::filesystem::path(rest[0]);
     ContentChecker checker(dir, culture);
     const bool ok = checker.Run();
     CheckWordLists(checker, dir, culture);
@@ -74,7 +82,7 @@ int Check(const std::vector<std::string>& args) {
 }
 
 int Generate(const std::vector<std::string>& args) {
-    std::filesystem::path dir = BV_CONTENT_DIR;
+    std::filesystem::path dir = DefaultContentDir();
     std::filesystem::path planPath;
     std::optional<uint64_t> seed;
     std::string culture = kDefaultCulture;
@@ -173,6 +181,10 @@ int Generate(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "--version") {
+        std::cout << "brimvale-maps " BV_VERSION "\n";
+        return 0;
+    }
     const std::vector<std::string> args(argv + 2, argv + argc);
     try {
         if (command == "check") return Check(args);

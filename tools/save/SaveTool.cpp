@@ -13,6 +13,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/InstallLayout.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/ReadOnlyFileSystem.h"
 #include "platform/storage/RegularFile.h"
@@ -35,12 +36,18 @@ int Usage() {
         "       brimvale-save backups [DATA_DIR]          (the copies kept when the cloud and this device\n"
         "                                                 disagreed: whose data each holds)\n"
         "       brimvale-save restore BACKUP [DATA_DIR]   (puts one back as the live data)\n"
+        "       brimvale-save --version\n"
         "options: --content DIR (default: the shipped content), --settings FILE (default: "
         "DIR/settings.json),\n"
         "         --verbose (log lines to stderr)\n"
         "dump exits with 0 when every file reads, 3 when some are damaged (listed on stderr),\n"
         "1 on any other error; it never changes the data folder.\n");
     return 2;
+}
+
+int Version() {
+    std::printf("brimvale-save " BV_VERSION "\n");
+    return 0;
 }
 
 std::string DefaultDataDir() {
@@ -50,9 +57,9 @@ std::string DefaultDataDir() {
     return ".";
 }
 
+// BRIMVALE_CONTENT, else the content the tool was installed or built with.
 std::string DefaultContentDir() {
-    if (const char* c = std::getenv("BRIMVALE_CONTENT"); c && *c) return c;
-    return BV_CONTENT_DIR;
+    return InstallLayout::Running().ContentDir(std::getenv("BRIMVALE_CONTENT")).string();
 }
 
 // The game's catalogue and stage counts, so defaults and the shared-record repair come out as in the game.
@@ -193,6 +200,8 @@ int Main(int argc, char** argv) {
             verbose = true;
         else if (a == "-h" || a == "--help")
             return Usage();
+        else if (a == "--version")
+            return Version();
         else
             args.push_back(a);
     }

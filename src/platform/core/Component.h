@@ -69,6 +69,8 @@ public:
     virtual bool OnBeginDrag(PointerEvent&) { return false; }
     virtual bool OnDrag(PointerEvent&) { return false; }
     virtual bool OnEndDrag(PointerEvent&) { return false; }
+    // The wheel or a touchpad scrolled over the object (the event's scrollDelta).
+    virtual bool OnScroll(PointerEvent&) { return false; }
 
 protected:
     Component() = default;

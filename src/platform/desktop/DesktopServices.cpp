@@ -8,11 +8,9 @@
 #include "platform/desktop/OpenWithSystem.h"
 #include "platform/desktop/SdlVideoSound.h"
 #include "platform/desktop/UserTimerNotifications.h"
+#include "platform/device/RealBackends.h"
 #include "platform/render/Renderer.h"
-#include "platform/services/CurlHttpClient.h"
-#include "platform/services/FfmpegVideoPlayer.h"
 #include "platform/services/HouseAds.h"
-#include "platform/storage/Settings.h"
 
 namespace {
 // The options as the window has them: its output size, and the machine's language when none was asked for.
@@ -31,13 +29,6 @@ DesktopServices::DesktopServices(Runtime& rt, Renderer& renderer, const HostOpti
     rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
     rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
     rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
-    rt.services.Provide<HttpClient>(std::make_unique<CurlHttpClient>(rt.work));
-    // The promoted videos play muted unless the settings turn their sound on.
-    rt.services.Provide<VideoPlayers>(
-        std::make_unique<FfmpegVideoPlayers>(renderer, rt.work, [&rt]() -> std::unique_ptr<VideoSound> {
-            const Settings* s = rt.services.Find<Settings>();
-            if (!s || !FfmpegVideoPlayers::SoundOn(*s)) return nullptr;
-            return std::make_unique<SdlVideoSound>();
-        }));
+    ProvideRealBackends(rt, renderer, [] { return std::make_unique<SdlVideoSound>(); });
     rt.device.openUrl = OpenWithSystem;
 }

@@ -38,6 +38,17 @@ bool SdlEventTranslator::Translate(const SDL_Event& ev, Input& input) {
         input.AddPointerSample(FingerAt(ev.tfinger.x, ev.tfinger.y),
                                ev.type == SDL_FINGERUP ? PointerAction::Release : PointerAction::Move);
         break;
+    // The values follow the desktop's natural-scrolling setting (SDL says so with
+    // SDL_MOUSEWHEEL_FLIPPED, the values already turned): taken as they come, the game scrolls the
+    // way every other window on that desktop does. A touchpad's fractions come as precise values.
+    case SDL_MOUSEWHEEL:
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        input.AddScroll({ev.wheel.preciseX, ev.wheel.preciseY});
+#else
+        input.AddScroll({float(ev.wheel.x), float(ev.wheel.y)});
+#endif
+        break;
     case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)

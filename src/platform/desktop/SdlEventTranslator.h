@@ -8,7 +8,8 @@ union SDL_Event;
 
 // Turns SDL's events into a frame's input: the left mouse button or one finger is the pointer (a
 // touch only as a finger: its mouse copy would double it), Escape or the phone's back key is back,
-// and F is F. Positions are output pixels (high-DPI aware) with y up, like the UI.
+// F is F, and the wheel or a touchpad's two-finger swipe scrolls. Positions are output pixels
+// (high-DPI aware) with y up, like the UI.
 class SdlEventTranslator {
 public:
     // The window's size in points and its output in pixels, which positions are scaled between.

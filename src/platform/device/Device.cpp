@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "platform/log/Log.h"
 
@@ -41,14 +40,14 @@ SystemLanguage SystemLanguageFromTag(const std::string& rawTag) {
 bool Device::IsOpenableURL(const std::string& url) {
     // Store pages, mails and promoted apps: nothing else, so a bad setting cannot start a program
     // or open a local file through the system's opener.
-    for (const char* scheme : {"https://", "mailto:", "market://", "itms-apps://"})
-        if (url.size() > std::strlen(scheme) && url.rfind(scheme, 0) == 0) return true;
-    return false;
+    return LinkPolicy::IsOpenableShape(url);
 }
 
 void Device::OpenURL(const std::string& url) {
-    if (!IsOpenableURL(url)) {
-        Log::Warn("refused to open an address of a scheme the game does not use: " + url);
+    std::string why, host;
+    if (!links.Allows(url, &why, &host)) {
+        // A list of links to one stranger is one line; a malformed address is told each time.
+        if (host.empty() || refusalsTold_.insert(host).second) Log::Warn(why);
         return;
     }
     openedUrls.push_back(url);

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/device/LinkPolicy.h"
 
 // The system languages the game distinguishes (the phone platform's list, trimmed to what we read).
 enum class SystemLanguage {
@@ -44,14 +46,22 @@ struct Device {
     std::string version = "0.1.0";
     std::string persistentDataPath;
     std::string contentPath;
+    // Started with --debug: the developer's keys work (a player's F key does nothing).
+    bool debugKeys = false;
     // Hands an address on to the system's opener; the headless host leaves it empty.
     std::function<void(const std::string&)> openUrl;
     // Every address handed on, in order (what a test reads).
     std::vector<std::string> openedUrls;
+    // The web hosts links may lead to; the boot sets it from the settings.
+    LinkPolicy links;
 
     // Opens `url` when its scheme is one the game uses (https, mailto, and the two app stores'
-    // market and itms-apps); any other address is refused with a warning and opens nothing.
+    // market and itms-apps) and, for a web page, its host is one `links` allows; any other address
+    // opens nothing and is told in the log, once for each host refused.
     void OpenURL(const std::string& url);
-    // True for the addresses OpenURL hands on.
+    // True for the shapes of address OpenURL may hand on, whatever the host.
     static bool IsOpenableURL(const std::string& url);
+
+private:
+    std::set<std::string> refusalsTold_;
 };

@@ -8,14 +8,18 @@ const char* HostOptions::Usage() {
            "  --lang TAG             system language, e.g. ko-KR, ja, zh-Hant, zh-Hans, zh, fr\n"
            "  --platform NAME        android | ios | desktop\n"
            "  --data-dir DIR         where saves live (default: $XDG_DATA_HOME/brimvale)\n"
-           "  --content DIR          content folder (default: the one built in)\n"
+           "  --content DIR          content folder (default: $BRIMVALE_CONTENT, else the installed one)\n"
            "  --log                  keep diagnostic lines on stderr\n"
            "  --headless             run without a window (fixed 1/60 s frames)\n"
            "  --run-seconds S        headless: game seconds to run (default 3)\n"
            "  --screenshot FILE.png  headless: write the last frame to FILE.png\n"
+           "  --real-services        headless: the real web client, cloud and video players\n"
+           "                         (muted) instead of stand-ins\n"
            "  --seed N               random seed\n"
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
-           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n";
+           "  --frame-stats          draw every frame; at exit print frame-time percentiles\n"
+           "  --debug                developer keys: F asks the cloud question\n"
+           "  --version              print the version and exit\n";
 }
 
 std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -64,6 +68,8 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.log = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-services") {
+            o.realServices = true;
         } else if (a == "--run-seconds") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -93,6 +99,8 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.autoplay = static_cast<int>(n);
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -21,6 +21,10 @@ struct HostOptions {
     int autoplay = 0;           // levels to play by itself; 0 = a person plays
     bool frameStats = false;    // draw every frame and report frame times at exit
     bool settingsCloud = false; // headless: the cloud the settings name instead of the scriptable one
+    // Headless: the real web client, video players (muted) and the settings' cloud in place of the
+    // stand-ins (implies settingsCloud).
+    bool realServices = false;
+    bool debug = false;         // the developer's keys (F asks the cloud question)
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);

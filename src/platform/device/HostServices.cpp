@@ -7,17 +7,14 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SvgRasterizer.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/storage/InstallLayout.h"
 
-#ifndef BV_CONTENT_DIR
-#define BV_CONTENT_DIR "content"
-#endif
 #ifndef BV_APP_VERSION
 #define BV_APP_VERSION "0.0.0"
 #endif
 
 std::string DefaultContentDir() {
-    if (const char* env = std::getenv("BRIMVALE_CONTENT")) return env;
-    return BV_CONTENT_DIR;
+    return InstallLayout::Running().ContentDir(std::getenv("BRIMVALE_CONTENT")).string();
 }
 
 HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o, const std::string& dataDir,
@@ -39,6 +36,7 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     d.version = BV_APP_VERSION;
     d.persistentDataPath = dataDir;
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+    d.debugKeys = o.debug;
     rt.random.Seed(o.seed);
     rt.renderer = &renderer;
     // Faces found once are kept in the data folder, so a later start does not look them up again.

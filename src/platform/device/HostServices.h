@@ -44,5 +44,5 @@ private:
     bool booted_ = false;
 };
 
-// The built-in content folder (the source tree's content/ for builds run in place).
+// The content folder: BRIMVALE_CONTENT, else the one the game was installed or built with.
 std::string DefaultContentDir();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/device/HostServices.h"
+#include "platform/device/RealBackends.h"
 #include "platform/log/Log.h"
 #include "platform/render/PixmanRenderer.h"
 
@@ -23,11 +24,19 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::function<void(
     ServiceRegistry& s = runtime_->services;
     s.Provide<AudioDevice>(audio_);
     s.Provide<Notifications>(notifications_);
-    if (!options.settingsCloud) s.Provide<CloudKeyValueStore>(cloud_);
+    // Without the scriptable cloud the boot makes the one the settings name, as in the window.
+    if (!options.settingsCloud && !options.realServices) s.Provide<CloudKeyValueStore>(cloud_);
     s.Provide<AdMediation>(ads_);
     http_ = std::make_unique<FakeHttp>(runtime_->work);
-    s.Provide<HttpClient>(*http_);
-    s.Provide<VideoPlayers>(videos_);
+    if (options.realServices) {
+        ProvideRealBackends(*runtime_, *renderer_);
+        // Game time runs faster than the network: each frame lets the requests and the decoding it
+        // started finish, so a run of S seconds sees what a player would after S seconds.
+        waitForWork_ = true;
+    } else {
+        s.Provide<HttpClient>(*http_);
+        s.Provide<VideoPlayers>(videos_);
+    }
     runtime_->device.openUrl = nullptr; // recorded in openedUrls only
     runtime_->platformSplashShowing = options.platformSplashSeconds > 0;
     // Pictures are drawn on request, unless every frame is to be measured as a player would see it.
@@ -57,6 +66,9 @@ void HeadlessHost::Step(int frames) {
         pendingSamples_.clear();
         in.backKeyDown = pendingBack_;
         pendingBack_ = false;
+        for (Vec2 notches : pendingScroll_)
+            in.AddScroll(notches);
+        pendingScroll_.clear();
         if (runtime_->platformSplashShowing && runtime_->time.time + dt >= options_.platformSplashSeconds)
             runtime_->platformSplashShowing = false;
         audio_.now = runtime_->time.time;
@@ -157,6 +169,8 @@ void HeadlessHost::Drag(Vec2 from, Vec2 to, int frames) {
 }
 
 void HeadlessHost::PressBack() { pendingBack_ = true; }
+
+void HeadlessHost::Scroll(Vec2 notches) { pendingScroll_.push_back(notches); }
 
 void HeadlessHost::SetFocus(bool hasFocus) { runtime_->ApplicationFocus(hasFocus); }
 

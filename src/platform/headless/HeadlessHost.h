@@ -16,7 +16,8 @@ class HostServices;
 // The test host: fixed 1/60 s frames, a scripted pointer and focus, offscreen rendering (software
 // renderer) with PNG capture, a temporary data folder unless one is given, device facts from the
 // options, and scriptable stand-ins for the device's outside services (sound, notifications, the
-// cloud, rewarded videos), installed in the run before the game boots.
+// cloud, rewarded videos, web requests, video players), installed in the run before the game boots;
+// with realServices the web client, the video players (muted) and the cloud are the real ones.
 class HeadlessHost {
 public:
     // Sets the host up and calls `boot` to register and start the game.
@@ -28,6 +29,7 @@ public:
     FakeNotifications& notifications() { return notifications_; }
     FakeCloudStore& cloud() { return cloud_; }
     FakeAdMediation& ads() { return ads_; }
+    // The stand-ins of the web and the video players; the run does not use them with realServices.
     FakeHttp& http() { return *http_; }
     FakeVideoPlayers& videos() { return videos_; }
     const std::string& dataDir() const { return dataDir_; }
@@ -61,6 +63,9 @@ public:
     void Drag(Vec2 from, Vec2 to, int frames = 12);
     // Sends the back key in the next frame.
     void PressBack();
+    // Scrolls in the next frame where the pointer is, by `notches` as a desktop reports them (y > 0
+    // up, x > 0 right): whole ones are a wheel's clicks, fractions a touchpad's. Calls add up.
+    void Scroll(Vec2 notches);
     // The app loses (false) or regains (true) the focus now, as when the player leaves and returns.
     void SetFocus(bool hasFocus);
     // The centre of an object in screen pixels (y up).
@@ -87,6 +92,7 @@ private:
     bool tempDir_ = false;
     bool held_ = false; // as of the last queued report
     bool pendingBack_ = false;
+    std::vector<Vec2> pendingScroll_;
     bool waitForWork_ = false;
     std::vector<PointerSample> pendingSamples_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct Input {
     Vec2 pointerPosition{-1, -1};
     bool backKeyDown = false; // Escape / the phone's back key went down this frame
     bool fKeyDown = false;    // F went down this frame
+    // Wheel and touchpad scrolling of this frame in wheel notches, the way the desktop scrolls (its
+    // natural-scrolling setting already applied): y > 0 scrolls up, toward what is above; x > 0 to
+    // the right. A wheel gives whole notches, a touchpad fractions.
+    Vec2 scroll{};
+    // Some of `scroll` came in fractions of a notch (a touchpad's swipe, not a wheel's clicks).
+    bool scrollSmooth = false;
     // This frame's pointer reports in the order the device gave them. A host that leaves it empty
     // and sets only the polled state gets one report made from that state.
     std::vector<PointerSample> pointerSamples;
@@ -31,6 +38,14 @@ struct Input {
     void BeginFrame() {
         pointerDown = pointerUp = backKeyDown = fKeyDown = false;
         pointerSamples.clear();
+        scroll = {};
+        scrollSmooth = false;
+    }
+    // Adds one scroll report, in notches as above.
+    void AddScroll(Vec2 notches) {
+        scroll = scroll + notches;
+        auto whole = [](float v) { return v == std::round(v); };
+        if (!whole(notches.x) || !whole(notches.y)) scrollSmooth = true;
     }
     // Appends a report and keeps the polled state in step with it; a press while held or a
     // release while up is only a move.

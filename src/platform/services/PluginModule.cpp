@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
+
+#include "platform/storage/InstallLayout.h"
 
 #ifndef BV_MODULE_DIR
 #define BV_MODULE_DIR ""
@@ -14,15 +15,7 @@ PluginModule::PluginModule(std::string fileName, std::vector<std::string> folder
     : fileName_(std::move(fileName)), folders_(std::move(folders)) {}
 
 std::vector<std::string> PluginModule::DefaultFolders() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        out.push_back(exe.parent_path().string());
-        out.push_back((exe.parent_path().parent_path() / "lib" / "brimvale").string());
-    }
-    if (*BV_MODULE_DIR) out.emplace_back(BV_MODULE_DIR);
-    return out;
+    return InstallLayout::Running().ModuleFolders(BV_MODULE_DIR);
 }
 
 // Loads the libraries listed in `path`.deps (its build's list, in the loader's order) one at a time,

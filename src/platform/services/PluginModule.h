@@ -18,8 +18,9 @@ public:
     // std::runtime_error when it cannot. Safe on any thread.
     void* Entry(const char* name);
 
-    // Where modules are looked for: beside the executable (the build tree), the executable's
-    // ../lib/brimvale (an install), then the build tree the program was built in (its tests).
+    // Where modules are looked for: the install's lib folder relative to the executable, beside the
+    // executable (the build tree), then, for a program inside the build folder, that folder
+    // (InstallLayout::ModuleFolders).
     static std::vector<std::string> DefaultFolders();
 
 private:

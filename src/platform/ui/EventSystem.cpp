@@ -88,6 +88,12 @@ Object* EventSystem::Send(Object* target, bool (Component::*handler)(PointerEven
 
 void EventSystem::Process() {
     const Input& in = runtime_.input;
+    WalkPointer(in);
+    // Scrolling goes to what is under the pointer once the frame's moves have brought it there.
+    if (in.scroll != Vec2{}) Scroll(in.pointerPosition, in.scroll, in.scrollSmooth);
+}
+
+void EventSystem::WalkPointer(const Input& in) {
     std::vector<PointerSample> samples = in.pointerSamples;
     if (samples.empty()) {
         // No reports: the polled state stands for one (a still pointer re-tests what is under it).
@@ -212,6 +218,18 @@ void EventSystem::Press(Vec2 pos) {
             dragTarget_ = o;
             break;
         }
+}
+
+void EventSystem::Scroll(Vec2 pos, Vec2 notches, bool smooth) {
+    if (!OnScreen(pos)) return;
+    stale_ = true; // the scene may have moved since the layout was built
+    Object* hit = HitAt({pos.x, screen_.y - pos.y});
+    if (!hit) return;
+    PointerEvent e = Event(pos);
+    e.target = hit;
+    e.scrollDelta = notches;
+    e.scrollSmooth = smooth;
+    Send(hit, &Component::OnScroll, e);
 }
 
 void EventSystem::Release(Vec2 pos) {

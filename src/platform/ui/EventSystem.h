@@ -8,6 +8,7 @@
 
 class Runtime;
 class Object;
+struct Input;
 
 // Sends pointer events from the frame's pointer reports, in order (frame step 2).
 //
@@ -19,6 +20,7 @@ class Object;
 // | up             | the object that took the down                              | the pointer goes up      |
 // | click          | the object that took the down, if still under the pointer  | on up, unless it dragged |
 // | begin/drag/end | the nearest scroll area above the pressed target           | after a move of 10 units |
+// | scroll         | the topmost raycast target under the pointer (bubbling up) | the wheel or touchpad    |
 // clang-format on
 //
 // A press does not capture the pointer. Enter and exit are found along the straight line between
@@ -36,9 +38,13 @@ public:
     float dragThreshold = 10;
 
 private:
+    // Sends the events of the frame's pointer reports.
+    void WalkPointer(const Input& in);
     void MoveTo(Vec2 pos);
     void Press(Vec2 pos);
     void Release(Vec2 pos);
+    // Sends the frame's wheel and touchpad scrolling to what is under the pointer.
+    void Scroll(Vec2 pos, Vec2 notches, bool smooth);
     // Sends enter / exit for the move from `a` to `b` (draw space), in the order the line meets targets.
     void HoverAlong(Vec2 a, Vec2 b);
     // Makes `hit` the hovered object, sending exit to the old one and enter to the new one.

@@ -12,4 +12,8 @@ struct PointerEvent {
     Object* pointerPress = nullptr; // the object that took the down
     Object* target = nullptr;       // the object hit under the pointer
     bool dragging = false;
+    // A scroll event's notches, as Input::scroll has them (y > 0 up), and whether they came smooth
+    // (a touchpad's fractions rather than a wheel's clicks).
+    Vec2 scrollDelta;
+    bool scrollSmooth = false;
 };

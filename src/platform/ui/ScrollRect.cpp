@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/PointerEvent.h"
 
 Object* ScrollRect::View() const { return viewport ? viewport.get() : object(); }
 
@@ -82,6 +83,22 @@ bool ScrollRect::OnDrag(PointerEvent& e) {
 
 bool ScrollRect::OnEndDrag(PointerEvent&) {
     dragging_ = false;
+    return true;
+}
+
+bool ScrollRect::OnScroll(PointerEvent& e) {
+    if (!content || !isActiveAndEnabled() || scrollSensitivity <= 0) return false;
+    if (dragging_) return true; // the finger holding it decides
+    Vec2 d = e.scrollDelta;
+    if (horizontal && !vertical && std::abs(d.y) > std::abs(d.x)) d.x = -d.y;
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    // The content moves against the way the view goes.
+    const Vec2 cur = content->rect().anchoredPosition;
+    Vec2 pos = cur - d * scrollSensitivity;
+    pos = pos + Offset(pos - cur);
+    velocity = {};
+    SetContentPosition(pos);
     return true;
 }
 

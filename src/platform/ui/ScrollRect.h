@@ -6,8 +6,9 @@
 class Object;
 
 // A scroll area: drags move `content` inside `viewport`, with inertia after release and elastic
-// ends that pull back when dragged past the content's edges. The normalised position (0 … 1 per
-// axis; x 0 = left end, y 0 = bottom end) is reported on every change.
+// ends that pull back when dragged past the content's edges; the wheel and the touchpad move it
+// too, never past an end. The normalised position (0 … 1 per axis; x 0 = left end, y 0 = bottom
+// end) is reported on every change.
 class ScrollRect : public Component {
 public:
     Ref<Object> content;
@@ -17,6 +18,9 @@ public:
     bool inertia = true;
     float elasticity = 0.1f;
     float decelerationRate = 0.135f;
+    // Canvas units the content moves for one wheel notch; 0 leaves the wheel to a component beside
+    // it (a paged view turns pages instead).
+    float scrollSensitivity = 100;
     UiEvent<Vec2> onValueChanged;
 
     Vec2 velocity{};
@@ -30,6 +34,9 @@ public:
     bool OnBeginDrag(PointerEvent& e) override;
     bool OnDrag(PointerEvent& e) override;
     bool OnEndDrag(PointerEvent& e) override;
+    // Scrolling up shows what is above, to the right what is to the right; a row that only scrolls
+    // sideways takes the wheel's up and down too, down for right.
+    bool OnScroll(PointerEvent& e) override;
 
 private:
     Object* View() const;

@@ -56,6 +56,7 @@ TEST(CrossPresenters, EachOpensTheStoreLinkOfItsPlatform) {
     for (DevicePlatform platform : {DevicePlatform::Android, DevicePlatform::IPhone}) {
         Runtime rt;
         rt.device.platform = platform;
+        rt.device.links.Allow({"and.example", "ios.example"});
         const std::string want =
             platform == DevicePlatform::IPhone ? "https://ios.example/a" : "https://and.example/a";
         auto inter = std::make_shared<InterModel>(

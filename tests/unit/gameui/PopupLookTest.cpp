@@ -23,10 +23,12 @@ TEST_F(PopupLook, EveryPopupFitsTheScreenWithReadableTexts) {
         SceneType scene;
         CountryType content;
         bool firstStart;
+        const char* platform;
     } screens[] = {
-        {SceneType::InGame, CountryType::Korean, false},
-        {SceneType::SelectLevel, CountryType::English, false},
-        {SceneType::SelectStage, CountryType::English, true},
+        {SceneType::InGame, CountryType::Korean, false, "android"},
+        {SceneType::SelectLevel, CountryType::English, false, "android"},
+        {SceneType::SelectStage, CountryType::English, true, "android"},
+        {SceneType::SelectStage, CountryType::English, false, "desktop"}, // the quit question
     };
     const struct {
         int w, h;
@@ -38,6 +40,7 @@ TEST_F(PopupLook, EveryPopupFitsTheScreenWithReadableTexts) {
             o.scene = s.scene;
             o.content = s.content;
             o.firstStart = s.firstStart;
+            o.platform = s.platform;
             o.width = d.w;
             o.height = d.h;
             Open(o);

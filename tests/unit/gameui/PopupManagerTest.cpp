@@ -323,12 +323,24 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     popups()->PopHidePopup();
 }
 
-TEST_F(PopupStack, TheFKeyAsksTheCloudQuestionWithoutDimming) {
-    Open();
-    PressF();
-    EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::AskCloudSyncPopup}));
-    EXPECT_FALSE(DimmingOn());
-    EXPECT_FALSE(PopupOf<BasePopup>(PopupType::AskCloudSyncPopup)->titleText->text.empty());
+// The F key is a developer's: a player's keyboard has one too, and the question it asks offers
+// progress that does not exist.
+TEST_F(PopupStack, TheFKeyAsksTheCloudQuestionWithoutDimmingOnlyWithDebug) {
+    for (const std::string platform : {"desktop", "android"}) {
+        Options o;
+        o.platform = platform;
+        Open(o);
+        PressF();
+        EXPECT_TRUE(popups()->popupStack().empty()) << platform << ": F does nothing without --debug";
+        host.reset();
+        o.debug = true;
+        Open(o);
+        PressF();
+        EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::AskCloudSyncPopup})) << platform;
+        EXPECT_FALSE(DimmingOn());
+        EXPECT_FALSE(PopupOf<BasePopup>(PopupType::AskCloudSyncPopup)->titleText->text.empty());
+        host.reset();
+    }
 }
 
 // ---- the back key ----

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "LogCapture.h"
 #include "LoopbackHttps.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -128,6 +129,39 @@ TEST_F(CurlHttp, ResultsLandOnTheMainThreadThroughTheFrame) {
     EXPECT_EQ(ok.value().body, "hello");
     ASSERT_TRUE(missing.failed());
     EXPECT_NE(missing.error().find("status 404"), std::string::npos) << missing.error();
+}
+
+// The trust store is asked at each request (the settings come after the client): a file that
+// cannot be read fails every request without a byte sent, told once, never falling back to the
+// system's certificates; once it is there, requests go through.
+TEST_F(CurlHttp, ATrustStoreThatCannotBeReadFailsEveryRequestAndIsToldOnce) {
+    const Servers& s = *servers_;
+    Runtime rt;
+    std::string named = s.folder + "/not-yet.pem";
+    auto http = CurlHttpClient::Trusting(rt.work, [&] { return named; });
+    auto* owner = Object::Create("o")->AddComponent<Probe>();
+    LogCapture log;
+    std::vector<Async<HttpResponse>> tries;
+    for (int i = 0; i < 3; ++i)
+        tries.push_back(http->Get(owner, s.nginx.Url("/ok.txt"), Tight()));
+    rt.work.WaitIdle();
+    rt.Frame(1.f / 60.f);
+    for (auto& t : tries) {
+        ASSERT_TRUE(t.failed());
+        EXPECT_NE(t.error().find("not-yet.pem cannot be read (No such file or directory)"), std::string::npos)
+            << t.error();
+    }
+    size_t told = 0;
+    for (const std::string& line : log.lines)
+        told += line.find("not-yet.pem") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+
+    std::filesystem::copy_file(s.nginx.caFile, named);
+    Async<HttpResponse> ok = http->Get(owner, s.nginx.Url("/ok.txt"), Tight());
+    rt.work.WaitIdle();
+    rt.Frame(1.f / 60.f);
+    ASSERT_TRUE(ok.finished()) << ok.error();
+    EXPECT_EQ(ok.value().body, "hello");
 }
 
 // libcurl sits in the web module: without it a request fails with the reason, and the game goes on.

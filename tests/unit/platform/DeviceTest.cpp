@@ -76,6 +76,7 @@ TEST(Device, OpensOnlyTheSchemesTheGameUses) {
     };
     for (const auto& c : cases) {
         Device d;
+        d.links.Allow({"example.org"}); // the hosts have a test of their own: here, the schemes
         std::vector<std::string> handed;
         d.openUrl = [&](const std::string& u) { handed.push_back(u); };
         LogCapture log;
@@ -97,6 +98,11 @@ TEST(HostOptions, ParsesAndRejects) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->screenWidth, 1080) << "headless defaults to a phone-sized screen";
     EXPECT_FLOAT_EQ(o->runSeconds, 1.5f);
+    EXPECT_FALSE(o->realServices) << "the stand-ins unless asked";
+    auto real = HostOptions::Parse({"--headless", "--real-services"}, error);
+    ASSERT_TRUE(real) << error;
+    EXPECT_TRUE(real->realServices);
+    EXPECT_NE(std::string(HostOptions::Usage()).find("--real-services"), std::string::npos);
     auto d = HostOptions::Parse({"--screen", "720x1280", "--platform", "ios"}, error);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->screenHeight, 1280);
@@ -105,6 +111,10 @@ TEST(HostOptions, ParsesAndRejects) {
     ASSERT_TRUE(a) << error;
     EXPECT_EQ(a->autoplay, 20);
     EXPECT_TRUE(a->frameStats);
+    EXPECT_FALSE(a->debug) << "the developer's keys are off unless asked for";
+    auto dbg = HostOptions::Parse({"--debug"}, error);
+    ASSERT_TRUE(dbg) << error;
+    EXPECT_TRUE(dbg->debug);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "big"},
                                          {"--autoplay", "0"},
                                          {"--autoplay", "many"},

@@ -87,3 +87,46 @@ TEST(SdlEventTranslator, OnePointerInOutputPixelsAndKeysOncePerPress) {
         }
     }
 }
+
+// The wheel and a touchpad's swipe as the desktop reports them: its natural-scrolling setting
+// stays in force (a flipped report keeps its sign), a touchpad's fractions come through whole and
+// mark the frame as smooth, and a touch's copy adds nothing.
+TEST(SdlEventTranslator, WheelScrollingAsTheDesktopReportsIt) {
+    auto wheel = [](float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = Sint32(x), e.wheel.y = Sint32(y), e.wheel.direction = direction, e.wheel.which = which;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        e.wheel.preciseX = x, e.wheel.preciseY = y;
+#endif
+        return e;
+    };
+    const struct {
+        const char* name;
+        std::vector<SDL_Event> events; // in one frame
+        Vec2 scroll;
+        bool smooth;
+    } cases[] = {
+        {"a notch down", {wheel(0, -1)}, {0, -1}, false},
+        {"two notches up", {wheel(0, 1), wheel(0, 1)}, {0, 2}, false},
+        {"a tilt to the right", {wheel(1, 0)}, {1, 0}, false},
+        {"natural scrolling: as reported", {wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED)}, {0, 1}, false},
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        {"a touchpad's fractions", {wheel(0, -0.25f), wheel(0.5f, -0.5f)}, {0.5f, -0.75f}, true},
+#endif
+        {"a touch's copy", {wheel(0, -1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)}, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SdlEventTranslator events;
+        events.SetView(100, 200, {200, 400});
+        Input input;
+        input.BeginFrame();
+        for (const SDL_Event& e : c.events)
+            EXPECT_FALSE(events.Translate(e, input)) << c.name;
+        EXPECT_EQ(input.scroll, c.scroll) << c.name;
+        EXPECT_EQ(input.scrollSmooth, c.smooth) << c.name;
+        EXPECT_TRUE(input.pointerSamples.empty()) << c.name << ": scrolling moves no pointer";
+        input.BeginFrame();
+        EXPECT_EQ(input.scroll, (Vec2{0, 0})) << c.name << ": a frame's scrolling is its own";
+    }
+}

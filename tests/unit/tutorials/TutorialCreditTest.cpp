@@ -461,3 +461,36 @@ TEST_F(TutorialCredit, OnAJapanesePhoneTheCreditsTakeTheJapaneseFont) {
     Credit()->SetTexts();
     EXPECT_EQ(Credit()->creditPeopleText->font, "englishFont") << "every other phone the English one";
 }
+
+// A desktop's how-to names its keys, in the interface language; a phone's has none to name.
+TEST_F(TutorialCredit, TheTutorialNamesTheKeysOnADesktopOnly) {
+    const struct {
+        const char* platform;
+        const char* lang;
+        const char* line; // nullptr: no keys line
+    } cases[] = {
+        {"desktop", "en-US", "Esc: back, close, quit · Wheel: scroll"},
+        {"desktop", "fr-FR", "Échap : retour, fermer, quitter · Molette : défiler"},
+        {"android", "en-US", nullptr},
+        {"ios", "en-US", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.lang);
+        Options o;
+        o.platform = c.platform;
+        o.lang = c.lang;
+        Open(o);
+        Object* keys = Tutorial()->object()->Find("KeysLine");
+        if (c.line) {
+            ASSERT_NE(keys, nullptr);
+            EXPECT_EQ(keys->GetComponent<Text>()->text, c.line);
+            popups()->ShowPopup(PopupType::TutorialPopup);
+            host->StepSeconds(0.3f);
+            EXPECT_TRUE(keys->activeInHierarchy());
+            MaybeScreenshot(*host, std::string("tutorial_keys_") + c.lang);
+        } else {
+            EXPECT_EQ(keys, nullptr);
+        }
+        Restart();
+    }
+}
