@@ -1,5 +1,6 @@
 #include "cloud/AskCloudSyncPopup.h"
 
+#include "cloud/CheckCloudActivatePopup.h"
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
@@ -15,10 +16,7 @@ void AskCloudSyncPopup::PreInit() {
     ThemedPopup::PreInit();
     if (!_descText) return;
     // The question is a cloud term, asked the same way on every platform.
-    if (Localization* l = runtime().services.Find<Localization>()) {
-        _descText->text = l->GetTerm("askSyncDesc_And");
-        _descText->font = GameContext::Of(runtime()).country.GetCurrFont(_descText->text);
-    }
+    _descText->text = CloudTerm("askSyncDesc_And", *_descText);
 }
 
 void AskCloudSyncPopup::OnPrssedYesButton() {

@@ -95,6 +95,15 @@ void CloudServiceManager::OnKeyValueStoreInitialised(bool, const std::string& er
     }
     SetFailFlag(flag);
     Log::Info(std::string("[QZ] KEY ALUE STORE INITIALIZSED: ") + CloudServiceInitStateName(CloudInitState));
+    if (auto done = std::exchange(retryDone_, nullptr))
+        done(CloudInitState == CloudServiceInitState::Success);
+}
+
+void CloudServiceManager::RetryConnection(std::function<void(bool connected)> done) {
+    retryDone_ = std::move(done);
+    // Before the start has subscribed nobody would hear the answer: start the service first.
+    if (_isFirstInit) InitCloudServiceManager();
+    cloud_.Synchronise();
 }
 
 void CloudServiceManager::OnKeyValueStoreDidSynchroniseEvent(bool result) {

@@ -69,6 +69,10 @@ public:
     // The stage select opened; true when it should ask now (only once per question).
     bool TakeAskOnStageSelect() { return std::exchange(askOnStageSelect_, false); }
 
+    // Connects again (a synchronisation, which signs in); `done` hears, once, whether the cloud is
+    // usable when the store answers. A later retry replaces an unanswered one.
+    void RetryConnection(std::function<void(bool connected)> done);
+
     // The cloud user changed or signed in.
     void OnKeyValueStoreInitialised(bool result, const std::string& error);
     // A synchronisation finished.
@@ -101,6 +105,7 @@ private:
     std::string lastCloudBackup_;
     bool recovering_ = false;
     bool askOnStageSelect_ = false;
+    std::function<void(bool)> retryDone_;
     std::map<std::string, std::string> lastCloudKept_;
     std::map<std::string, std::string> written_; // what this run last wrote under each key
 };

@@ -46,7 +46,7 @@ Object* BuildCheckCloudActivatePopup(Object* parent) {
     p->_andActivateText = Body(android, "Desc", {500, 170}, {0, 80});
     Button* signIn = Pill(
         android, "GoogleLoginButton", ThemeButton(p->runtime()), {300, 76}, {0, -60},
-        [p] { p->OnPressedGooglePlayLoginButton(); }, 32);
+        [p] { p->OnPressedLoginOrRetry(); }, 32);
     Localise(LabelOf(signIn), "signIn");
     p->_googleLoginButton = signIn->object();
     Object* ios = Object::Create("IosSection", p->object());

@@ -173,7 +173,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
     Button* install = RoundButton(
         view, "InstallButton", "Quizlark", {1, 1, 1, 0.25f}, kWhite, {240, 64}, {0, -590},
         [result] { result->OnPressedInstallButton(); }, 28);
-    (void)install;
+    result->installButton = install->object();
 
     // The two clips share their timing: the prize pops in, the reward is paid, then the stage news.
     auto* ani = view->AddComponent<Animator>();

@@ -24,6 +24,10 @@
 #include "rewards/NativeReviewManager.h"
 
 void ResultScene::PreInitResultScene() {
+    // A desktop without a Quizlark page shows no button rather than one that does nothing.
+    Runtime& rt = runtime();
+    if (installButton && rt.device.platform == DevicePlatform::Desktop)
+        installButton->SetActive(!QuizlarkURL(rt.services.Get<Settings>(), rt.device.platform).empty());
     // The result view's video is built once and registered every time the view is prepared.
     if (!bannerVideo) bannerVideo = NewCrossPromotion::BuildBannerVideo(runtime(), object());
     GameContext::Of(runtime()).Get<NewCrossPromotion::NewCrossPromotionManager>().SetNewBannerVideo(
@@ -155,13 +159,20 @@ void ResultScene::ReleaseResultScene() {
     }
 }
 
+std::string ResultScene::QuizlarkURL(const Settings& settings, DevicePlatform platform) {
+    switch (platform) {
+    case DevicePlatform::Android:
+        return settings.GetString("/storeLinks/quizlarkAndroid");
+    case DevicePlatform::IPhone:
+        return settings.GetString("/storeLinks/quizlarkIos");
+    case DevicePlatform::Desktop:
+        return settings.GetString("/storeLinks/quizlarkDesktop");
+    }
+    return "";
+}
+
 void ResultScene::OnPressedInstallButton() {
     Runtime& rt = runtime();
-    const Settings& settings = rt.services.Get<Settings>();
-    std::string url;
-    if (rt.device.platform == DevicePlatform::Android)
-        url = settings.GetString("/storeLinks/quizlarkAndroid");
-    else if (rt.device.platform == DevicePlatform::IPhone)
-        url = settings.GetString("/storeLinks/quizlarkIos");
-    if (!url.empty()) rt.device.OpenURL(url);
+    if (std::string url = QuizlarkURL(rt.services.Get<Settings>(), rt.device.platform); !url.empty())
+        rt.device.OpenURL(url);
 }

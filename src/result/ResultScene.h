@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/device/Device.h"
 
 class Image;
 class Text;
@@ -14,6 +15,7 @@ class BannerVideo;
 }
 class ParticleSystem;
 class StageMapManager;
+class Settings;
 
 // What a level clear finished: a level, the last level of a stage, or the last level of all.
 enum class ClearState : int32_t { LevelClear = 0, StageClear = 1, StageAllClear = 2 };
@@ -40,13 +42,14 @@ public:
     std::vector<std::string> congratuelateWords; // text keys of the praise, one picked at random
     Ref<Animator> ani;
     Ref<NewCrossPromotion::BannerVideo> bannerVideo; // built on the first preparation
+    Ref<Object> installButton;                       // opens the Quizlark page
 
     bool isLastStage = false;
     ClearState clearState = ClearState::LevelClear;
     // The clear's reward is stored and the coin area has not shown it yet.
     bool willGetClearCoin = false;
 
-    // Once per in-game screen.
+    // Once per in-game screen; on a desktop without a Quizlark page the install button is hidden.
     void PreInitResultScene();
     // The moment the last answer is found: what was cleared, and for the challenging level the new
     // progress, the emptied hints and the reward, stored in one save. The view
@@ -61,7 +64,11 @@ public:
     void OnStartStageClearEvent();
     void OnStartShowBanner();
     void OnPressedNextButton();
+    // Opens the Quizlark page of the platform, where the settings name one.
     void OnPressedInstallButton();
+
+    // The page of Quizlark for a platform (from the settings); empty where there is none.
+    static std::string QuizlarkURL(const Settings& settings, DevicePlatform platform);
 
     // The clear state of a position (the stage maps tell where a stage ends).
     static ClearState ClearStateOf(const StageMapManager& maps, int stageIdx, int levelIdx);

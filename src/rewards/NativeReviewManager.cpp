@@ -18,18 +18,18 @@ void NativeReviewManager::ShowNativeReview() {
     content.title = GameUtil::GetTextValue(rt, "reviewTitle");
     content.message = GameUtil::GetTextValue(rt, "reviewDesc");
     Ref<NativeReviewManager> self = this;
-    content.buttons = {
-        {kFeedbackButton, GameUtil::GetTextValue(rt, "reviewFeedback"),
-         [self] {
-             if (self) self->SendEmail();
-         }},
-        {kRateButton, GameUtil::GetTextValue(rt, "reviewRate"),
-         [self] {
-             if (self) self->OpenMarketURL();
-         }},
-        {kCloseButton, GameUtil::GetTextValue(rt, "reviewClose"), nullptr},
-    };
-    content.cancelButton = 2;
+    content.buttons = {{kFeedbackButton, GameUtil::GetTextValue(rt, "reviewFeedback"), [self] {
+                            if (self) self->SendEmail();
+                        }}};
+    // A desktop without a page to rate the game on offers no rate button rather than one that does nothing.
+    const bool canRate = rt.device.platform != DevicePlatform::Desktop ||
+                         !MarketURL(rt.services.Get<Settings>(), rt.device.platform).empty();
+    if (canRate)
+        content.buttons.push_back({kRateButton, GameUtil::GetTextValue(rt, "reviewRate"), [self] {
+                                       if (self) self->OpenMarketURL();
+                                   }});
+    content.buttons.push_back({kCloseButton, GameUtil::GetTextValue(rt, "reviewClose"), nullptr});
+    content.cancelButton = int(content.buttons.size()) - 1;
     // The phone's interface language picks the face; Latin texts get the bold title the phones use.
     const CountryManager& country = GameContext::Of(rt).country;
     content.font = country.GetCurrFont(content.message);
@@ -39,7 +39,7 @@ void NativeReviewManager::ShowNativeReview() {
 
 std::string NativeReviewManager::MarketURL(const Settings& s, DevicePlatform platform) {
     if (platform == DevicePlatform::IPhone) return s.GetString("/storeLinks/ios");
-    if (platform != DevicePlatform::Android) return "";
+    if (platform == DevicePlatform::Desktop) return s.GetString("/storeLinks/reviewDesktop");
     // The Android page is the store's page of the package: the link names it where "{package}" stands.
     std::string link = s.GetString("/storeLinks/android");
     const std::string package = s.GetString("/storeLinks/androidPackage");

@@ -3,12 +3,15 @@
 #include <optional>
 
 #include "cloud/CheckCloudActivatePopup.h"
+#include "cloud/CloudServiceManager.h"
+#include "cloud/DesktopCloudText.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
 #include "gameui/GameContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +41,26 @@ void CreditPopup::PreInit() {
         b->colors.highlightedColor = c;
     }
     if (_checkCloudActivatePopup) _checkCloudActivatePopup->PreInit();
+    CloudKeyValueStore& store = GameContext::Of(runtime()).Get<CloudServiceManager>().Store();
+    if (DesktopCloudText::Applies(runtime().device.platform, store.Place())) {
+        if (_activateCheckButton) _activateCheckButton->SetActive(true);
+        if (_buttonDescText) {
+            // Two or three lines: where progress goes, or which folder or server cannot be used.
+            _buttonDescText->rect().sizeDelta = {540, 110};
+            _buttonDescText->rect().anchoredPosition = {0, 8};
+            _buttonDescText->bestFit = true;
+            _buttonDescText->minSize = 20;
+        }
+        if (_checkButtonText)
+            _checkButtonText->text = CloudTerm("checkCloudActivation_And", *_checkButtonText);
+        ShowDesktopCloudSummary();
+        Ref<CreditPopup> self = this;
+        if (_checkCloudActivatePopup)
+            _checkCloudActivatePopup->onRetryAnswered = [self] {
+                if (self) self->ShowDesktopCloudSummary();
+            };
+        return;
+    }
     const bool ios = runtime().device.platform == DevicePlatform::IPhone;
     if (_activateCheckButton) _activateCheckButton->SetActive(!ios);
     if (_buttonDescText) {
@@ -48,6 +71,14 @@ void CreditPopup::PreInit() {
     if (_checkButtonText)
         _checkButtonText->text =
             CloudTerm(ios ? "checkCloudActivation_iOS" : "checkCloudActivation_And", *_checkButtonText);
+}
+
+void CreditPopup::ShowDesktopCloudSummary() {
+    Localization* l = runtime().services.Find<Localization>();
+    if (!_buttonDescText || !l) return;
+    CloudKeyValueStore& store = GameContext::Of(runtime()).Get<CloudServiceManager>().Store();
+    _buttonDescText->text =
+        CloudText(DesktopCloudText::Summary(*l, store.Place(), store.ActiveUser()), *_buttonDescText);
 }
 
 void CreditPopup::SetTexts() {

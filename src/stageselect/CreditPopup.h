@@ -35,4 +35,6 @@ public:
     void OnPressedCountryButton(const std::string& country);
     // Opens the nested cloud check.
     void OnPressedCheckCloudActvationButton();
+    // On a desktop with its own cloud texts: the section's line for the cloud as it is now.
+    void ShowDesktopCloudSummary();
 };

@@ -30,6 +30,8 @@ constexpr const char* kStrings[] = {"/cloud/redis/address",
                                     "/storeLinks/androidPackage",
                                     "/storeLinks/quizlarkAndroid",
                                     "/storeLinks/quizlarkIos",
+                                    "/storeLinks/quizlarkDesktop",
+                                    "/storeLinks/reviewDesktop",
                                     "/notifications/pushServiceId"};
 
 void UseAsTheGameDoes(const Settings& s) {

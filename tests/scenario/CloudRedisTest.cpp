@@ -397,3 +397,48 @@ TEST(CloudSignIn, OnlyARefusedSignInKeepsTheCloudOffAtTheNextStart) {
         EXPECT_EQ(b.Store().Prefs().GetInt("GooglePlayFailLogin"), c.flag == 0 ? 0 : 1);
     }
 }
+
+// A failed sign-in names what stood in the way, as the desktop's cloud check tells the player: nobody
+// listening, the credentials refused, a certificate the game does not trust, a name that does not resolve.
+TEST(CloudSignIn, AFailedSignInSaysWhatStoodInTheWay) {
+    RedisServer plain(false), tls(true);
+    TempDir data;
+    std::string wrongPassword = plain.Settings("alice");
+    wrongPassword.replace(wrongPassword.find(plain.PasswordFile("alice")), plain.PasswordFile("alice").size(),
+                          plain.PasswordFile("bob"));
+    std::string untrusted = tls.Settings("alice");
+    untrusted.replace(untrusted.find(tls.CaFile()), tls.CaFile().size(), "");
+    const std::string pw = plain.PasswordFile("alice");
+    const struct {
+        const char* name;
+        std::string settings;
+        CloudProblem problem;
+    } cases[] = {
+        {"nobody listens",
+         R"({"cloud":{"redis":{"address":"127.0.0.1:1","playerId":"alice","passwordFile":")" + pw + R"("}}})",
+         CloudProblem::NoAnswer},
+        {"the password is another player's", wrongPassword, CloudProblem::SignInRefused},
+        {"the certificate is not trusted", untrusted, CloudProblem::SecureConnection},
+        {"the name does not resolve",
+         R"({"cloud":{"redis":{"address":"saves.invalid:6379","playerId":"alice","passwordFile":")" + pw +
+             R"("}}})",
+         CloudProblem::HostUnknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerCloud cloud(c.settings, data.path);
+        EXPECT_EQ(cloud.store->Place().kind, CloudPlace::Kind::Server);
+        cloud.store->Synchronise();
+        ASSERT_TRUE(cloud.Wait([&] { return cloud.signIn.has_value(); }));
+        EXPECT_FALSE(cloud.signIn->first);
+        EXPECT_EQ(cloud.store->ActiveUser().problem, c.problem) << cloud.signIn->second;
+    }
+    // And once it works, nothing stands in the way.
+    PlayerCloud ok(plain.Settings("alice"), data.path);
+    EXPECT_EQ(ok.store->Place().where, "127.0.0.1:" + std::to_string(plain.port));
+    EXPECT_EQ(ok.store->Place().player, "alice");
+    ok.store->Synchronise();
+    ASSERT_TRUE(ok.Wait([&] { return ok.signIn.has_value(); }));
+    EXPECT_TRUE(ok.signIn->first);
+    EXPECT_EQ(ok.store->ActiveUser().problem, CloudProblem::None);
+}

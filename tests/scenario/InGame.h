@@ -26,6 +26,21 @@ struct InGame {
             data = own->path;
         }
         host = StartPhone(lang, data, w, h, 0, boot);
+        Reach();
+    }
+    // The game on a platform ("ios", "desktop") with the phone's other facts.
+    struct OnPlatform {
+        std::string name;
+    };
+    InGame(const std::string& lang, const OnPlatform& platform) {
+        own = std::make_unique<TempDir>();
+        HostOptions o = PhoneOptions(lang, own->path);
+        o.platform = platform.name;
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        Reach();
+    }
+    // Brings a new game to the stage select.
+    void Reach() {
         // Korean and Japanese phones ask first on a first start: take the phone's own puzzles.
         host->Step(2);
         for (const char* b : {"KoreanButton", "JapaneseButton"})

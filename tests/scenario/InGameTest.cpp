@@ -542,3 +542,38 @@ TEST(InGame, AWordBegunUnderTheFlightOfTheLastOneIsTraced) {
     EXPECT_TRUE(g.Clear()) << "every word found: " << g.Grid().answerList().found().size() << " of "
                            << g.Grid().answerList().answers().size();
 }
+
+// The Quizlark button opens the page the settings name for the platform; a desktop without one shows
+// no button rather than one that does nothing.
+TEST(InGame, TheQuizlarkButtonOpensThePlatformsPageOrIsNotShown) {
+    const struct {
+        const char* platform;
+        const char* userSettings; // "" for none
+        bool shown;
+        const char* opens; // "" for nothing
+    } cases[] = {
+        {"android", "", true, "https://play.example.com/store/apps/details?id=com.example.quizlark"},
+        {"ios", "", true, "https://apps.example.com/app/quizlark/id0000000001"},
+        {"desktop", "", true, "https://quizlark.example.com/play"},
+        {"desktop", R"({"storeLinks":{"quizlarkDesktop":"https://quizlark.example.org/linux"}})", true,
+         "https://quizlark.example.org/linux"},
+        {"desktop", R"({"storeLinks":{"quizlarkDesktop":""}})", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.userSettings);
+        std::unique_ptr<PlayerSettings> settings;
+        if (*c.userSettings) settings = std::make_unique<PlayerSettings>(c.userSettings);
+        InGame g("en-US", InGame::OnPlatform{c.platform});
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Open({0, 0});
+        ASSERT_TRUE(g.Clear());
+        g.host->StepSeconds(1.5f);
+        Object* install = g.Result()->installButton.get();
+        ASSERT_NE(install, nullptr);
+        EXPECT_EQ(install->activeInHierarchy(), c.shown);
+        if (!c.shown) continue;
+        g.host->Tap(install);
+        g.host->Step(2);
+        EXPECT_EQ(g.rt().device.openedUrls, std::vector<std::string>{c.opens});
+    }
+}

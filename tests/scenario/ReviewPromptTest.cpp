@@ -77,8 +77,8 @@ TEST(ReviewPrompt, TheNextButtonAsksAtTheReviewPointsOnly) {
     }
 }
 
-// What each answer opens, phone by phone: the store page of the phone's store, the mail with an
-// empty subject and body, and nothing for close or the back key.
+// What each answer opens, platform by platform: the store page of the phone's store (on a desktop the
+// page the settings name), the mail with an empty subject and body, and nothing for close or the back key.
 TEST(ReviewPrompt, EachButtonOpensItsAddressOnEachPhone) {
     const std::string mail = "mailto:feedback@example.com?subject=&body=";
     const struct {
@@ -86,7 +86,7 @@ TEST(ReviewPrompt, EachButtonOpensItsAddressOnEachPhone) {
         const char* store; // "" where there is no store
     } phones[] = {{"android", "market://details?id=com.Kestrova.Brimvale"},
                   {"ios", "itms-apps://itunes.apple.com/app/id0000000000"},
-                  {"desktop", ""}};
+                  {"desktop", "https://games.example.com/brimvale/reviews"}};
     for (const auto& p : phones) {
         TempDir dir;
         HostOptions o = PhoneOptions("en-US", dir.path);
@@ -120,6 +120,34 @@ TEST(ReviewPrompt, EachButtonOpensItsAddressOnEachPhone) {
             EXPECT_EQ(host.runtime().screens.currentScreen(), "SelectStage")
                 << "the back key went to the alert only: " << what;
         }
+    }
+}
+
+// A desktop whose settings name no page to rate the game on offers feedback and close only; phones
+// keep their rate button whatever the desktop setting says.
+TEST(ReviewPrompt, WithoutADesktopPageThereIsNoRateButton) {
+    PlayerSettings settings(R"({"storeLinks":{"reviewDesktop":""}})");
+    for (const char* platform : {"desktop", "android"}) {
+        SCOPED_TRACE(platform);
+        TempDir dir;
+        HostOptions o = PhoneOptions("en-US", dir.path);
+        o.platform = platform;
+        HeadlessHost host(o, BootGame);
+        ASSERT_TRUE(
+            host.StepUntil([&] { return host.runtime().screens.currentScreen() == "SelectStage"; }, 5));
+        GameContext::Of(host.runtime()).Get<NativeReviewManager>().ShowNativeReview();
+        host.Step(2);
+        ASSERT_NE(AlertUp(host.runtime()), nullptr);
+        const bool desktop = std::string(platform) == "desktop";
+        EXPECT_EQ(host.runtime().FindObject(NativeReviewManager::kRateButton) == nullptr, desktop);
+        ASSERT_NE(host.runtime().FindObject(NativeReviewManager::kFeedbackButton), nullptr);
+        if (const char* shots = std::getenv("BV_SCREENSHOT_DIR"); shots && *shots)
+            host.Screenshot(std::string(shots) + "/review_dialog_no_rate_page_" + platform + ".png");
+        // The back key still means close, with the rate button gone.
+        host.PressBack();
+        host.Step(2);
+        EXPECT_EQ(AlertUp(host.runtime()), nullptr);
+        EXPECT_TRUE(host.runtime().device.openedUrls.empty());
     }
 }
 

@@ -60,6 +60,8 @@ public:
     std::optional<CloudAccountStatus> signInGives;
     std::map<std::string, std::string> values;
     std::vector<std::pair<std::string, std::string>> writes;
+    // Where the values are said to be kept.
+    CloudPlace place;
 
     // Raises the events of the platform as if they came from the server.
     void RaiseUserChanged(bool ok, const std::string& error = "");
@@ -76,6 +78,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     CloudUser ActiveUser() override { return user; }
     bool IsPlayerAuthenticated() override { return authenticated; }
+    CloudPlace Place() override { return place; }
 
 private:
     std::map<int, CloudEvents> subscribers_;

@@ -16,9 +16,16 @@ std::optional<TextLayout> LayOutText(FontLibrary& fonts, const std::string& utf8
     std::vector<TextGlyph>& glyphs = out.glyphs;
     glyphs = ParseTextMarkup(DecodeUtf8(utf8), st);
     int lineHeight = 0;
+    int lastFace = 0;
     for (auto& g : glyphs) {
         if (g.ch == U'\n') continue;
-        g.face = fonts.FaceFor(asset, g.ch, g.size);
+        if (IsInvisibleControl(g.ch)) {
+            // Kept for the line breaker; drawn with its neighbours' face so it never splits their run.
+            g.face = lastFace;
+            g.advance = 0;
+            continue;
+        }
+        g.face = lastFace = fonts.FaceFor(asset, g.ch, g.size);
         TTF_Font* f = fonts.Open(asset.chain[g.face], g.size);
         int minx, maxx, miny, maxy, adv = 0;
         if (f && TTF_GlyphMetrics32(f, g.ch, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;

@@ -26,8 +26,10 @@ TextPixels RasterizeText(FontLibrary& fonts, const TextLayout& layout, TextAncho
             size_t j = i;
             std::u32string run;
             while (j < b && glyphs[j].face == glyphs[i].face && glyphs[j].color == glyphs[i].color &&
-                   glyphs[j].size == glyphs[i].size)
-                run += glyphs[j++].ch;
+                   glyphs[j].size == glyphs[i].size) {
+                if (!IsInvisibleControl(glyphs[j].ch)) run += glyphs[j].ch;
+                ++j;
+            }
             TTF_Font* f = fonts.Open(layout.asset->chain[glyphs[i].face], glyphs[i].size);
             std::string s = EncodeUtf8(run);
             if (f && !s.empty()) {

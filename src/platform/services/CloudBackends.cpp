@@ -9,10 +9,12 @@
 #include "platform/storage/Settings.h"
 
 namespace {
-// The server named under "/cloud/redis", or nothing (with the reason logged) when it is incomplete.
+// The server named under "/cloud/redis", or nothing (with the reason logged) when it is incomplete;
+// then `named` is where the settings point, for telling the player.
 std::unique_ptr<CloudKeyValueStore> RedisFrom(const Settings& settings,
                                               std::shared_ptr<CompletionQueue> queue,
-                                              const std::function<void(std::string_view)>& log) {
+                                              const std::function<void(std::string_view)>& log,
+                                              CloudPlace& named) {
     const std::string address = settings.GetString("/cloud/redis/address");
     if (address.empty()) return nullptr;
     RedisCloudConfig c;
@@ -28,6 +30,7 @@ std::unique_ptr<CloudKeyValueStore> RedisFrom(const Settings& settings,
     if (c.endpoint.host.size() > 2 && c.endpoint.host.front() == '[' && c.endpoint.host.back() == ']')
         c.endpoint.host = c.endpoint.host.substr(1, c.endpoint.host.size() - 2);
     c.playerId = settings.GetString("/cloud/redis/playerId");
+    named = {CloudPlace::Kind::Server, address, c.playerId};
     c.endpoint.caFile = settings.GetString("/cloud/redis/caFile");
     const nlohmann::json& root = settings.Root();
     const auto tls = nlohmann::json::json_pointer("/cloud/redis/tls");
@@ -59,12 +62,18 @@ std::unique_ptr<CloudKeyValueStore> RedisFrom(const Settings& settings,
 std::unique_ptr<CloudKeyValueStore> MakeCloudStore(const Settings& settings, const std::string& dataDir,
                                                    std::shared_ptr<CompletionQueue> queue,
                                                    const std::function<void(std::string_view)>& log) {
-    if (auto redis = RedisFrom(settings, queue, log)) return redis;
+    CloudPlace named{CloudPlace::Kind::None, "", ""};
+    if (auto redis = RedisFrom(settings, queue, log, named)) return redis;
     const std::string folder = settings.GetString("/cloud/folder");
     if (!folder.empty()) {
         if (log) log("[QZ] CLOUD: folder " + folder);
         return std::make_unique<FolderCloudStore>(folder, FolderCloudStore::DeviceIdIn(dataDir),
                                                   std::move(queue), log);
+    }
+    if (named.kind == CloudPlace::Kind::Server) {
+        if (log) log("[QZ] CLOUD: the server cannot be used, playing on local data");
+        named.kind = CloudPlace::Kind::None;
+        return std::make_unique<NoAccountCloudStore>(named, CloudProblem::SettingsIncomplete);
     }
     if (log) log("[QZ] CLOUD: no folder or server configured, playing on local data");
     return std::make_unique<NoAccountCloudStore>();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <set>
@@ -48,7 +49,37 @@ FolderCloudStore::FolderCloudStore(std::string folder, std::string deviceId,
       log_(std::move(log)) {
     fs_ = std::make_unique<PosixFileSystem>();
     files_ = std::make_unique<JsonFileStore>(*fs_, folder_);
-    if (int rc = fs_->MakeDirs(folder_); rc != 0) {
+    Open();
+}
+
+CloudProblem FolderCloudStore::ProblemOf(int error) {
+    switch (error) {
+    case 0:
+        return CloudProblem::None;
+    case ENOENT:
+        return CloudProblem::NotThere;
+    case EACCES:
+    case EPERM:
+        return CloudProblem::NoPermission;
+    case EROFS:
+        return CloudProblem::ReadOnly;
+    case ENOTDIR:
+    case EEXIST:
+        return CloudProblem::NotAFolder;
+    case ENOSPC:
+    case EDQUOT:
+        return CloudProblem::DiskFull;
+    default:
+        return CloudProblem::Other;
+    }
+}
+
+void FolderCloudStore::Open() {
+    int rc = fs_->MakeDirs(folder_);
+    // A folder we may not write in holds nothing of ours: say so now rather than at the first save.
+    if (rc == 0 && access(folder_.c_str(), W_OK | X_OK) != 0) rc = errno;
+    problem_ = ProblemOf(rc);
+    if (rc != 0) {
         if (log_) log_("[QZ] CLOUD FOLDER UNUSABLE: " + folder_ + ": " + std::strerror(rc));
         return;
     }
@@ -135,6 +166,8 @@ int FolderCloudStore::Subscribe(CloudEvents events) {
 }
 
 void FolderCloudStore::Synchronise() {
+    // A folder that could not be used may be there now (a share mounted, a file moved out of the way).
+    if (!usable_) Open();
     auto alive = alive_;
     queue_->Post([this, alive] {
         if (!alive->load()) return;
@@ -164,6 +197,6 @@ void FolderCloudStore::SetString(const std::string& key, const std::string& valu
 
 CloudUser FolderCloudStore::ActiveUser() {
     // A folder that cannot be made may be a share not mounted yet: not a refusal.
-    if (!usable_) return {"", CloudAccountStatus::NoAccount, CloudSignInFailure::Unreachable};
+    if (!usable_) return {"", CloudAccountStatus::NoAccount, CloudSignInFailure::Unreachable, problem_};
     return {folder_, CloudAccountStatus::Available};
 }

@@ -26,17 +26,23 @@ public:
 
     int Subscribe(CloudEvents events) override;
     void Unsubscribe(int token) override { subscribers_.erase(token); }
-    // Reports the user (signed in when the folder is usable), then the keys others wrote meanwhile.
+    // Tries the folder again when it could not be used; reports the user (signed in when the folder is
+    // usable), then the keys others wrote meanwhile.
     void Synchronise() override;
     std::optional<std::string> GetString(const std::string& key) override;
     void SetString(const std::string& key, const std::string& value) override;
     CloudUser ActiveUser() override;
     bool IsPlayerAuthenticated() override { return usable_; }
+    CloudPlace Place() override { return {CloudPlace::Kind::Folder, folder_, ""}; }
 
     // The installation id kept in `dataDir` (made on first use): tells this device's writes from others'.
     static std::string DeviceIdIn(const std::string& dataDir);
+    // What an errno from making or entering the folder means to the player.
+    static CloudProblem ProblemOf(int error);
 
 private:
+    // Makes the folder when missing and starts watching it; on failure notes the problem.
+    void Open();
     struct Value {
         std::string text, writer;
     };
@@ -51,6 +57,7 @@ private:
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<JsonFileStore> files_;
     bool usable_ = false;
+    CloudProblem problem_ = CloudProblem::None;
     std::map<int, CloudEvents> subscribers_;
     int next_ = 1;
     // What each key held when this installation last read or wrote it.

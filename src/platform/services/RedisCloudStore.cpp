@@ -25,6 +25,7 @@ RedisCloudStore::RedisCloudStore(RedisCloudConfig config, std::shared_ptr<Comple
         if (log_) log_("[QZ] CLOUD SERVER: player id must be 1-64 of [a-z0-9_-]");
         status_ = CloudAccountStatus::NoAccount;
         failure_ = CloudSignInFailure::Refused;
+        problem_ = CloudProblem::SettingsIncomplete;
         return;
     }
     // Off loopback the password and the progress travel encrypted, whatever the settings say.
@@ -47,6 +48,24 @@ void RedisCloudStore::Post(std::function<void()> fn) {
     queue_->Post([alive, fn = std::move(fn)] {
         if (*alive) fn();
     });
+}
+
+CloudPlace RedisCloudStore::Place() {
+    const std::string& h = config_.endpoint.host;
+    const std::string host = h.find(':') != std::string::npos ? "[" + h + "]" : h;
+    return {CloudPlace::Kind::Server, host + ":" + std::to_string(config_.endpoint.port), config_.playerId};
+}
+
+CloudProblem RedisCloudStore::ProblemOf(const std::string& error) {
+    auto starts = [&](std::string_view p) { return error.rfind(p, 0) == 0; };
+    if (starts("sign-in refused") || starts("subscription refused")) return CloudProblem::SignInRefused;
+    if (starts("cannot resolve") || starts("no address for")) return CloudProblem::HostUnknown;
+    if (starts("TLS") || starts("cannot load the certificate authority"))
+        return CloudProblem::SecureConnection;
+    if (starts("cannot connect") || error.find("timed out") != std::string::npos ||
+        starts("connection closed"))
+        return CloudProblem::NoAnswer;
+    return CloudProblem::Other;
 }
 
 int RedisCloudStore::Subscribe(CloudEvents events) {
@@ -179,6 +198,7 @@ void RedisCloudStore::Run() {
                         // Only the server's own no to the credentials is a failed sign-in; a server out
                         // of reach (refused connection, timeout, unknown host, TLS) is tried again.
                         failure_ = refused ? CloudSignInFailure::Refused : CloudSignInFailure::Unreachable;
+                        problem_ = ProblemOf(error);
                         auto subs = subscribers_;
                         for (auto& [t, e] : subs)
                             if (e.userChanged) e.userChanged(false, error);
@@ -206,6 +226,7 @@ void RedisCloudStore::Run() {
                     const bool was = status_ == CloudAccountStatus::Available;
                     status_ = CloudAccountStatus::Available;
                     failure_ = CloudSignInFailure::None;
+                    problem_ = CloudProblem::None;
                     if (was && !wanted) return;
                     auto subs = subscribers_;
                     for (auto& [t, e] : subs)

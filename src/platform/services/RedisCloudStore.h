@@ -42,8 +42,11 @@ public:
     void Synchronise() override;
     std::optional<std::string> GetString(const std::string& key) override;
     void SetString(const std::string& key, const std::string& value) override;
-    CloudUser ActiveUser() override { return {config_.playerId, status_, failure_}; }
+    CloudUser ActiveUser() override { return {config_.playerId, status_, failure_, problem_}; }
     bool IsPlayerAuthenticated() override { return status_ == CloudAccountStatus::Available; }
+    CloudPlace Place() override;
+    // What a connection error of the worker means to the player.
+    static CloudProblem ProblemOf(const std::string& error);
 
     // Worker side, for tests: true while both connections are up.
     bool online() const { return online_.load(); }
@@ -65,6 +68,7 @@ private:
     std::map<std::string, std::string> values_;
     CloudAccountStatus status_ = CloudAccountStatus::CouldNotDetermine;
     CloudSignInFailure failure_ = CloudSignInFailure::None;
+    CloudProblem problem_ = CloudProblem::None;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Shared with the worker.
     std::mutex mutex_;

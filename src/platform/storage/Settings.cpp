@@ -26,6 +26,8 @@ constexpr Member kMembers[] = {
     {"/storeLinks/ios", Kind::String},
     {"/storeLinks/quizlarkAndroid", Kind::String},
     {"/storeLinks/quizlarkIos", Kind::String},
+    {"/storeLinks/quizlarkDesktop", Kind::String},
+    {"/storeLinks/reviewDesktop", Kind::String},
     {"/feedbackAddress", Kind::String},
     {"/endpoints", Kind::Object},
     {"/endpoints/crossPromotion", Kind::ObjectOfStrings},

@@ -27,6 +27,10 @@ void AppendUtf8(std::string& out, char32_t c) {
     out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 
+bool IsBidiControl(char32_t c) {
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 void ShapeLine(std::u32string line, ArabicShaper::Mode mode, std::string& out) {
     if (mode == ArabicShaper::Mode::Plain) {
         std::u32string kept;
@@ -68,6 +72,8 @@ void ShapeLine(std::u32string line, ArabicShaper::Mode mode, std::string& out) {
     for (FriBidiChar c : str) {
         // A lam-alef ligature leaves a filler where its alef was.
         if (c == FRIBIDI_CHAR_FILL) continue;
+        // Direction marks and isolates have done their work in the reordering; nothing draws them.
+        if (IsBidiControl(c)) continue;
         AppendUtf8(out, static_cast<char32_t>(c));
     }
 }

@@ -14,7 +14,8 @@ public:
     };
 
     // Shapes UTF-8 `text` in right-to-left mode; each '\n'-separated line is reordered on its own and
-    // ill-formed UTF-8 becomes U+FFFD. Text without Arabic letters is only reordered.
+    // ill-formed UTF-8 becomes U+FFFD. Text without Arabic letters is only reordered. Direction marks and
+    // isolates (a path kept left to right, say) steer the order and are left out of the result.
     static std::string Shape(std::string_view text, Mode mode);
     // True for the Arabic combining marks that the plain mode drops.
     static bool IsTashkeel(char32_t c);

@@ -81,6 +81,32 @@ TEST(TextRenderer, WrapsWithinTheBoxAndFallsBackPerCharacter) {
     EXPECT_EQ(c.fonts.FaceFor(latin, U'A', 30), 0);
 }
 
+// Word joiners, direction marks and isolates steer wrapping and order but take no room and draw nothing:
+// a path glued with joiners measures and looks as without them, and stays on one line.
+TEST(TextRenderer, InvisibleControlsTakeNoRoomAndKeepAPathWhole) {
+    Canvas c;
+    TextStyle st;
+    st.pixelSize = 30;
+    const std::string plain = "/cloud/folder";
+    const std::string glued =
+        "\u2066/\u2060c\u2060l\u2060o\u2060u\u2060d\u2060/\u2060f\u2060o\u2060l\u2060d\u2060e\u2060r\u2069";
+    EXPECT_EQ(c.text.Measure(glued, st).x, c.text.Measure(plain, st).x);
+    Texture* a = c.text.Render(plain, st).texture;
+    Texture* b = c.text.Render(glued, st).texture;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    c.Show(*a);
+    const std::vector<uint32_t> plainPx = c.px;
+    c.Show(*b);
+    EXPECT_EQ(c.px, plainPx) << "nothing of the controls is drawn";
+    // In a box a little narrower than "add /cloud/folder", the plain path breaks at its slash; glued, the
+    // whole path moves to the next line.
+    st.boxWidth = int(c.text.Measure("add /cloud/fol", st).x);
+    const float oneLine = c.text.Measure("add", st).y;
+    EXPECT_EQ(c.text.Measure("add " + glued, st).x, c.text.Measure("/cloud/folder", st).x);
+    EXPECT_GT(c.text.Measure("add " + glued, st).y, oneLine * 1.5f);
+}
+
 TEST(SpriteCache, BakesColourAndKeepsShapes) {
     Canvas c;
     SpriteCache sprites(c.renderer, BV_SOURCE_DIR "/content");

@@ -91,9 +91,30 @@ const std::vector<std::string> kTextKeys = {"saveFailedDiskFull",
                                             "videosBackLater"};
 
 const std::vector<std::string> kCloudTerms = {
-    "askSyncDesc_And",         "activationCloudDesc_iOS",  "deativationCloudDesc_iOS",
-    "activationCloudDesc_And", "deativationCloudDesc_And", "gameDataSyncDesc_iOS",
-    "gameDataSyncDesc_And",    "checkCloudActivation_iOS", "checkCloudActivation_And"};
+    "askSyncDesc_And", "activationCloudDesc_iOS", "deativationCloudDesc_iOS", "activationCloudDesc_And",
+    "deativationCloudDesc_And", "gameDataSyncDesc_iOS", "gameDataSyncDesc_And", "checkCloudActivation_iOS",
+    "checkCloudActivation_And",
+    // The desktop's own, for a cloud in a folder, on a server or nowhere.
+    "activationCloudDescFolder_Desktop", "activationCloudDescServer_Desktop", "noCloudDesc_Desktop",
+    "noCloudSetup_Desktop", "deactivationCloudDescFolder_Desktop", "deactivationCloudDescServer_Desktop",
+    "retryCloud_Desktop", "retryingCloud_Desktop", "retryConnected_Desktop", "retryFailed_Desktop",
+    "cloudReasonNotThere_Desktop", "cloudReasonNoPermission_Desktop", "cloudReasonReadOnly_Desktop",
+    "cloudReasonNotAFolder_Desktop", "cloudReasonDiskFull_Desktop", "cloudReasonHostUnknown_Desktop",
+    "cloudReasonNoAnswer_Desktop", "cloudReasonSecure_Desktop", "cloudReasonSignIn_Desktop",
+    "cloudReasonSettings_Desktop", "cloudReasonOther_Desktop"};
+
+// The places ("{folder}", "{reason}", …) in a cloud term, in order of first appearance.
+std::vector<std::string> PlacesIn(const std::string& text) {
+    std::vector<std::string> places;
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        const size_t end = text.find('}', at);
+        if (end == std::string::npos) break;
+        const std::string place = text.substr(at, end - at + 1);
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
 
 // Keys whose text gets a number (or, for videosBackAt, a time of day) put in place of "XX".
 const std::vector<std::string> kNumberKeys = {"levelButton", "stageTitle", "coin",       "useHintDesc",
@@ -113,6 +134,25 @@ void ExpectComplete(const LocalizationTable& table, const std::vector<std::strin
 TEST(ShippedTablesTest, EveryKeyHasATextInAllFifteenLanguages) {
     ExpectComplete(Shipped().Texts(), kTextKeys, "texts.tsv");
     ExpectComplete(Shipped().Terms(), kCloudTerms, "cloudTerms.tsv");
+}
+
+TEST(ShippedTablesTest, CloudTermsKeepTheirPlacesInEveryLanguage) {
+    const LocalizationTable& terms = Shipped().Terms();
+    const std::vector<std::string> known = {"{folder}", "{folderKey}", "{logOption}", "{player}",
+                                            "{reason}", "{server}",    "{serverKey}", "{settings}"};
+    for (const std::string& key : kCloudTerms) {
+        const std::string* english = terms.Find(key, 0);
+        ASSERT_NE(english, nullptr) << key;
+        const std::vector<std::string> places = PlacesIn(*english);
+        for (const std::string& p : places)
+            EXPECT_NE(std::find(known.begin(), known.end(), p), known.end())
+                << key << ": unknown place " << p;
+        for (int i = 1; i < static_cast<int>(terms.Codes().size()); ++i) {
+            const std::string* text = terms.Find(key, i);
+            if (!text) continue; // told by the completeness test
+            EXPECT_EQ(PlacesIn(*text), places) << key << " in " << terms.Codes()[i] << ": " << *text;
+        }
+    }
 }
 
 TEST(ShippedTablesTest, NumberTextsKeepTheirPlaceholder) {
