@@ -107,7 +107,7 @@ Routine NewCrossPromotionManager::DownloadTexts(std::string appBase, CrossString
                                                 CrossString* andLink, CrossString* iosLink) {
     if (name) {
         co_await StartRoutine(DownloadString(appBase + "app_name.txt"));
-        *name = _curDownloadString;
+        *name = CapText(_curDownloadString, kMaxAppNameCodePoints);
     }
     if (colour) {
         co_await StartRoutine(DownloadString(appBase + "play_color.txt"));

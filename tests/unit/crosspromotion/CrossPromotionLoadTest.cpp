@@ -262,3 +262,15 @@ TEST_F(CrossLoad, WaitingPresenterIsBoundOnceTheLoadEnds) {
     EXPECT_EQ(inter->model(), m->CurInterModel());
     EXPECT_TRUE(host->activeSelf()) << "shown at once";
 }
+
+TEST_F(CrossLoad, AnOverlongNameArrivesCut) {
+    PutList(kUs, "-inter\nWord Garden");
+    catalogue::App a;
+    a.name = std::string(60000, 'W');
+    PutApp(kUs, "inter", "Word Garden", a);
+    auto* m = Manager();
+    Load(m);
+    ASSERT_TRUE(m->CurInterModel() && m->CurInterModel()->IsDownDone());
+    EXPECT_EQ(*m->CurInterModel()->appName, CapText(a.name, kMaxAppNameCodePoints));
+    EXPECT_LT(m->CurInterModel()->appName->size(), 100u);
+}
