@@ -48,6 +48,7 @@ public:
         });
     }
     bool prepared() const override { return prepared_; }
+    bool failed() const override { return failed_; }
     void Play() override {
         playing_ = prepared_;
         if (sound_ && playing_) sound_->Pause(false);
@@ -103,6 +104,7 @@ private:
         if (r.failed()) {
             Log::Warn(r.error());
             ended_ = true;
+            failed_ = !prepared_;
             return;
         }
         Batch b = r.TakeValue();
@@ -114,6 +116,7 @@ private:
         if (prepared_) return;
         if (ahead_.empty()) {
             Log::Warn("video has no picture to show");
+            failed_ = true;
             return;
         }
         // Ready once the first picture shows.
@@ -140,7 +143,7 @@ private:
         ahead_.clear();
         soundAhead_.clear();
         if (sound_) sound_->Clear();
-        prepared_ = playing_ = ended_ = false;
+        prepared_ = playing_ = ended_ = failed_ = false;
         clock_ = 0;
     }
 
@@ -155,7 +158,7 @@ private:
     std::vector<Pixels> spare_;
     Frame shown_;
     Texture* texture_ = nullptr;
-    bool prepared_ = false, playing_ = false, looping_ = false, ended_ = false;
+    bool prepared_ = false, playing_ = false, looping_ = false, ended_ = false, failed_ = false;
     double clock_ = 0;
 };
 
@@ -169,6 +172,20 @@ FfmpegVideoPlayers::FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work,
 std::unique_ptr<VideoPlayer> FfmpegVideoPlayers::Make() {
     return std::make_unique<FfmpegVideoPlayer>(renderer_, work_, library_,
                                                makeSound_ ? makeSound_() : nullptr);
+}
+
+VideoPlayers::Probe FfmpegVideoPlayers::MakeProbe() {
+    return [library = library_](const std::string& path) -> std::string {
+        try {
+            std::unique_ptr<VideoDecoder> d = library->Make();
+            (void)d->Open(path, false); // a note about the sound does not matter here
+            if (d->Decode(1, false, {}, [] { return false; }).frames.empty())
+                return "no picture decodes in " + path;
+            return "";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    };
 }
 
 bool FfmpegVideoPlayers::SoundOn(const Settings& settings) {

@@ -39,6 +39,7 @@ public:
     FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work, SoundMaker makeSound = {},
                        std::shared_ptr<VideoDecoderLibrary> library = nullptr);
     std::unique_ptr<VideoPlayer> Make() override;
+    Probe MakeProbe() override;
 
     // Whether the settings turn the promoted videos' sound on ("/videoPlayers/sound"; off when absent).
     static bool SoundOn(const Settings& settings);

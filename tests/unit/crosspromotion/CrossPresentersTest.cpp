@@ -23,9 +23,10 @@ constexpr float kDt = 1.f / 60.f;
 
 // A player the test makes ready when it wants.
 struct HeldPlayer : VideoPlayer {
-    bool ready = false, isPlaying = false;
+    bool ready = false, isPlaying = false, broken = false;
     void Prepare(const std::string&) override {}
     bool prepared() const override { return ready; }
+    bool failed() const override { return broken; }
     void Play() override { isPlaying = true; }
     void Pause() override { isPlaying = false; }
     bool playing() const override { return isPlaying; }
@@ -124,6 +125,41 @@ TEST(CrossPresenters, VideoShowsOnlyOncePrepared) {
     b->SetCanavsGroup(true);
     b->StartRoutine(b->PlayVideo(true));
     EXPECT_FALSE(b->_group->alpha > 0) << "the result view's video hides even without a model";
+}
+
+// A video that can never play (its file broke, or there is no player) is told once and the wait ends:
+// it once logged "IS PREARED: False" ten times a second for as long as the game ran.
+TEST(CrossPresenters, AVideoThatCannotPlayIsToldOnceAndNotWaitedFor) {
+    for (bool withPlayer : {true, false}) {
+        SCOPED_TRACE(withPlayer ? "a player whose file fails" : "no player");
+        Runtime rt;
+        LogCapture log;
+        Log::SetEnabled(true);
+        HeldPlayer* pv = nullptr;
+        HeldPlayer* pb = nullptr;
+        auto* v = WithGroup<CrossVideo>(pv);
+        auto* b = WithGroup<BannerVideo>(pb);
+        if (!withPlayer) {
+            v->_videoPlayer.reset();
+            b->_videoPlayer.reset();
+        }
+        v->BindResources(
+            std::make_shared<VideoModel>(VideoModel{"/v.mp4", "https://a/x", "https://b/y", "A", "00FF00"}),
+            true);
+        b->BindResources(
+            std::make_shared<BannerVideoModel>(BannerVideoModel{"/b.mp4", "https://a/x", "https://b/y", {}}),
+            true);
+        Step(rt, 0.25f);
+        if (withPlayer) pv->broken = pb->broken = true;
+        Step(rt, 3.f);
+        EXPECT_FALSE(v->IsActive());
+        EXPECT_FALSE(b->_group->alpha > 0);
+        const auto waits = std::count(log.lines.begin(), log.lines.end(), "IS PREARED: False");
+        EXPECT_LE(waits, withPlayer ? 5 : 0) << "only while it could still become ready";
+        EXPECT_EQ(
+            std::count(log.lines.begin(), log.lines.end(), "The promoted video cannot play: it stays hidden"),
+            2);
+    }
 }
 
 TEST(CrossPresenters, PlayButtonPulsesAndBannerIconHops) {

@@ -193,9 +193,12 @@ TEST_F(VideoPlayerTest, ABrokenFileNeverPrepares) {
         for (int i = 0; i < 5; ++i)
             Frame(*p, 0.1f);
         EXPECT_FALSE(p->prepared());
+        EXPECT_TRUE(p->failed()) << "a file that cannot play says so: nobody waits for it";
         EXPECT_EQ(p->texture(), nullptr);
         EXPECT_TRUE(log.Contains("video unreadable")) << "the reason is logged";
+        EXPECT_NE(players.MakeProbe()(files_->dir + "/" + name), "") << "the probe refuses it";
     }
+    EXPECT_EQ(players.MakeProbe()(files_->counting), "") << "and takes a video that plays";
 }
 
 TEST_F(VideoPlayerTest, APlayerDestroyedWhileItsWorkRunsIsNeverCalledBack) {
