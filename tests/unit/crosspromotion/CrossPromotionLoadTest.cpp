@@ -305,14 +305,17 @@ TEST_F(CrossLoad, AVideoThatDoesNotPlayNeverReplacesTheKeptOne) {
         std::string content;
         std::string kept; // the video file after the load
         bool shown;
+        int maxSide = FfmpegVideoPlayers::kMaxSide;
     };
     const Case cases[] = {
         {"24 bytes of header and 32 KB of junk", junk, shared_->mp4a, false},
+        {"a video larger than the players play (96 x 64)", shared_->mp4b, shared_->mp4a, false, 95},
         {"a good new video", shared_->mp4b, shared_->mp4b, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
+        players_.maxSide = c.maxSide;
         catalogue::App a;
         a.content = c.content;
         PutApp(kUs, "video", "Word Garden", a);
