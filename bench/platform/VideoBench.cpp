@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,10 +37,11 @@ static void BM_VideoFrameMainThread(benchmark::State& state) {
     Runtime rt;
     PixmanRenderer renderer(720, 1280, 1);
     FfmpegVideoPlayers players(renderer, rt.work);
+    players.maxSide = 1 << 30; // what a video of each size would cost (the game refuses those above its cap)
     auto p = players.Make();
     p->SetLooping(true);
     p->Prepare(VideoOf(int(state.range(0))));
-    while (!p->prepared()) {
+    while (!p->prepared() && !p->failed()) {
         rt.work.WaitIdle();
         rt.work.Drain();
     }
@@ -52,5 +54,49 @@ static void BM_VideoFrameMainThread(benchmark::State& state) {
         p->Advance(1 / 60.f);
     }
 }
-BENCHMARK(BM_VideoFrameMainThread)->Arg(180)->Arg(405)->Arg(720)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoFrameMainThread)
+    ->Arg(180)
+    ->Arg(405)
+    ->Arg(720)
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame with the picture drawn where the full-screen video shows it (720 x 405 of a 1080 x
+// 1920 screen): a video far larger than its box costs its upload and its scaling every frame.
+static void BM_VideoFrameShown(benchmark::State& state) {
+    Runtime rt;
+    PixmanRenderer pixman(1080, 1920, 1);
+    Renderer& renderer = pixman;
+    FfmpegVideoPlayers players(renderer, rt.work);
+    players.maxSide = 1 << 30; // what a video of each size would cost (the game refuses those above its cap)
+    auto p = players.Make();
+    p->SetLooping(true);
+    p->Prepare(VideoOf(int(state.range(0))));
+    while (!p->prepared() && !p->failed()) {
+        rt.work.WaitIdle();
+        rt.work.Drain();
+    }
+    p->Play();
+    auto cpu = [](clockid_t clock) {
+        timespec ts{};
+        clock_gettime(clock, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    const double process0 = cpu(CLOCK_PROCESS_CPUTIME_ID), main0 = cpu(CLOCK_THREAD_CPUTIME_ID);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.work.WaitIdle();
+        rt.work.Drain();
+        state.ResumeTiming();
+        p->Advance(1 / 60.f);
+        if (Texture* t = p->texture()) renderer.DrawTexture(*t, Rect{180, 697, 720, 405}, Color::White());
+    }
+    // What the workers spent decoding and converting, per game frame: the cores it takes from the game.
+    const double workers =
+        (cpu(CLOCK_PROCESS_CPUTIME_ID) - process0) - (cpu(CLOCK_THREAD_CPUTIME_ID) - main0);
+    state.counters["workerMsPerFrame"] = workers / double(state.iterations());
+    if (Texture* t = p->texture()) state.counters["textureHeight"] = t->height;
+}
+BENCHMARK(BM_VideoFrameShown)->Arg(405)->Arg(1080)->Arg(2160)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -96,6 +96,11 @@ Routine VideoPresenter::ShowWhenPrepared(bool wait) {
         co_return;
     }
     while (!_videoPlayer || !_videoPlayer->prepared()) {
+        // A video that can never play is told once, not every wait for ever.
+        if (!_videoPlayer || _videoPlayer->failed()) {
+            Log::Warn("The promoted video cannot play: it stays hidden");
+            co_return;
+        }
         Log::Info("IS PREARED: False");
         co_await WaitForSeconds{_waitForSeconds};
     }

@@ -94,6 +94,22 @@ std::optional<std::pair<std::string, std::string>> ReadAppLink(std::string_view 
     return std::make_pair(std::move(android), std::move(ios));
 }
 
+std::string CapText(std::string_view text, size_t maxCodePoints) {
+    static constexpr std::string_view kEllipsis = "\u2026";
+    // A code point starts at every byte that is not a continuation byte (10xxxxxx).
+    auto starts = [](unsigned char c) { return (c & 0xC0) != 0x80; };
+    size_t count = 0, keep = 0; // `keep`: where the code point that would still fit with an ellipsis ends
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!starts(static_cast<unsigned char>(text[i]))) continue;
+        if (count + 1 == maxCodePoints) keep = i;
+        if (++count > maxCodePoints) {
+            if (maxCodePoints == 0) return "";
+            return std::string(text.substr(0, keep)) + std::string(kEllipsis);
+        }
+    }
+    return std::string(text);
+}
+
 std::optional<Color> ReadPlayColor(std::string_view code) {
     size_t n = code.size();
     if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;

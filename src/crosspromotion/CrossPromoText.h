@@ -37,6 +37,14 @@ std::string PercentEncode(std::string_view segment);
 // the platform would open; nothing otherwise.
 std::optional<std::pair<std::string, std::string>> ReadAppLink(std::string_view text);
 
+// A text of the catalogue shown to the player, cut to at most `maxCodePoints` code points (the last
+// one an ellipsis when cut), never inside a UTF-8 sequence: a name of 60,000 characters froze the
+// screen that laid it out.
+std::string CapText(std::string_view text, size_t maxCodePoints);
+
+// The longest app name we show, in code points: the stores allow 30 to 50.
+inline constexpr size_t kMaxAppNameCodePoints = 64;
+
 // A colour code without "#": 3, 4, 6 or 8 hexadecimal digits (RGB, RGBA, RRGGBB, RRGGBBAA).
 std::optional<Color> ReadPlayColor(std::string_view code);
 

@@ -65,6 +65,8 @@ CrossViews BuildCrossViews(Runtime& rt) {
     Object* surface = Object::Create("CrossVideoSurface", vroot);
     surface->rect().SetFixed({0.5f, 0.5f}, {720, 405}, {0, 60});
     video->_rawImage = surface->AddComponent<RawImage>();
+    // A portrait video stands in the middle of the landscape box instead of being squashed into it.
+    video->_rawImage->preserveAspect = true;
     Clickable(surface, [r = Ref<CrossVideo>(video)] {
         if (r) r->OnPressedCrossVideo();
     });
@@ -120,6 +122,7 @@ BannerVideo* BuildBannerVideo(Runtime& rt, Object* parent) {
     Object* surface = Object::Create("BannerVideoSurface", o);
     surface->rect().SetFixed({0.5f, 0.5f}, {560, 315}, {0, 18});
     b->_rawImage = surface->AddComponent<RawImage>();
+    b->_rawImage->preserveAspect = true;
     Clickable(surface, [r = Ref<BannerVideo>(b)] {
         if (r) r->OnPressedBannerVideo();
     });

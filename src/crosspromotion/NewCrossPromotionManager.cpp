@@ -8,6 +8,7 @@
 #include "crosspromotion/NewCrossPromotionUtil.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/services/VideoPlayer.h"
 #include "platform/storage/PosixFileSystem.h"
 #include "platform/storage/RegularFile.h"
 #include "platform/storage/Settings.h"
@@ -20,15 +21,28 @@ namespace {
 // True when the bytes open with an MP4 file-type box: a size, then "ftyp".
 bool LooksLikeMp4(const std::string& bytes) { return bytes.size() >= 12 && bytes.compare(4, 4, "ftyp") == 0; }
 
-// Writes `bytes` beside `path` under a temp name of its own, makes them durable and renames them over
-// it: a crash leaves the old video or the new one, never a torn one, and a planted link is never
-// followed. Throws with the reason.
-void WriteVideoFile(const std::string& path, const std::string& bytes) {
+// Writes `bytes` beside `path` under a temp name of its own, makes them durable, has `probe` (when
+// given) play the written file, and only then renames it over `path`: a crash leaves the old video
+// or the new one, never a torn one, a video that does not play never replaces one that does, and a
+// planted link is never followed. Throws with the reason.
+void WriteVideoFile(const std::string& path, const std::string& bytes, const VideoPlayers::Probe& probe) {
     PosixFileSystem fs;
-    const char* step = "";
-    if (int rc = TempFile::WriteWhole(fs, path, bytes, &step))
+    TempFile tmp(fs, path); // removed unless it moves into place
+    auto fail = [&](const char* step, int rc) {
         throw std::runtime_error("cannot write " + path + " (" + step +
                                  "): " + RegularFile::Why(rc, bytes.size()));
+    };
+    if (int rc = tmp.Open()) fail("open", rc);
+    if (int rc = tmp.Write(bytes)) fail("write", rc);
+    if (int rc = tmp.Finish()) fail("fsync", rc);
+    if (probe)
+        if (std::string why = probe(tmp.Path()); !why.empty())
+            throw std::runtime_error("it does not play: " + why);
+    if (int rc = tmp.MoveIntoPlace()) fail("rename", rc);
+    const size_t slash = path.rfind('/');
+    if (int rc = fs.FsyncDir(slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1)))
+        fail("sync folder", rc);
+    TempFile::RemoveStale(fs, path);
 }
 
 const char kFail[] = "Download Fail.., link: ";
@@ -107,7 +121,7 @@ Routine NewCrossPromotionManager::DownloadTexts(std::string appBase, CrossString
                                                 CrossString* andLink, CrossString* iosLink) {
     if (name) {
         co_await StartRoutine(DownloadString(appBase + "app_name.txt"));
-        *name = _curDownloadString;
+        *name = CapText(_curDownloadString, kMaxAppNameCodePoints);
     }
     if (colour) {
         co_await StartRoutine(DownloadString(appBase + "play_color.txt"));
@@ -141,11 +155,17 @@ Routine NewCrossPromotionManager::DownloadVideo(std::string appBase, std::string
         co_return;
     }
     std::string path = runtime().device.persistentDataPath + "/" + fileName;
-    auto write = [path, bytes = std::move(bytes)] { WriteVideoFile(path, bytes); };
+    // Played on the worker before it is kept: a file that only starts like an MP4 never replaces a
+    // good one (with no players, nothing plays it either).
+    VideoPlayers* players = runtime().services.Find<VideoPlayers>();
+    VideoPlayers::Probe probe = players ? players->MakeProbe() : nullptr;
+    auto write = [path, bytes = std::move(bytes), probe = std::move(probe)] {
+        WriteVideoFile(path, bytes, probe);
+    };
     Async<void> w = runtime().work.Run(this, std::move(write));
     co_await w;
     if (!w.finished()) {
-        Log::Error("Video not written: " + w.error());
+        Log::Error("Video not kept, link: " + link + " (" + w.error() + "); the one from before stays");
         co_return;
     }
     *pathOut = path;

@@ -34,7 +34,8 @@ protected:
     // Hides, hands the video file to the player to prepare and shows the name.
     void BindVideo(const CrossString& videoPath, const CrossString& appName);
     // Shows at once if the player is prepared; with `wait`, otherwise checks again every
-    // `_waitForSeconds` (logging each time) and shows once it is.
+    // `_waitForSeconds` (logging each time) and shows once it is, or gives up once the player
+    // failed (or there is none).
     Routine ShowWhenPrepared(bool wait);
     // Makes the group visible and plays the player's frames into the picture.
     virtual void Show();

@@ -5,6 +5,7 @@
 #include "CrossCatalogue.h"
 #include "InGame.h"
 #include "LogCapture.h"
+#include "ScreenPicture.h"
 #include "app/AutoPlayer.h"
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossIntersitial.h"
@@ -31,8 +32,9 @@ constexpr const char* kUs = "/default/new-kvcrosspromotion-us/";
 struct Catalogue {
     TempDir dir;
     loopback::Nginx nginx{dir.path + "/srv"};
-    // `links`: the promoted apps' two store links (app_link.txt).
-    explicit Catalogue(const std::string& links = catalogue::App().links) {
+    // `links`: the promoted apps' two store links (app_link.txt); the promoted video is `videoW` x `videoH`.
+    explicit Catalogue(const std::string& links = catalogue::App().links, int videoW = 320,
+                       int videoH = 180) {
         nginx.Put(std::string(kUs) + "app_list/Brimvale/promote_list.txt",
                   "-video\nSky Letters\n-inter\nBrimvale\nWord Garden\n-banner_video\nSky Letters");
         catalogue::App inter;
@@ -43,7 +45,7 @@ struct Catalogue {
         video.name = "Sky Letters";
         video.colour = "3FB37F";
         video.links = links;
-        video.content = catalogue::Mp4(dir.path, "testsrc2", 320, 180, 3);
+        video.content = catalogue::Mp4(dir.path, "testsrc2", videoW, videoH, 3);
         catalogue::PutApp(nginx, kUs, "video", "Sky Letters", video, "content.mp4");
         catalogue::PutApp(nginx, kUs, "banner_video", "Sky Letters", video, "content.mp4");
     }
@@ -76,9 +78,12 @@ struct RealServices {
 struct CrossGame {
     Catalogue cat;
     RealServices services{cat, nullptr, nullptr, {}};
-    InGame g{"en-US", "", 1080, 1920, [this](Runtime& rt) { services(rt); }};
+    InGame g;
     NewCrossPromotionManager* m = &GameContext::Of(g.rt()).Get<NewCrossPromotionManager>();
-    CrossGame() {
+    explicit CrossGame(int videoW = 320, int videoH = 180, const std::string& locale = "en-US", int w = 1080,
+                       int h = 1920)
+        : cat(catalogue::App().links, videoW, videoH),
+          g(locale, "", w, h, [this](Runtime& rt) { services(rt); }) {
         g.host->WaitForWorkEachFrame(true);
         EXPECT_TRUE(g.host->StepUntil([&] { return m->IsDownDone(); }, 15));
         EXPECT_TRUE(g.host->StepUntil(
@@ -379,4 +384,52 @@ TEST(CrossPromotion, AStoreLinkToAnUnknownHostOpensNothing) {
     for (const std::string& line : log.lines)
         told += line.find("refused to open a link to phish.example") != std::string::npos;
     EXPECT_EQ(told, 1u);
+}
+// The full-screen video keeps its shape in its 16:9 box: a portrait one stands in the middle with the
+// dim on either side, a landscape one fills the box. Read from the picture a player would see.
+TEST(CrossPromotion, TheFullScreenVideoKeepsItsShape) {
+    struct Case {
+        const char* name;
+        int videoW, videoH;
+        const char* locale;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"cross_video_portrait_en", 180, 320, "en-US", 1080, 1920},
+        {"cross_video_landscape_en", 320, 180, "en-US", 1080, 1920},
+        {"cross_video_square_ru", 240, 240, "ru-RU", 1080, 1920},
+        {"cross_video_portrait_ar", 180, 320, "ar-SA", 1080, 1920},
+        {"cross_video_portrait_de_small", 180, 320, "de-DE", 720, 1280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossGame game(c.videoW, c.videoH, c.locale, c.w, c.h);
+        InGame& g = game.g;
+        g.host->PressBack(); // the picture over the video
+        g.host->Step(2);
+        auto* video = g.rt().FindComponent<CrossVideo>();
+        ASSERT_TRUE(video && video->IsActive());
+        g.host->StepSeconds(1.f);
+        g.Picture(c.name);
+        TempDir shot;
+        g.host->Screenshot(shot.path + "/shot.png");
+        ScreenPicture pic(shot.path + "/shot.png");
+        ASSERT_TRUE(pic.ok());
+        // The box's middle row: where the video's bright pixels begin and end.
+        const float scale = c.w / 720.f;             // the canvas follows the screen's width
+        const int row = int(c.h / 2.f + 60 * scale); // y up
+        int first = -1, last = -1;
+        for (int x = 0; x < c.w; ++x) {
+            const uint32_t p = pic.At(x, row).argb;
+            const int brightest = std::max({int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)});
+            if (brightest > 90) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        const float boxH = 405 * scale, boxW = 720 * scale;
+        const float want = std::min(boxW, boxH * float(c.videoW) / float(c.videoH));
+        EXPECT_NEAR(float(last - first + 1), want, 0.04f * want);
+        EXPECT_NEAR((first + last) / 2.f, c.w / 2.f, 4);
+    }
 }

@@ -62,6 +62,14 @@ struct Rect {
     }
 };
 
+// The largest rectangle of `size`'s proportions centred in `box` (letterboxed or pillarboxed); the
+// box itself for a size with no area.
+inline Rect FitInside(const Rect& box, Vec2 size) {
+    if (!(size.x > 0 && size.y > 0)) return box;
+    const float k = std::min(box.w / size.x, box.h / size.y);
+    return {box.x + (box.w - size.x * k) / 2, box.y + (box.h - size.y * k) / 2, size.x * k, size.y * k};
+}
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {

@@ -159,4 +159,8 @@ public:
     // The players made so far, in order (they stay owned by their presenters).
     std::vector<Player*> made;
     std::unique_ptr<VideoPlayer> Make() override;
+    // Every file would play.
+    Probe MakeProbe() override {
+        return [](const std::string&) { return std::string(); };
+    }
 };

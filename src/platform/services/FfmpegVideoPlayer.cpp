@@ -1,6 +1,8 @@
 #include "platform/services/FfmpegVideoPlayer.h"
 
+#include <algorithm>
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ using Frame = VideoFrame;
 using SoundChunk = VideoSoundChunk;
 using Batch = VideoBatch;
 
+// Why the first picture of `b` is not played, or nothing: there is none, or it is larger than `maxSide`.
+std::string Unplayable(const Batch& b, int maxSide, const std::string& path) {
+    if (b.frames.empty()) return "no picture decodes in " + path;
+    const VideoFrame& f = b.frames.front();
+    if (std::max(f.width, f.height) <= maxSide) return "";
+    return "video of " + std::to_string(f.width) + " x " + std::to_string(f.height) + " pixels, more than " +
+           std::to_string(maxSide) + " on a side: " + path;
+}
+
 // A player's decoder, made by the first job of a file (which loads the video module if need be,
 // off the main thread), with the module it came from. Only the job running for it touches it.
 struct DecoderSlot {
@@ -32,8 +43,9 @@ struct DecoderSlot {
 class FfmpegVideoPlayer : public VideoPlayer {
 public:
     FfmpegVideoPlayer(Renderer& r, BackgroundWork& work, std::shared_ptr<VideoDecoderLibrary> library,
-                      std::unique_ptr<VideoSound> sound)
-        : renderer_(r), work_(work), library_(std::move(library)), sound_(std::move(sound)) {}
+                      std::unique_ptr<VideoSound> sound, int maxSide)
+        : renderer_(r), work_(work), library_(std::move(library)), sound_(std::move(sound)),
+          maxSide_(maxSide) {}
     ~FfmpegVideoPlayer() override { Close(); }
 
     void Prepare(const std::string& path) override {
@@ -41,13 +53,19 @@ public:
         decoder_ = std::make_shared<DecoderSlot>();
         decoder_->library = library_;
         const bool withSound = sound_ != nullptr;
-        Start([slot = decoder_, path, withSound, looping = looping_](const CancelToken& cancel) {
+        Start([slot = decoder_, path, withSound, looping = looping_,
+               maxSide = maxSide_](const CancelToken& cancel) {
             slot->decoder = slot->library->Make();
             if (std::string note = slot->decoder->Open(path, withSound); !note.empty()) Log::Warn(note);
-            return slot->decoder->Decode(kFramesAhead, looping, {}, [&cancel] { return cancel.cancelled(); });
+            Batch b =
+                slot->decoder->Decode(kFramesAhead, looping, {}, [&cancel] { return cancel.cancelled(); });
+            if (std::string why = Unplayable(b, maxSide, path); !why.empty() && !cancel.cancelled())
+                throw std::runtime_error(why);
+            return b;
         });
     }
     bool prepared() const override { return prepared_; }
+    bool failed() const override { return failed_; }
     void Play() override {
         playing_ = prepared_;
         if (sound_ && playing_) sound_->Pause(false);
@@ -103,6 +121,7 @@ private:
         if (r.failed()) {
             Log::Warn(r.error());
             ended_ = true;
+            failed_ = !prepared_;
             return;
         }
         Batch b = r.TakeValue();
@@ -114,6 +133,7 @@ private:
         if (prepared_) return;
         if (ahead_.empty()) {
             Log::Warn("video has no picture to show");
+            failed_ = true;
             return;
         }
         // Ready once the first picture shows.
@@ -140,7 +160,7 @@ private:
         ahead_.clear();
         soundAhead_.clear();
         if (sound_) sound_->Clear();
-        prepared_ = playing_ = ended_ = false;
+        prepared_ = playing_ = ended_ = failed_ = false;
         clock_ = 0;
     }
 
@@ -148,6 +168,7 @@ private:
     BackgroundWork& work_;
     std::shared_ptr<VideoDecoderLibrary> library_;
     std::unique_ptr<VideoSound> sound_;
+    const int maxSide_;
     std::shared_ptr<DecoderSlot> decoder_;
     Async<Batch> job_;
     std::deque<Frame> ahead_;
@@ -155,7 +176,7 @@ private:
     std::vector<Pixels> spare_;
     Frame shown_;
     Texture* texture_ = nullptr;
-    bool prepared_ = false, playing_ = false, looping_ = false, ended_ = false;
+    bool prepared_ = false, playing_ = false, looping_ = false, ended_ = false, failed_ = false;
     double clock_ = 0;
 };
 
@@ -168,7 +189,19 @@ FfmpegVideoPlayers::FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work,
 
 std::unique_ptr<VideoPlayer> FfmpegVideoPlayers::Make() {
     return std::make_unique<FfmpegVideoPlayer>(renderer_, work_, library_,
-                                               makeSound_ ? makeSound_() : nullptr);
+                                               makeSound_ ? makeSound_() : nullptr, maxSide);
+}
+
+VideoPlayers::Probe FfmpegVideoPlayers::MakeProbe() {
+    return [library = library_, maxSide = maxSide](const std::string& path) -> std::string {
+        try {
+            std::unique_ptr<VideoDecoder> d = library->Make();
+            (void)d->Open(path, false); // a note about the sound does not matter here
+            return Unplayable(d->Decode(1, false, {}, [] { return false; }), maxSide, path);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    };
 }
 
 bool FfmpegVideoPlayers::SoundOn(const Settings& settings) {

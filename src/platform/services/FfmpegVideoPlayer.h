@@ -39,6 +39,14 @@ public:
     FfmpegVideoPlayers(Renderer& renderer, BackgroundWork& work, SoundMaker makeSound = {},
                        std::shared_ptr<VideoDecoderLibrary> library = nullptr);
     std::unique_ptr<VideoPlayer> Make() override;
+    // Refuses, besides a file that does not play, one larger than `maxSide`.
+    Probe MakeProbe() override;
+
+    // The longest side in pixels of a video the players play; a larger one fails. A 3840 x 2160
+    // video cost its decoding workers 3.4 times and the main thread 4.5 times what a 1920 x 1080 one
+    // does (bench_video), and scaling it down after decoding would save only the second.
+    static constexpr int kMaxSide = 1920;
+    int maxSide = kMaxSide;
 
     // Whether the settings turn the promoted videos' sound on ("/videoPlayers/sound"; off when absent).
     static bool SoundOn(const Settings& settings);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@ public:
     // Opens the file and readies its first frame; `prepared()` turns true once that is done.
     virtual void Prepare(const std::string& path) = 0;
     virtual bool prepared() const = 0;
+    // True once the file proved unplayable (it opens no picture): it never prepares then.
+    virtual bool failed() const { return false; }
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual bool playing() const = 0;
@@ -28,4 +31,9 @@ class VideoPlayers {
 public:
     virtual ~VideoPlayers() = default;
     virtual std::unique_ptr<VideoPlayer> Make() = 0;
+    // Tells, on any thread, whether a file would play: the reason it would not, or nothing.
+    using Probe = std::function<std::string(const std::string& path)>;
+    // A probe that lives on its own (it may outlive the players): it opens the file and decodes its
+    // first picture where the players would.
+    virtual Probe MakeProbe() = 0;
 };

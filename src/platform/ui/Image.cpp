@@ -42,11 +42,7 @@ std::optional<Image::Look> Image::LookNow(DrawContext& ctx) {
         }
         look.id = buf;
     }
-    if (!look.id.empty() && preserveAspect) {
-        Vec2 n = ctx.sprites->NaturalSize(look.id);
-        float k = std::min(r.w / n.x, r.h / n.y);
-        look.rect = {r.x + (r.w - n.x * k) / 2, r.y + (r.h - n.y * k) / 2, n.x * k, n.y * k};
-    }
+    if (!look.id.empty() && preserveAspect) look.rect = FitInside(r, ctx.sprites->NaturalSize(look.id));
     if (look.margin == 0) {
         look.rasterW = int(std::lround(look.rect.w));
         look.rasterH = int(std::lround(look.rect.h));

@@ -32,7 +32,9 @@ void RawImage::Draw(DrawContext& ctx) {
     Color c = color * tint;
     c.a *= ctx.alpha;
     if (!t || c.a <= 0.002f) return;
-    ctx.renderer->DrawTexture(*t, ScreenRect(ctx), c);
+    const Rect box = ScreenRect(ctx);
+    ctx.renderer->DrawTexture(*t, preserveAspect ? FitInside(box, {float(t->width), float(t->height)}) : box,
+                              c);
 }
 
 void RawImage::DropTexture() {

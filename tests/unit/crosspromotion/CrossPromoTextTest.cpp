@@ -154,3 +154,46 @@ TEST(CrossPromotionUtil, RegionsFoldersAndAddresses) {
     EXPECT_EQ(NewCrossPromotionUtil::GetResourceBaseAppURL("https://h/f/", CrossPromoType::inter, ""), "");
     EXPECT_EQ(NewCrossPromotionUtil::GetTimeStamp(1700000000), "?t=1700000000");
 }
+
+TEST(CatalogueText, LongTextsAreCutAtACodePointWithAnEllipsis) {
+    const std::string han = "\xED\x95\x9C";      // 한, three bytes
+    const std::string frog = "\xF0\x9F\x90\xB8"; // 🐸, four bytes
+    const std::string ellipsis = "\xE2\x80\xA6"; // …
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t cap;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"empty", "", 5, ""},
+        {"shorter than the cap", "Word", 5, "Word"},
+        {"exactly the cap", "Words", 5, "Words"},
+        {"one past the cap", "Garden", 5, "Gard" + ellipsis},
+        {"three-byte letters counted once each", times(han, 5), 5, times(han, 5)},
+        {"three-byte letters cut whole", times(han, 6), 5, times(han, 4) + ellipsis},
+        {"four-byte letters cut whole", "ab" + times(frog, 4), 4, "ab" + frog + ellipsis},
+        {"a cut right after a multi-byte letter", "x" + han + "yz", 3, "x" + han + ellipsis},
+        {"stray continuation bytes stay with the letter before",
+         "a\x80\x80"
+         "bcd",
+         3,
+         "a\x80\x80"
+         "b" +
+             ellipsis},
+        {"a cap of one is the ellipsis", "ab", 1, ellipsis},
+        {"a cap of nothing", "ab", 0, ""},
+        {"60,000 letters", std::string(60000, 'n'), kMaxAppNameCodePoints,
+         std::string(kMaxAppNameCodePoints - 1, 'n') + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CapText(c.text, c.cap), c.want);
+    }
+}

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "CrossCatalogue.h"
 #include "LogCapture.h"
 #include "crosspromotion/CrossIntersitial.h"
+#include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/PixmanRenderer.h"
 #include "platform/services/CurlHttpClient.h"
+#include "platform/services/FfmpegVideoPlayer.h"
+#include "platform/ui/Canvas.h"
 
 // The whole load against a real HTTPS catalogue on loopback; each test writes the tree it needs.
 using namespace NewCrossPromotion;
@@ -57,6 +62,7 @@ public:
         rt_.device.productName = "Brimvale";
         rt_.services.Provide<Settings>(settings_);
         rt_.services.Provide<HttpClient>(http_);
+        rt_.services.Provide<VideoPlayers>(players_);
         manager_ = rt_.CreateObject("NewCrossPromotionManager")->AddComponent<NewCrossPromotionManager>();
         Log::SetEnabled(true);
     }
@@ -89,6 +95,8 @@ public:
     Runtime rt_;
     Settings settings_ = catalogue::EndpointsAt(shared_->nginx);
     CurlHttpClient http_{rt_.work, shared_->nginx.caFile};
+    PixmanRenderer renderer_{64, 64, 1};
+    FfmpegVideoPlayers players_{renderer_, rt_.work};
     std::string data_;
     NewCrossPromotionManager* manager_ = nullptr;
     LogCapture log_;
@@ -261,4 +269,84 @@ TEST_F(CrossLoad, WaitingPresenterIsBoundOnceTheLoadEnds) {
     EXPECT_EQ(m->crossIntersitial(), inter);
     EXPECT_EQ(inter->model(), m->CurInterModel());
     EXPECT_TRUE(host->activeSelf()) << "shown at once";
+}
+
+TEST_F(CrossLoad, AnOverlongNameArrivesCut) {
+    PutList(kUs, "-inter\nWord Garden");
+    catalogue::App a;
+    a.name = std::string(60000, 'W');
+    PutApp(kUs, "inter", "Word Garden", a);
+    auto* m = Manager();
+    Load(m);
+    ASSERT_TRUE(m->CurInterModel() && m->CurInterModel()->IsDownDone());
+    EXPECT_EQ(*m->CurInterModel()->appName, CapText(a.name, kMaxAppNameCodePoints));
+    EXPECT_LT(m->CurInterModel()->appName->size(), 100u);
+}
+
+// A download that only starts like an MP4 is played on a worker before it is kept: it never replaces
+// the video that plays, is told once, and no presenter is left waiting for it. A good one replaces it.
+TEST_F(CrossLoad, AVideoThatDoesNotPlayNeverReplacesTheKeptOne) {
+    PutList(kUs, "-video\nWord Garden");
+    PutApp(kUs, "video", "Word Garden");
+    auto* m = Manager();
+    Load(m);
+    ASSERT_EQ(catalogue::ReadAll(data_ + "/crossVideo.mp4"), shared_->mp4a);
+
+    // The file that once replaced a good one: a real header, then 32 KB of noise.
+    std::string junk = shared_->mp4b.substr(0, 24);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 32 << 10; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        junk += char(seed >> 24);
+    }
+    ASSERT_EQ(junk.compare(4, 4, "ftyp"), 0);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string kept; // the video file after the load
+        bool shown;
+        int maxSide = FfmpegVideoPlayers::kMaxSide;
+    };
+    const Case cases[] = {
+        {"24 bytes of header and 32 KB of junk", junk, shared_->mp4a, false},
+        {"a video larger than the players play (96 x 64)", shared_->mp4b, shared_->mp4a, false, 95},
+        {"a good new video", shared_->mp4b, shared_->mp4b, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        players_.maxSide = c.maxSide;
+        catalogue::App a;
+        a.content = c.content;
+        PutApp(kUs, "video", "Word Garden", a);
+        Object* o = Object::Create("CrossVideo");
+        auto* video = o->AddComponent<CrossVideo>();
+        video->_group = o->AddComponent<CanvasGroup>();
+        video->_videoPlayer = players_.Make();
+        video->SetCanavsGroup(false);
+        // As on the stage select: the presenter waits for the load that runs.
+        RoutineHandle load = m->StartRoutine(m->InitNewCrossPromotionManager(false, false, false));
+        video->StartRoutine(m->WaitForSetNewVideo(video, true));
+        for (int i = 0; i < 400 && !load.IsDone(); ++i) {
+            rt_.work.WaitIdle();
+            rt_.Frame(1.f / 60.f);
+        }
+        for (int i = 0; i < 120; ++i) { // two seconds more
+            rt_.work.WaitIdle();
+            rt_.Frame(1.f / 60.f);
+        }
+        EXPECT_EQ(catalogue::ReadAll(data_ + "/crossVideo.mp4"), c.kept);
+        EXPECT_EQ(m->CurVideoModel()->IsDownDone(), c.shown);
+        EXPECT_EQ(video->IsActive(), c.shown);
+        for (const auto& entry : std::filesystem::directory_iterator(data_))
+            EXPECT_EQ(entry.path().filename(), "crossVideo.mp4") << "nothing else is left in the data folder";
+        std::map<std::string, int> seen;
+        for (const std::string& line : log.lines)
+            EXPECT_EQ(++seen[line], 1) << "logged again: " << line;
+        EXPECT_EQ(log.Contains("Video not kept"), !c.shown);
+        if (!c.shown) {
+            EXPECT_FALSE(log.Contains("IS PREARED")) << "no presenter waits for a video that was not kept";
+        }
+        rt_.Destroy(o);
+    }
 }

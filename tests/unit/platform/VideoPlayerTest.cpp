@@ -193,8 +193,34 @@ TEST_F(VideoPlayerTest, ABrokenFileNeverPrepares) {
         for (int i = 0; i < 5; ++i)
             Frame(*p, 0.1f);
         EXPECT_FALSE(p->prepared());
+        EXPECT_TRUE(p->failed()) << "a file that cannot play says so: nobody waits for it";
         EXPECT_EQ(p->texture(), nullptr);
         EXPECT_TRUE(log.Contains("video unreadable")) << "the reason is logged";
+        EXPECT_NE(players.MakeProbe()(files_->dir + "/" + name), "") << "the probe refuses it";
+    }
+    EXPECT_EQ(players.MakeProbe()(files_->counting), "") << "and takes a video that plays";
+}
+
+// A video above the players' size cap (here the 64 x 48 counting video) fails at once, and the probe
+// refuses it; one at the cap plays.
+TEST_F(VideoPlayerTest, AVideoLargerThanTheCapNeverPrepares) {
+    struct Case {
+        int maxSide;
+        bool plays;
+    };
+    for (const Case c : {Case{63, false}, Case{64, true}, Case{FfmpegVideoPlayers::kMaxSide, true}}) {
+        SCOPED_TRACE(c.maxSide);
+        LogCapture log;
+        FfmpegVideoPlayers capped{renderer, rt.work};
+        capped.maxSide = c.maxSide;
+        auto p = capped.Make();
+        p->Prepare(files_->counting);
+        for (int i = 0; i < 5; ++i)
+            Frame(*p, 0.1f);
+        EXPECT_EQ(p->prepared(), c.plays);
+        EXPECT_EQ(p->failed(), !c.plays);
+        EXPECT_EQ(log.Contains("video of 64 x 48 pixels, more than 63 on a side"), !c.plays);
+        EXPECT_EQ(capped.MakeProbe()(files_->counting).empty(), c.plays);
     }
 }
 
