@@ -102,6 +102,11 @@ Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
     return measured_[key] = layout ? Vec2{float(layout->width), float(layout->textureHeight)} : Vec2{0, 0};
 }
 
+TextInk TextRenderer::Inspect(const std::string& utf8, const TextStyle& style) {
+    const std::optional<TextLayout> layout = LayOutText(fonts_, utf8, style);
+    return layout ? InkOf(fonts_, *layout, style.alignment) : TextInk{};
+}
+
 TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
     if (utf8.empty()) return {};
     const std::string key = TextKey(utf8, st);

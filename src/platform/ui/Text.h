@@ -5,6 +5,7 @@
 
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextPlacement.h"
 
 // A text element: font asset, size in canvas units, colour, alignment in its rectangle, wrapping,
 // rich-text tags (<color=#RRGGBBAA> or <color=white>, <size=N>). `bestFit` shrinks the size (down to
@@ -26,9 +27,13 @@ public:
     float minSize = 24;
     void Draw(DrawContext& ctx) override;
     void Prefetch(DrawContext& ctx) override;
+    // Where its lines land as drawn now; nullopt when nothing is drawn.
+    std::optional<TextPlacement> Placement(DrawContext& ctx) const;
 
 private:
     // The style the text draws with this frame (best fit applied) and its rectangle; nullopt when
     // nothing is drawn.
     std::optional<std::pair<TextStyle, Rect>> StyleNow(DrawContext& ctx) const;
+    // Where a rendering of w × h pixels goes in the rectangle `r` (before snapping to pixels).
+    Vec2 ImageOrigin(const TextStyle& st, const Rect& r, float w, float h) const;
 };

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/TextStyle.h"
+
+class FontLibrary;
+struct TextLayout;
+
+// A text as laid out for drawing, for checks of what a player sees: its characters after markup
+// (with their colours), its lines and where each line leaves ink, in the rendering's pixels (y down).
+struct TextInk {
+    struct Line {
+        size_t first = 0, last = 0; // characters [first, last)
+        Rect ink;                   // the outlines of its glyphs; empty for a blank line
+    };
+    std::u32string chars;
+    std::vector<Color> colours; // one a character, as the markup gave it
+    std::vector<Line> lines;    // in the order drawn, top first
+    int width = 0, height = 0;  // of the rendering
+};
+
+// Where the laid-out text's glyphs leave ink, each line placed by the alignment's column as the
+// rasterizer places it.
+TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment);
