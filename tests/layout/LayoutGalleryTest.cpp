@@ -151,7 +151,7 @@ public:
         if (Object* close = rt().FindObject(NativeReviewManager::kCloseButton)) host_->Tap(close);
         host_->Step(2);
 
-        if (auto* inter = rt().FindComponent<NewCrossPromotion::CrossIntersitial>()) {
+        if (auto* inter = rt().FindComponent<NewCrossPromotion::CrossIntersitial>(true)) {
             auto picture = std::make_shared<Picture>();
             picture->width = 9;
             picture->height = 16;
