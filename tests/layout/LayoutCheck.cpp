@@ -172,6 +172,13 @@ std::vector<bool> LayoutCheck::BreakOpportunities(const std::u32string& text, co
     for (int32_t pos = ubrk_first(it); pos != UBRK_DONE; pos = ubrk_next(it))
         out[at[size_t(pos)]] = true;
     ubrk_close(it);
+    // Korean is set word by word (ICU breaks between any two syllables): a break between two
+    // syllables is one inside a word.
+    if (locale == "ko") {
+        auto hangul = [](char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; };
+        for (size_t i = 1; i < text.size(); ++i)
+            if (hangul(text[i - 1]) && hangul(text[i])) out[i] = false;
+    }
     return out;
 }
 

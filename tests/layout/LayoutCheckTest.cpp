@@ -151,6 +151,8 @@ TEST(LayoutCheck, LineBreaksFollowTheLanguagesRules) {
         {"between Japanese phrases", U"無料で60コイン", {{0, 3}, {3, 8}}, "ja", false},
         {"before closing punctuation", U"コインです。", {{0, 5}, {5, 6}}, "ja", true},
         {"inside a Thai word", U"การตั้งค่า", {{0, 2}, {2, 10}}, "th", true},
+        {"Korean at a space", U"게임 방법", {{0, 2}, {3, 5}}, "ko", false},
+        {"inside a Korean word", U"게임 방법", {{0, 4}, {4, 5}}, "ko", true},
         {"at a line feed", U"Level\nClear", {{0, 5}, {6, 11}}, "en", false},
         // Arabic comes in visual order: the first line in reading order is the right end.
         {"Arabic at a space", U"ﺏﺎﺘﻛ ﻲﻓ", {{0, 4}, {5, 7}}, "af", false},
