@@ -313,28 +313,38 @@ std::vector<LayoutFault> LayoutCheck::Find(Runtime& rt, Vec2 screen, const Where
             bool met = false;
             for (const auto& la : p.lines)
                 for (const auto& lb : u.text->lines)
-                    if (Meet(la.ink, lb.ink)) {
+                    if (Meet(la.ink, lb.ink))
                         met = met || !hiddenBetween(seen[n], seen[m], la.ink.Intersect(lb.ink));
-                    }
-            if (met) {
-                fault(Pair(t.path, u.path), "overlap", "");
-            }
+            if (met) fault(Pair(t.path, u.path), "overlap", "");
         }
-        // Texts into images: an icon under part of the text, or anything drawn over part of it.
+        // Texts into images: an icon under part of the text, or anything drawn over part of it; an
+        // icon or button beside a line nearer than a fifth of the text's size.
         // What lies under the middle of the text is its background.
         for (size_t j = 0; j < drawn.size(); ++j) {
             const Drawn& img = drawn[j];
-            if (!img.image || img.alpha < kHides || j == self) continue;
+            if (!img.image || j == self) continue;
             if (j < self && img.rect.Contains(mid)) continue;
             if (j > self && Inside(p.box.Intersect(t.view), img.rect, 0)) continue;
-            bool met = false;
+            bool met = false, close = false;
             for (const auto& l : p.lines) {
+                // Beside it on the line, nearer than a fifth of the text's size: crowded.
+                const float gap =
+                    std::max(img.rect.x - (l.ink.x + l.ink.w), l.ink.x - (img.rect.x + img.rect.w));
+                const Rect rows = l.ink.Intersect({l.ink.x - 1e4f, img.rect.y, 2e4f, img.rect.h});
+                if (gap >= 0 && gap < 0.2f * p.pixelSize && rows.h > 0.5f * l.ink.h &&
+                    (j > self || !hiddenBetween(j, self, img.rect))) {
+                    const Vec2 edge{gap == img.rect.x - (l.ink.x + l.ink.w) ? img.rect.x + 1
+                                                                            : img.rect.x + img.rect.w - 1,
+                                    rows.Center().y};
+                    close = close || Contrast(ColourUnder(j + 1, edge), ColourUnder(j, edge)) > 1.1f;
+                }
                 const Rect both = l.ink.Intersect(img.rect);
                 if (!Meet(l.ink, img.rect) || (j < self && hiddenBetween(j, self, both))) continue;
                 // A piece of panel in the panel's own colour (a band's squared corner) shows nothing.
                 met =
                     met || Contrast(ColourUnder(j + 1, both.Center()), ColourUnder(j, both.Center())) > 1.1f;
             }
+            if (close && !met) fault(Pair(t.path, img.path, false), "touch", "");
             if (met) {
                 const Rect i = img.rect.Intersect(t.ink);
                 const std::string both = Pair(t.path, img.path, false);

@@ -94,6 +94,14 @@ TEST(LayoutCheck, EachBrokenRuleFailsAndACleanScreenPasses) {
              ImageAt(button->object(), "Icon", "", kOrange, {60, 60}, {-90, 0});
          },
          "icon", "Screen/Watch/Title & Screen/Watch/Icon"},
+        {"a close button crowding the title",
+         [](Object* root) {
+             Image* band = ImageAt(root, "TitleBand", "", Hex("f6f1e9"), {600, 100});
+             Text* title = TextAt(band->object(), "Title", "Word Collection", 48, kInk, {560, 80});
+             title->alignment = TextAnchor::MiddleRight;
+             ImageAt(band->object(), "CloseButton", "", kOrange, {60, 60}, {310, 0});
+         },
+         "touch", "Screen/TitleBand/Title & Screen/TitleBand/CloseButton"},
         {"white on the orange theme",
          [](Object* root) {
              Image* pill = ImageAt(root, "Pill", "", kOrange, {400, 100});

@@ -53,6 +53,7 @@ std::optional<TextPlacement> Text::Placement(DrawContext& ctx) const {
     p.image = {o.x, o.y, float(ink.width), float(ink.height)};
     const float scale = rect().WorldMatrix().ScaleY();
     p.unitSize = scale > 0 ? float(st.pixelSize) / scale : float(st.pixelSize);
+    p.pixelSize = float(st.pixelSize);
     p.alpha = color.a * tint.a * ctx.alpha;
     p.chars = std::move(ink.chars);
     p.colours = std::move(ink.colours);

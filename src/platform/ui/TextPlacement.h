@@ -14,6 +14,7 @@ struct TextPlacement {
     Rect box;                   // the element's rectangle
     Rect image;                 // the rendering, placed by the alignment; ink beyond it is cut off
     float unitSize = 0;         // the drawn size in canvas units (best fit applied)
+    float pixelSize = 0;        // the same in output pixels
     float alpha = 1;            // the opacity it is drawn with (colour, tint and groups)
     std::u32string chars;       // after markup
     std::vector<Color> colours; // one a character, opaque colour the markup gave it
