@@ -327,11 +327,12 @@ std::vector<LayoutFault> LayoutCheck::Find(Runtime& rt, Vec2 screen, const Where
             if (j > self && Inside(p.box.Intersect(t.view), img.rect, 0)) continue;
             bool met = false, close = false;
             for (const auto& l : p.lines) {
-                // Beside it on the line, nearer than a fifth of the text's size: crowded.
+                // Beside it on the line, nearer than a fifth of the text's size (or into it by less than
+                // an overlap counts): crowded.
                 const float gap =
                     std::max(img.rect.x - (l.ink.x + l.ink.w), l.ink.x - (img.rect.x + img.rect.w));
                 const Rect rows = l.ink.Intersect({l.ink.x - 1e4f, img.rect.y, 2e4f, img.rect.h});
-                if (gap >= 0 && gap < 0.2f * p.pixelSize && rows.h > 0.5f * l.ink.h &&
+                if (gap > -2 * kSlack && gap < 0.2f * p.pixelSize && rows.h > 0.5f * l.ink.h &&
                     (j > self || !hiddenBetween(j, self, img.rect))) {
                     const Vec2 edge{gap == img.rect.x - (l.ink.x + l.ink.w) ? img.rect.x + 1
                                                                             : img.rect.x + img.rect.w - 1,
