@@ -1,10 +1,7 @@
 #include "puzzle/model/ContentCheckRecord.h"
 
-#include <memory>
-#include <openssl/evp.h>
-
 #include "base/CountryType.h"
-#include "platform/storage/Hex.h"
+#include "platform/storage/Sha256.h"
 #include "platform/storage/TempFile.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/ContentError.h"
@@ -19,24 +16,14 @@ constexpr const char* kHeader = "brimvale content check\n";
 // SHA-256 over a run of named parts; each part is length-prefixed so no two runs hash alike.
 class PartDigest {
 public:
-    PartDigest() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
-        ok_ = ctx_ && EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) == 1;
-    }
     void Add(std::string_view part) {
-        const std::string length = std::to_string(part.size()) + ":";
-        ok_ = ok_ && EVP_DigestUpdate(ctx_.get(), length.data(), length.size()) == 1 &&
-              EVP_DigestUpdate(ctx_.get(), part.data(), part.size()) == 1;
+        sha_.Add(std::to_string(part.size()) + ":");
+        sha_.Add(part);
     }
-    std::optional<std::string> Finish() {
-        unsigned char md[EVP_MAX_MD_SIZE];
-        unsigned int n = 0;
-        if (!ok_ || EVP_DigestFinal_ex(ctx_.get(), md, &n) != 1) return std::nullopt;
-        return ToHex(md, n);
-    }
+    std::string Finish() { return sha_.FinishHex(); }
 
 private:
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_;
-    bool ok_ = false;
+    Sha256 sha_;
 };
 
 // Adds the file's name and bytes, or its name and that it is absent.
