@@ -1,5 +1,10 @@
 #include "puzzle/model/ContentCheckRecord.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "base/CountryType.h"
 #include "platform/storage/Sha256.h"
 #include "platform/storage/TempFile.h"
@@ -26,13 +31,47 @@ private:
     Sha256 sha_;
 };
 
-// Adds the file's name and bytes, or its name and that it is absent.
-void AddFile(PartDigest& digest, const std::filesystem::path& path, const std::string& name,
-             std::size_t cap) {
-    const std::optional<std::string> text = ContentFile::ReadIfPresent(path, name, cap);
-    digest.Add(name);
-    digest.Add(text ? "present" : "absent");
-    if (text) digest.Add(*text);
+// One file the digest covers, and what reading it found.
+struct Part {
+    Part(std::string name, std::filesystem::path path, std::size_t cap, bool required = false,
+         CountryType stageOf = CountryType::None)
+        : name(std::move(name)), path(std::move(path)), cap(cap), required(required), stageOf(stageOf) {}
+    std::string name;
+    std::filesystem::path path;
+    std::size_t cap;
+    // A stage file must be there; the others may be absent.
+    bool required;
+    CountryType stageOf;
+    // Filled by the read.
+    std::optional<std::string> text;
+    std::string digest;
+    bool failed = false;
+};
+
+void ReadAndHash(Part& part) {
+    try {
+        part.text = part.required ? ContentFile::Read(part.path, part.name, part.cap)
+                                  : ContentFile::ReadIfPresent(part.path, part.name, part.cap);
+        if (part.text) part.digest = Sha256::Hex(*part.text);
+    } catch (const ContentError&) {
+        part.failed = true;
+    }
+}
+
+// Reads and hashes every part, a few threads taking the next part in turn: 50,000 levels are several
+// megabytes, which one thread hashes in milliseconds.
+void ReadAndHashAll(std::vector<Part>& parts) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++)
+            ReadAndHash(parts[i]);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, parts.size()});
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
 }
 
 } // namespace
@@ -41,29 +80,42 @@ ContentCheckRecord::ContentCheckRecord(FileSystem& fs, std::string dataDir)
     : fs_(fs), dir_(std::move(dataDir)) {}
 
 std::optional<std::string> ContentCheckRecord::Digest(const std::filesystem::path& contentDir,
-                                                      const std::string& culture) {
+                                                      const std::string& culture,
+                                                      StageMapManager::Texts* stages) {
+    std::vector<Part> parts;
+    parts.emplace_back("settings.json", contentDir / "settings.json", ContentFile::kJsonBytes);
+    parts.emplace_back(TutorialLevels::kContentPath, contentDir / TutorialLevels::kContentPath,
+                       ContentFile::kJsonBytes);
+    // The stage files as the check lists them: one added, taken away or renamed changes the digest.
+    const StageMapManager listing(contentDir, culture);
+    for (CountryType ct : kContentLanguages) {
+        const std::string lang = CountryTypeName(ct);
+        // A marker part, never read: where one language's stage files end.
+        parts.emplace_back("stages/" + lang, std::filesystem::path(), 0);
+        for (const StageFile& file : *listing.FilesOf(ct))
+            parts.emplace_back(file.name, file.path, ContentFile::kStageFileBytes, true, ct);
+        parts.emplace_back("collection/" + lang + ".txt", contentDir / "collection" / (lang + ".txt"),
+                           ContentFile::kCatalogueBytes);
+    }
+    ReadAndHashAll(parts);
     PartDigest digest;
     digest.Add(kHeader);
     digest.Add(std::to_string(ContentChecker::kAtStartVersion));
     digest.Add(culture);
-    try {
-        AddFile(digest, contentDir / "settings.json", "settings.json", ContentFile::kJsonBytes);
-        AddFile(digest, contentDir / TutorialLevels::kContentPath, TutorialLevels::kContentPath,
-                ContentFile::kJsonBytes);
-        // The stage files as the check lists them: one added, taken away or renamed changes the digest.
-        const StageMapManager stages(contentDir, culture);
-        for (CountryType ct : kContentLanguages) {
-            const std::string lang = CountryTypeName(ct);
-            digest.Add("stages/" + lang);
-            for (const StageFile& file : *stages.FilesOf(ct)) {
-                digest.Add(file.name);
-                digest.Add(ContentFile::Read(file.path, file.name, ContentFile::kStageFileBytes));
-            }
-            AddFile(digest, contentDir / "collection" / (lang + ".txt"), "collection/" + lang + ".txt",
-                    ContentFile::kCatalogueBytes);
+    for (const Part& part : parts) {
+        if (part.failed) {
+            if (stages) stages->clear();
+            return std::nullopt;
         }
-    } catch (const ContentError&) {
-        return std::nullopt;
+        digest.Add(part.name);
+        if (part.path.empty()) continue;
+        if (!part.required) digest.Add(part.text ? "present" : "absent");
+        if (part.text) digest.Add(part.digest);
+    }
+    if (stages) {
+        stages->clear();
+        for (Part& part : parts)
+            if (part.required) (*stages)[part.stageOf].push_back(std::move(*part.text));
     }
     return digest.Finish();
 }
@@ -82,7 +134,8 @@ bool ContentCheckRecord::Holds(const std::string& digest) {
 bool ContentCheckRecord::Record(const std::string& digest) {
     const std::string folder = dir_ + "/" + kFolder;
     FileSystem::Entry entry;
-    // A link or a file in the cache's place is left alone: the note is only ever written into a real folder.
+    // A link or a file in the cache's place is left alone: the note is only ever written into a real
+    // folder.
     if (fs_.MakeDirs(folder) != 0 || fs_.Lstat(folder, entry) != 0 ||
         entry.kind != FileSystem::Entry::Kind::Folder)
         return false;
