@@ -1,12 +1,12 @@
 #include "puzzle/model/ContentCheckRecord.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
+// Inlined: the few hash functions the note needs, without one more library to load at start.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include "base/CountryType.h"
-#include "platform/storage/Sha256.h"
+#include "platform/storage/Hex.h"
 #include "platform/storage/TempFile.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/ContentError.h"
@@ -18,17 +18,28 @@ namespace {
 
 constexpr const char* kHeader = "brimvale content check\n";
 
-// SHA-256 over a run of named parts; each part is length-prefixed so no two runs hash alike.
+// XXH3-128 as hex: the note only tells content apart from content that passed (whoever can change the
+// content can change the note too, so it guards nothing), and it hashes the megabytes of many levels at
+// memory speed where SHA-256 took milliseconds.
+std::string Hex(XXH128_hash_t hash) {
+    XXH128_canonical_t bytes;
+    XXH128_canonicalFromHash(&bytes, hash);
+    return ToHex(bytes.digest, sizeof bytes.digest);
+}
+
+// A digest over a run of named parts; each part is length-prefixed so no two runs hash alike.
 class PartDigest {
 public:
+    PartDigest() { XXH3_128bits_reset(&state_); }
     void Add(std::string_view part) {
-        sha_.Add(std::to_string(part.size()) + ":");
-        sha_.Add(part);
+        const std::string length = std::to_string(part.size()) + ":";
+        XXH3_128bits_update(&state_, length.data(), length.size());
+        XXH3_128bits_update(&state_, part.data(), part.size());
     }
-    std::string Finish() { return sha_.FinishHex(); }
+    std::string Finish() { return Hex(XXH3_128bits_digest(&state_)); }
 
 private:
-    Sha256 sha_;
+    XXH3_state_t state_;
 };
 
 // One file the digest covers, and what reading it found.
@@ -52,26 +63,10 @@ void ReadAndHash(Part& part) {
     try {
         part.text = part.required ? ContentFile::Read(part.path, part.name, part.cap)
                                   : ContentFile::ReadIfPresent(part.path, part.name, part.cap);
-        if (part.text) part.digest = Sha256::Hex(*part.text);
+        if (part.text) part.digest = Hex(XXH3_128bits(part.text->data(), part.text->size()));
     } catch (const ContentError&) {
         part.failed = true;
     }
-}
-
-// Reads and hashes every part, a few threads taking the next part in turn: 50,000 levels are several
-// megabytes, which one thread hashes in milliseconds.
-void ReadAndHashAll(std::vector<Part>& parts) {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < parts.size(); i = next++)
-            ReadAndHash(parts[i]);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, parts.size()});
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
 }
 
 } // namespace
@@ -97,7 +92,8 @@ std::optional<std::string> ContentCheckRecord::Digest(const std::filesystem::pat
         parts.emplace_back("collection/" + lang + ".txt", contentDir / "collection" / (lang + ".txt"),
                            ContentFile::kCatalogueBytes);
     }
-    ReadAndHashAll(parts);
+    for (Part& part : parts)
+        if (!part.path.empty()) ReadAndHash(part);
     PartDigest digest;
     digest.Add(kHeader);
     digest.Add(std::to_string(ContentChecker::kAtStartVersion));
