@@ -1,5 +1,8 @@
 #include "app/BrimvaleServices.h"
 
+#include <string_view>
+
+#include "app/ShippedContentNote.h"
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "platform/core/Runtime.h"
@@ -47,11 +50,17 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     ContentCheckRecord record(*files_, rt.device.persistentDataPath);
     // Each stage file is read once: the digest's read goes on to the check, or to the stage maps.
     StageMapManager::Texts stageTexts;
+    std::string anyCulture;
     const std::optional<std::string> digest =
-        ContentCheckRecord::Digest(content, rt.device.languageTag, &stageTexts);
-    const bool knownGood = digest && record.Holds(*digest);
+        ContentCheckRecord::Digest(content, rt.device.languageTag, &stageTexts, &anyCulture);
+    // The content the game was built with passed the same check when it was built, for every culture.
+    const bool builtWith =
+        digest && !std::string_view(ShippedContentNote()).empty() && anyCulture == ShippedContentNote();
+    const bool knownGood = builtWith || (digest && record.Holds(*digest));
     ContentChecker::ParsedLevels checked;
-    if (knownGood) {
+    if (builtWith) {
+        Log::Info("content the game was built with, checked by the build: not checked again");
+    } else if (knownGood) {
         Log::Info("content unchanged since its check passed: not checked again");
     } else {
         Log::Info("content not seen passing its check on this data folder: checking it");

@@ -76,7 +76,8 @@ ContentCheckRecord::ContentCheckRecord(FileSystem& fs, std::string dataDir)
 
 std::optional<std::string> ContentCheckRecord::Digest(const std::filesystem::path& contentDir,
                                                       const std::string& culture,
-                                                      StageMapManager::Texts* stages) {
+                                                      StageMapManager::Texts* stages,
+                                                      std::string* anyCulture) {
     std::vector<Part> parts;
     parts.emplace_back("settings.json", contentDir / "settings.json", ContentFile::kJsonBytes);
     parts.emplace_back(TutorialLevels::kContentPath, contentDir / TutorialLevels::kContentPath,
@@ -94,20 +95,24 @@ std::optional<std::string> ContentCheckRecord::Digest(const std::filesystem::pat
     }
     for (Part& part : parts)
         if (!part.path.empty()) ReadAndHash(part);
-    PartDigest digest;
-    digest.Add(kHeader);
-    digest.Add(std::to_string(ContentChecker::kAtStartVersion));
-    digest.Add(culture);
-    for (const Part& part : parts) {
+    for (const Part& part : parts)
         if (part.failed) {
             if (stages) stages->clear();
             return std::nullopt;
         }
-        digest.Add(part.name);
-        if (part.path.empty()) continue;
-        if (!part.required) digest.Add(part.text ? "present" : "absent");
-        if (part.text) digest.Add(part.digest);
+    PartDigest digest, any;
+    for (PartDigest* d : {&digest, &any}) {
+        d->Add(kHeader);
+        d->Add(std::to_string(ContentChecker::kAtStartVersion));
+        d->Add(d == &digest ? culture : std::string("any culture"));
+        for (const Part& part : parts) {
+            d->Add(part.name);
+            if (part.path.empty()) continue;
+            if (!part.required) d->Add(part.text ? "present" : "absent");
+            if (part.text) d->Add(part.digest);
+        }
     }
+    if (anyCulture) *anyCulture = any.Finish();
     if (stages) {
         stages->clear();
         for (Part& part : parts)

@@ -16,12 +16,14 @@ public:
 
     // The digest of every byte the start's check reads from contentDir (settings.json, the tutorial places,
     // each stage file under its name, the catalogues), of the culture and of the check's version; nothing
-    // when a file can't be read, for the check to say why. The files are read side by side; when stages is
-    // given, it receives the stage files' bytes, for the check or the stage maps to take (nothing when the
-    // digest is nothing).
+    // when a file can't be read, for the check to say why. When stages is given, it receives the stage
+    // files' bytes, for the check or the stage maps to take (nothing when the digest is nothing); when
+    // anyCulture is given, it receives the digest of the same bytes and version without the culture (the
+    // build's note of the shipped content, which no culture upper-cases differently).
     static std::optional<std::string> Digest(const std::filesystem::path& contentDir,
                                              const std::string& culture,
-                                             StageMapManager::Texts* stages = nullptr);
+                                             StageMapManager::Texts* stages = nullptr,
+                                             std::string* anyCulture = nullptr);
 
     // True when the note holds exactly digest.
     bool Holds(const std::string& digest);
