@@ -59,6 +59,6 @@ std::optional<TextLayout> LayOutText(FontLibrary& fonts, const std::string& utf8
     out.width = maxWidth;
     out.textureWidth =
         std::max(1, (st.wrap && st.boxWidth > 0) ? std::max(st.boxWidth, maxWidth) : maxWidth) + 2;
-    out.textureHeight = std::max(1, out.step * int(out.lines.size() - 1) + lineHeight);
+    out.boxHeight = std::max(1, out.step * int(out.lines.size() - 1) + lineHeight);
     return out;
 }
