@@ -44,7 +44,7 @@ std::optional<TextLayout> LayOutText(FontLibrary& fonts, const std::string& utf8
     out.ascent = ascent;
     out.step = static_cast<int>(lineHeight * st.lineSpacing);
 
-    out.lines = BreakLines(glyphs, st.wrap && st.boxWidth > 0 ? st.boxWidth : 0);
+    out.lines = BreakLines(glyphs, st.wrap && st.boxWidth > 0 ? st.boxWidth : 0, st.language);
 
     int maxWidth = 0;
     for (auto [a, b] : out.lines) {

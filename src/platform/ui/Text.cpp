@@ -6,6 +6,41 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
+const char* Text::InterfaceLanguage(SystemLanguage lang) {
+    switch (lang) {
+    case SystemLanguage::Korean:
+        return "ko";
+    case SystemLanguage::Japanese:
+        return "ja";
+    case SystemLanguage::ChineseSimplified:
+        return "zh-Hans";
+    case SystemLanguage::ChineseTraditional:
+        return "zh-Hant";
+    case SystemLanguage::Arabic:
+        return "ar";
+    case SystemLanguage::French:
+        return "fr";
+    case SystemLanguage::German:
+        return "de";
+    case SystemLanguage::Indonesian:
+        return "id";
+    case SystemLanguage::Portuguese:
+        return "pt";
+    case SystemLanguage::Russian:
+        return "ru";
+    case SystemLanguage::Spanish:
+        return "es";
+    case SystemLanguage::Thai:
+        return "th";
+    case SystemLanguage::Turkish:
+        return "tr";
+    case SystemLanguage::Vietnamese:
+        return "vi";
+    default:
+        return "en";
+    }
+}
+
 std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const {
     if (text.empty() || color.a * tint.a * ctx.alpha <= 0.002f) return std::nullopt;
     Rect r = ScreenRect(ctx);
@@ -20,6 +55,7 @@ std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const
     st.boxWidth = wrap ? int(r.w) : 0;
     st.pixelSize = std::max(1, int(std::lround(fontSize * scale)));
     st.pixelsPerUnit = scale;
+    st.language = language.empty() ? InterfaceLanguage(runtime().device.systemLanguage) : language;
     if (bestFit) {
         int minPx = std::max(1, int(std::lround(minSize * scale)));
         while (st.pixelSize > minPx) {
