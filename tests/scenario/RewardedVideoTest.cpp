@@ -203,7 +203,7 @@ TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
         std::optional<int64_t> lifts;
         const char* desc;
     } cases[] = {
-        {"open", false, std::nullopt, "Watch a short video to get 60 free coins!"},
+        {"open", false, std::nullopt, "Watch a short video to get 60\u00A0free coins!"},
         {"capped until 07:30", true, half7, "No more free videos for now. They come back at 07:30."},
         {"capped, the service cannot say", true, std::nullopt,
          "No more free videos for now. Please come back later."},
@@ -227,7 +227,7 @@ TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
         g.host->ads().SetCapped("GetCoinRewardVideo", false);
         g.host->Step();
         EXPECT_EQ(popup->Find("Desc")->GetComponent<Text>()->text,
-                  "Watch a short video to get 60 free coins!");
+                  "Watch a short video to get 60\u00A0free coins!");
         EXPECT_NE(WatchButton(g.rt())->GetComponent<Image>()->color, kGrey);
     }
 }

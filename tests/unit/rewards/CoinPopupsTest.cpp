@@ -61,7 +61,7 @@ TEST_F(CoinPopups, TheHintPopupReadsItsPriceAndTheTheme) {
     auto* hint = PopupOf<HintPopup>(PopupType::HintPopup);
     StageTheme theme = GameColor::GetCurrTheme(rt());
     EXPECT_NE(hint->descText->text.find("60"), std::string::npos) << hint->descText->text;
-    EXPECT_EQ(hint->costText->text, "60 Coins");
+    EXPECT_EQ(hint->costText->text, "60\u00A0Coins");
     EXPECT_EQ(hint->noText->text, TextOf("close"));
     EXPECT_EQ(hint->buyButton->color, (*theme.buttons)[0]);
     EXPECT_EQ(hint->noButton->color, theme.bg);
@@ -110,7 +110,7 @@ TEST_F(CoinPopups, TheShopBuildsItsFreeCoinRowOncePerScreen) {
     EXPECT_EQ(row->myCellType, ShopCellType::Ad);
     EXPECT_EQ(row->myId, 0);
     EXPECT_EQ(row->cellIcon->sprite, row->adIcon);
-    EXPECT_EQ(row->productNameText->text, "Free 60 Coins");
+    EXPECT_EQ(row->productNameText->text, "Free 60\u00A0Coins");
     EXPECT_EQ(row->buyButtonText->text, TextOf("watch"));
     EXPECT_TRUE(row->watchAdsImage->object()->activeSelf());
     EXPECT_EQ(row->buyButtonText->rect().localPosition(), (Vec3{0, -15, 0})) << "below the video mark";

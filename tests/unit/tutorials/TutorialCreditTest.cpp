@@ -232,7 +232,7 @@ TEST_F(TutorialCredit, TheExampleBoardsSpellTheContentLanguagesWordInItsFont) {
         {CountryType::Korean, "하", "koreanFont", {1, 4, 6}, "고양이"},
         {CountryType::Japanese, "あ", "japanFont", {1, 3, 6}, "さくら"},
         {CountryType::SimpleChniese, "天", "chinaFont", {1, 2, 5}, "图书馆"},
-        {CountryType::TraditionalChniese, "天", "chinaFont", {1, 2, 5}, "圖書館"},
+        {CountryType::TraditionalChniese, "天", "chinaTraditionalFont", {1, 2, 5}, "圖書館"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CountryTypeName(c.content));
