@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRender.h"
+#include "rewards/ADManager.h"
 #include "stageselect/StageScrollView.h"
 
 namespace {
@@ -243,11 +244,20 @@ const View kViews[] = {
          g.host->StepSeconds(1.0f);
          ShowPopup(g, PopupType::CoinAdPopup);
      }},
-    {"shop, video ready",
+    {"shop, a video comes",
      [](InGame& g, int theme) {
-         g.host->ads().available = true;
          OpenLevel(g, theme, 5);
          ShowPopup(g, PopupType::ShopPopup);
+         g.Game().Get<ADManager>().SetCoinAdButtons(true);
+         g.host->Step();
+     }},
+    {"shop, the video goes",
+     [](InGame& g, int theme) {
+         OpenLevel(g, theme, 5);
+         ShowPopup(g, PopupType::ShopPopup);
+         g.host->ads().available = false;
+         g.Game().Get<ADManager>().SetCoinAdButtons(false);
+         g.host->Step();
      }},
     {"video", [](InGame& g, int theme) { OpenLevel(g, theme, 5), ShowPopup(g, PopupType::ShowAdPopup); }},
     {"collection",
