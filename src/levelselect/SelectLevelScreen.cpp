@@ -86,7 +86,7 @@ Object* BuildLevelButton(Object* parent) {
 
 // The caption beside the tower; played levels keep this colour.
 Object* BuildLevelLabel(Object* parent) {
-    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 0.8f}, {150, 44}, {}, TextAnchor::MiddleRight);
+    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 1}, {150, 44}, {}, TextAnchor::MiddleRight);
     t->bestFit = true;
     t->minSize = 16;
     return t->object();
@@ -104,8 +104,10 @@ Object* BuildTower(Object* parent, int number) {
     sky->rect().Stretch(0, -kBelowEdge, 0, 0);
     sky->raycastTarget = false;
     tower->gradinetBg = sky;
+    // The hills take the stage's colour: white ones would wash out the level labels in front of them.
     Image* backdrop =
-        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
+        Decor(root, "Backdrop", "art/level/backdrop.svg", GameColor::GetCurrTheme(root->runtime()).bg,
+              {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
     backdrop->rect().pivot = {0.5f, 0};
     tower->bgImgTrs = backdrop->object();
 

@@ -414,7 +414,7 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
     w.Key("", P::Scale, 0.85f, 1);
     tap->AddState(w.Done(1.4f));
     tap->defaultState = "Tap";
-    Text* cont = TextAt(page->object(), "TapToContinue", "", 30, Color(1, 1, 1, 0.9f), {600, 60});
+    Text* cont = TextAt(page->object(), "TapToContinue", "", 30, Color::White(), {600, 60});
     AtBottom(cont->object(), 140);
     Localise(cont, "tapToContinue");
     return page->object();

@@ -19,7 +19,7 @@
 #include "rewards/ShopPopup.h"
 
 namespace {
-const Color kGrey = GameColor::hexToColor("#bab6b1");
+const Color kGrey = GameColor::hexToColor("#969088");
 
 int CoinsInFlight(Runtime& rt) {
     int n = 0;
@@ -98,7 +98,7 @@ TEST(RewardedVideo, TheShopGreysItsFreeCoinRowWhileNoVideoIsReady) {
     EXPECT_TRUE(g.host->ads().shown.empty());
     g.host->ads().SetAvailable(true);
     g.host->Step();
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
 }
 
 TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
@@ -138,7 +138,7 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     EXPECT_EQ(row->buyButtonImg->color, kGrey);
     p.host->StepSeconds(p.ads->config().loadSeconds);
     EXPECT_TRUE(game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
 }
 
 // The service reaches the day's cap without a word: the shop's free-coin row greys by itself on the

@@ -136,13 +136,13 @@ TEST_F(CoinPopups, TheShopIsTallerOffAndroid) {
 TEST_F(CoinPopups, TheFreeCoinButtonFollowsVideoAvailability) {
     Open();
     ShopCell* row = PopupOf<ShopPopup>(PopupType::ShopPopup)->cellList[0].get();
-    const Color grey = GameColor::hexToColor("#bab6b1");
+    const Color grey = GameColor::hexToColor("#969088");
     EXPECT_EQ(row->buyButtonImg->color, grey) << "no video ready: grey from the start";
     popups()->ShowPopup(PopupType::ShopPopup);
     EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme(rt()).buttons)[0])
         << "the theme's on opening";
     adManager()->SetCoinAdButtons(true);
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
     adManager()->SetCoinAdButtons(false);
     EXPECT_EQ(row->buyButtonImg->color, grey);
     EXPECT_EQ(row->buyButtonText->text, TextOf("watch")) << "the label stays";
@@ -209,7 +209,7 @@ TEST_F(CoinPopups, TheOffersShowTheirAmounts) {
     Open(InGame(0));
     auto* free = PopupOf<ShowAdPopup>(PopupType::ShowAdPopup);
     EXPECT_NE(free->showAdDesc->text.find("60"), std::string::npos) << free->showAdDesc->text;
-    EXPECT_EQ(free->watchImg->color, GameColor::hexToColor("#bab6b1"))
+    EXPECT_EQ(free->watchImg->color, GameColor::hexToColor("#969088"))
         << "its watch button follows availability";
     EXPECT_EQ(free->watchImgText->text, TextOf("watch"));
 }
