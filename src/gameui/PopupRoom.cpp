@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "platform/core/Object.h"
-#include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -24,14 +24,7 @@ void PopupRoom::Fit(BasePopup& popup) {
     // A popup over the whole screen fills it already.
     if (!parent || r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y) return;
     r.localScale.x = r.localScale.y = 1;
-    // The screen may have set its scaler since the last frame was laid out.
-    Object* top = parent;
-    while (top->parent())
-        top = top->parent();
-    if (auto* canvas = top->GetComponent<Canvas>()) {
-        const Device& d = o->runtime().device;
-        canvas->FitToScreen({float(d.screenWidth), float(d.screenHeight)});
-    }
+    UiBuild::FitCanvasToScreen(parent);
     const Rect box = r.PixelRect();
     const float unit = r.WorldMatrix().ScaleY(); // pixels per canvas unit
     if (unit <= 0) return;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,9 @@
 
 #include "InGame.h"
 #include "Scenario.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
+#include "frame/CountryManager.h"
 #include "frame/GameUtil.h"
 #include "frame/ScreenFlow.h"
 #include "platform/core/Object.h"
@@ -20,6 +24,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "puzzle/BoardRoom.h"
+#include "puzzle/ExampleBlock.h"
+#include "puzzle/LetterBlocks.h"
 #include "puzzle/model/StageMapManager.h"
 
 namespace {
@@ -143,5 +150,122 @@ TEST(ScreenSizes, BackgroundsReachEveryEdgeOfEveryScreen) {
         ASSERT_TRUE(g.Clear());
         g.host->StepSeconds(2);
         ExpectFilled(*g.host, "Result_" + Name(s));
+    }
+}
+
+TEST(ScreenSizes, TheBoardGrowsWithTheWidthWhileItFits) {
+    const struct {
+        const char* what;
+        float canvasWidth, top, bottom, half;
+        float growth, shift;
+    } cases[] = {
+        {"a phone", 720, 400, -400, 300, 1, 0},
+        {"a narrow phone", 632, 400, -400, 300, 1, 0},
+        {"a tablet, a small board: by the width, centred in the room", 960, 300, -300, 300, 4.f / 3, -43.5f},
+        {"a tablet, a crowded board keeps its size", 960, 440, -527, 300, 1, 0},
+        {"a tablet, a board as high as the room allows", 960, 400, -400, 300, 967.f / 800, -43.5f},
+        {"a landscape window: no more than a tablet", 2275, 200, -200, 300, 4.f / 3, -43.5f},
+        {"a wide board: by the sides", 960, 100, -100, 400, 456.f / 400, -43.5f},
+    };
+    for (const auto& c : cases) {
+        const Vec2 fit = BoardRoom::Fit(c.canvasWidth, c.top, c.bottom, c.half, 440, -527);
+        EXPECT_NEAR(fit.x, c.growth, 1e-4f) << c.what;
+        EXPECT_NEAR(fit.y, c.shift, 1e-3f) << c.what;
+    }
+}
+
+// The grid and its answers at each size: as built on phones; on a tablet and in a landscape window a
+// sparse level grows, and whatever the level, blocks and cells stay on the screen, off the bars and
+// apart, and a found word's blocks land on their cells.
+TEST(ScreenSizes, TheBoardTakesTheRoomOfTheScreen) {
+    const struct {
+        Size size;
+        bool grows;
+    } devices[] = {{{1080, 1920}, false},
+                   {{1080, 2340}, false},
+                   {{720, 1280}, false},
+                   {{1536, 2048}, true},
+                   {{1920, 1080}, true}};
+    for (const auto& d : devices) {
+        SCOPED_TRACE(Name(d.size));
+        InGame g("en-US", "", d.size.w, d.size.h);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        g.Store().SetCoin(500);
+        const Rect screen{0, 0, float(d.size.w), float(d.size.h)};
+        // A sparse 3 x 3 level and the first crowded 6 x 6 one.
+        StageMapManager& maps = g.Game().stageMaps;
+        StageLevel crowded{-1, 0};
+        for (int s = 1; s < maps.GetStageCnt(g.Game().country.currCountryType()) && crowded.stageIdx < 0; ++s)
+            for (int l = 0; l < maps.GetStageLevelCount(s) && crowded.stageIdx < 0; ++l)
+                if (maps.GetStageMap(s, l).size() == 6 && maps.GetAnswer(s, l).size() >= 6) crowded = {s, l};
+        ASSERT_GE(crowded.stageIdx, 1);
+        for (StageLevel at : {StageLevel{1, 14}, crowded}) {
+            SCOPED_TRACE(at.ToString());
+            g.Open(at);
+            g.host->Render();
+            const float scale = g.Grid().object()->rect().localScale.x;
+            if (!d.grows) {
+                EXPECT_EQ(scale, 1) << "as built";
+            } else if (at == StageLevel{1, 14}) {
+                EXPECT_GT(scale, 1.2f) << "the sparse level grows";
+            }
+            std::vector<Rect> parts;
+            for (auto& b : g.Grid().letterBlocks().blocks()) {
+                // Grown in from nothing: its full size is its width around its centre.
+                const Vec2 c = b->rect().PixelRect().Center();
+                const float side = LetterBlocks::LayoutFor(g.Grid().letterBlocks().size()).width *
+                                   b->object()->parent()->rect().WorldMatrix().ScaleY();
+                parts.push_back({c.x - side / 2, c.y - side / 2, side, side});
+            }
+            const size_t blocks = parts.size();
+            for (auto& row : g.Grid().answerList().rows())
+                for (auto& cell : row->cellList)
+                    parts.push_back(cell->object()->rect().PixelRect());
+            std::vector<Rect> bars;
+            for (const char* n : {"CollectButton", "HintButton", "ResetButton", "FreeCoinButton",
+                                  "BackButton", "StageText", "TraceText"})
+                if (Object* o = g.rt().FindObject(n)) bars.push_back(o->rect().PixelRect());
+            int faults = 0; // one report of a kind is enough to see it
+            auto fault = [&](bool bad, const std::string& what) {
+                if (bad && faults++ == 0) ADD_FAILURE() << what;
+            };
+            auto overlap = [](const Rect& a, const Rect& b) {
+                return a.x + 1 < b.x + b.w && b.x + 1 < a.x + a.w && a.y + 1 < b.y + b.h &&
+                       b.y + 1 < a.y + a.h;
+            };
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const Rect& r = parts[i];
+                fault(!screen.Contains({r.x, r.y}) || !screen.Contains({r.x + r.w, r.y + r.h}),
+                      "off the screen: " + Show(r));
+                for (const Rect& b : bars)
+                    fault(overlap(r, b), Show(r) + " lies on a bar " + Show(b));
+                for (size_t j = blocks; j < parts.size(); ++j)
+                    if (i < blocks)
+                        fault(overlap(r, parts[j]), "a block " + Show(r) + " on a cell " + Show(parts[j]));
+            }
+            // A found word's blocks come to rest on its cells.
+            auto strokes = SolutionStrokes(g.Grid());
+            ASSERT_TRUE(strokes && !strokes->empty());
+            g.host->Stroke(InGame::Between(strokes->front()));
+            g.host->StepSeconds(1);
+            int landed = 0;
+            for (auto& b : g.Grid().letterBlocks().blocks()) {
+                if (!b->isDone) continue;
+                const Vec2 c = b->rect().PixelRect().Center();
+                bool onCell = false;
+                for (auto& row : g.Grid().answerList().rows())
+                    for (auto& cell : row->cellList) {
+                        const Vec2 k = cell->object()->rect().PixelRect().Center();
+                        onCell |= std::abs(k.x - c.x) < 2 && std::abs(k.y - c.y) < 2;
+                    }
+                EXPECT_TRUE(onCell) << "a found block at " << c.x << ", " << c.y << " is not on a cell";
+                ++landed;
+            }
+            EXPECT_GT(landed, 0);
+            if (const char* dir = std::getenv("BV_SCREENSHOT_DIR"); dir && *dir)
+                g.host->Screenshot(std::string(dir) + "/board_" + Name(d.size) + "_" +
+                                   std::to_string(at.stageIdx + 1) + "_" + std::to_string(at.levelIdx + 1) +
+                                   ".png");
+        }
     }
 }
