@@ -10,6 +10,7 @@
 #include "gameui/BasePopup.h"
 #include "gameui/Dimming.h"
 #include "gameui/GameContext.h"
+#include "gameui/PopupRoom.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -189,6 +190,8 @@ bool PopupManager::ShowPopupWith(PopupType popupType, const std::function<void(B
         popupType == PopupType::SettingTuto || Holds(popupStack(), PopupType::SettingTuto);
     BeginShow(popupType);
     show(*popup);
+    // Filled for this showing: it takes the room its screen has now.
+    PopupRoom::Fit(*popup);
     LayerOptions back;
     back.sortOrder = overTutorial ? kSettingTutoBackOrder : kBackOrder;
     back.onBack = [self = Ref<PopupManager>(this), shown = Ref<BasePopup>(popup)] {

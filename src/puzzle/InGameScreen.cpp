@@ -138,7 +138,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         c->raycastTarget = false;
         result->circles.push_back(c);
     }
-    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {760, 760});
+    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.15f}, {760, 760});
     burst->raycastTarget = false;
     Image* gift = ImageAt(prize, "GiftBox", "art/gift_box_0.svg", kWhite, {280, 280});
     gift->raycastTarget = false;
@@ -171,7 +171,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
     result->nextButton = next->targetGraphic.get() ? static_cast<Image*>(next->targetGraphic.get()) : nullptr;
     result->nextButtonText = next->object()->Find("Title")->GetComponent<Text>();
     Button* install = RoundButton(
-        view, "InstallButton", "Quizlark", {1, 1, 1, 0.25f}, kWhite, {240, 64}, {0, -590},
+        view, "InstallButton", "Quizlark", {0, 0, 0, 0.15f}, kWhite, {240, 64}, {0, -590},
         [result] { result->OnPressedInstallButton(); }, 28);
     result->installButton = install->object();
 

@@ -1,7 +1,5 @@
 #include "LayoutCheck.h"
 
-#include <unicode/ubrk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/LineBreaker.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -22,10 +21,6 @@ constexpr float kSlack = 1.5f;
 // An image at least this opaque hides what is under it (a dimming, a panel): what shows through
 // is the screen behind a popup, not a text to read.
 constexpr float kHides = 0.3f;
-
-bool Rtl(char32_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
 
 bool Empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -129,7 +124,7 @@ float LayoutCheck::Contrast(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-std::string LayoutCheck::BreakLocale(const std::string& lang, const std::u32string& text) {
+std::string LayoutCheck::BreakLanguage(const std::string& lang, const std::u32string& text) {
     // Puzzle texts (tutorial pages, answers) are in the content language: its script says which.
     bool kana = false, han = false, hangul = false, thai = false;
     for (char32_t c : text) {
@@ -138,56 +133,36 @@ std::string LayoutCheck::BreakLocale(const std::string& lang, const std::u32stri
         hangul = hangul || (c >= 0xAC00 && c <= 0xD7A3);
         thai = thai || (c >= 0x0E00 && c <= 0x0E7F);
     }
-    // Japanese is kept in phrases: a kana alone on a line is a break inside a word.
-    if (kana) return "ja@lw=phrase";
+    if (kana) return "ja";
     if (hangul) return "ko";
     if (thai) return "th";
-    if (han) return lang == "zh-TW" ? "zh_Hant" : lang == "ja" ? "ja@lw=phrase" : "zh_Hans";
+    if (han) return lang == "zh-TW" ? "zh-Hant" : lang == "ja" ? "ja" : "zh-Hans";
     if (lang == "af") return "ar";
     if (lang == "vi-VN") return "vi";
     if (lang == "zh-CN" || lang == "zh-TW" || lang == "ja" || lang == "ko" || lang == "th") return "en";
     return lang;
 }
 
-std::vector<bool> LayoutCheck::BreakOpportunities(const std::u32string& text, const std::string& locale) {
+std::vector<bool> LayoutCheck::BreakOpportunities(const std::u32string& text, const std::string& language) {
+    // The game's own breaker, one character to a line as far as it lets: every line it starts is a
+    // break it allows (ICU's for the language, Korean only at spaces, Arabic never inside a name
+    // written left to right), and the spaces it leaves between two lines are part of that break.
+    std::vector<TextGlyph> glyphs;
+    for (char32_t c : text)
+        glyphs.push_back({c, Color::White(), 1, 0, 2});
+    std::vector<TextLine> lines = BreakLines(glyphs, 1, language);
+    std::sort(lines.begin(), lines.end());
     std::vector<bool> out(text.size() + 1, false);
-    std::u16string u16;
-    std::vector<size_t> at; // UTF-16 offset → character
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c >= 0x10000) {
-            u16 += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            u16 += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-            at.push_back(i);
-        } else {
-            u16 += char16_t(c);
-        }
-        at.push_back(i);
-    }
-    at.push_back(text.size());
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* it = ubrk_open(UBRK_LINE, locale.c_str(), reinterpret_cast<const UChar*>(u16.data()),
-                                   int32_t(u16.size()), &status);
-    if (U_FAILURE(status)) return std::vector<bool>(text.size() + 1, true);
-    for (int32_t pos = ubrk_first(it); pos != UBRK_DONE; pos = ubrk_next(it))
-        out[at[size_t(pos)]] = true;
-    ubrk_close(it);
-    // Korean is set word by word (ICU breaks between any two syllables): a break between two
-    // syllables is one inside a word.
-    if (locale == "ko") {
-        auto hangul = [](char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; };
-        for (size_t i = 1; i < text.size(); ++i)
-            if (hangul(text[i - 1]) && hangul(text[i])) out[i] = false;
-    }
+    for (size_t k = 1; k < lines.size(); ++k)
+        for (size_t at = lines[k - 1].second; at <= lines[k].first; ++at)
+            out[at] = true;
     return out;
 }
 
 std::vector<std::string> LayoutCheck::BadBreaks(const TextPlacement& p, const std::string& lang) {
     std::vector<std::string> out;
-    const bool rtl = std::any_of(p.chars.begin(), p.chars.end(), Rtl);
-    std::u32string logical = p.chars;
-    if (rtl) std::reverse(logical.begin(), logical.end()); // laid out in visual order
-    const std::vector<bool> may = BreakOpportunities(logical, BreakLocale(lang, p.chars));
+    // In the order laid out (right-to-left text in visual order, as the breaker takes it).
+    const std::vector<bool> may = BreakOpportunities(p.chars, BreakLanguage(lang, p.chars));
     std::vector<TextPlacement::Line> lines = p.lines;
     std::sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (size_t k = 1; k < lines.size(); ++k) {
@@ -196,7 +171,7 @@ std::vector<std::string> LayoutCheck::BadBreaks(const TextPlacement& p, const st
         bool ok = false;
         for (size_t at = from; at <= to && at <= p.chars.size() && !ok; ++at)
             ok = (at > 0 && p.chars[at - 1] == U'\n') || (at < p.chars.size() && p.chars[at] == U'\n') ||
-                 may[rtl ? p.chars.size() - at : at];
+                 may[at];
         if (ok) continue;
         const auto& a = lines[k - 1];
         const auto& b = lines[k];

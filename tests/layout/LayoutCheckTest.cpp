@@ -165,6 +165,9 @@ TEST(LayoutCheck, LineBreaksFollowTheLanguagesRules) {
         // Arabic comes in visual order: the first line in reading order is the right end.
         {"Arabic at a space", U"ﺏﺎﺘﻛ ﻲﻓ", {{0, 4}, {5, 7}}, "af", false},
         {"Arabic inside a word", U"ﺏﺎﺘﻛ", {{0, 2}, {2, 4}}, "af", true},
+        // A name written left to right reads in order only on one line.
+        {"Arabic after a name", U"Google Play ﻰﻠﻋ", {{12, 15}, {0, 11}}, "af", false},
+        {"Arabic inside a name", U"Google Play ﻰﻠﻋ", {{7, 15}, {0, 6}}, "af", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

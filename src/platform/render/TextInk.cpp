@@ -7,10 +7,13 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
 
-TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment) {
+TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment, int marginTop,
+              int marginBottom) {
     TextInk out;
     out.width = layout.textureWidth;
-    out.height = layout.textureHeight;
+    out.boxHeight = layout.boxHeight;
+    out.marginTop = marginTop;
+    out.height = marginTop + layout.boxHeight + marginBottom;
     for (const TextGlyph& g : layout.glyphs) {
         out.chars += g.ch;
         out.colours.push_back(g.color);
@@ -23,7 +26,7 @@ TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment
         int x = col == 0   ? 1
                 : col == 1 ? (layout.textureWidth - lineWidth) / 2
                            : layout.textureWidth - 1 - lineWidth;
-        const int baseline = int(li) * layout.step + layout.ascent;
+        const int baseline = marginTop + int(li) * layout.step + layout.ascent;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool any = false;
         for (size_t i = a; i < b; ++i) {

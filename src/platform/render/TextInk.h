@@ -18,9 +18,12 @@ struct TextInk {
     std::u32string chars;
     std::vector<Color> colours; // one a character, as the markup gave it
     std::vector<Line> lines;    // in the order drawn, top first
-    int width = 0, height = 0;  // of the rendering
+    int width = 0, height = 0;  // of the rendering, margins included
+    int boxHeight = 0;          // of the lines' box, which the text is placed by
+    int marginTop = 0;          // rows above the box for ink reaching out of it
 };
 
 // Where the laid-out text's glyphs leave ink, each line placed by the alignment's column as the
-// rasterizer places it.
-TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment);
+// rasterizer places it, in a rendering with `marginTop` and `marginBottom` rows around the box.
+TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment, int marginTop,
+              int marginBottom);

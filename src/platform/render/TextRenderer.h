@@ -47,8 +47,8 @@ public:
     void Prefetch(const std::string& utf8, const TextStyle& style);
     // Size the text needs without rendering it.
     Vec2 Measure(const std::string& utf8, const TextStyle& style);
-    // The text laid out as drawing it would lay it out, with each line's ink (for layout checks;
-    // not cached, so not for every frame).
+    // The text laid out as drawing it would lay it out, with each line's ink and the margins of its
+    // rendering (for layout checks: laid out anew each time, so not for every frame).
     TextInk Inspect(const std::string& utf8, const TextStyle& style);
     void Clear();
     // A new frame is being drawn (what "a few frames in a row" counts in); takes in the texts
@@ -73,7 +73,7 @@ public:
 private:
     // Keeps a rendering (premultiplied pixels) as the texture for `key`.
     TextImage Store(const std::string& key, const std::string& utf8, const TextStyle& st,
-                    std::vector<uint32_t>&& pixels, int w, int h);
+                    TextPixels&& pixels);
     // Takes in the renderings finished ahead; with `waitFor`, first waits until that one is in.
     void Collect(const std::string* waitFor = nullptr);
     TextCache::Limits Limits() const { return {maxEntries, budgetBytes}; }
