@@ -257,7 +257,9 @@ std::vector<LayoutFault> LayoutCheck::Find(Runtime& rt, Vec2 screen, const Where
         const Drawn& t = drawn[seen[n]];
         const TextPlacement& p = *t.text;
         if (!Inside(t.ink, p.box, kSlack)) fault(t.path, "overflow", Beyond(t.ink, p.box));
-        if (!Inside(t.ink, p.image, 0.5f)) fault(t.path, "cut", Beyond(t.ink, p.image));
+        // A run's faintest edge pixels blend away when it is drawn with its colour's alpha: a pixel
+        // row or column beyond the rendering is no cut a player sees.
+        if (!Inside(t.ink, p.image, kSlack)) fault(t.path, "cut", Beyond(t.ink, p.image));
         if (!Inside(t.ink, whole, 0.5f)) fault(t.path, "offscreen", Beyond(t.ink, whole));
 
         for (const std::string& bad : BadBreaks(p, where.lang))

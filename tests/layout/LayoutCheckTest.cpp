@@ -116,6 +116,20 @@ TEST(LayoutCheck, EachBrokenRuleFailsAndACleanScreenPasses) {
              TextAt(pill->object(), "Faint", "Next Level", 20, Hex("949494"), {560, 60}, {0, -40});
          },
          "contrast", "Screen/Pill/Faint"},
+        // Ink beyond the lines' box is drawn in rows of its own, and a run starting with an
+        // overhanging letter is shifted right by it: neither is cut.
+        {"Arabic dots below the line",
+         [](Object* root) {
+             Text* t = TextAt(root, "Word", "في", 40, kInk, {300, 120});
+             t->wrap = false;
+         },
+         nullptr, nullptr},
+        {"a J overhanging the line's start",
+         [](Object* root) {
+             Text* t = TextAt(root, "Rate", "Jetzt bewerten", 40, kInk, {500, 80});
+             t->alignment = TextAnchor::MiddleLeft;
+         },
+         nullptr, nullptr},
         {"a text under a dimming is not looked at",
          [](Object* root) {
              TextAt(root, "Behind", "Stage 1", 40, Color::White(), {300, 80}, {0, 300});

@@ -13,7 +13,7 @@ struct TextLayout;
 struct TextInk {
     struct Line {
         size_t first = 0, last = 0; // characters [first, last)
-        Rect ink;                   // the outlines of its glyphs; empty for a blank line
+        Rect ink;                   // the pixels its glyphs ink; empty for a blank line
     };
     std::u32string chars;
     std::vector<Color> colours; // one a character, as the markup gave it
@@ -23,7 +23,7 @@ struct TextInk {
     int marginTop = 0;          // rows above the box for ink reaching out of it
 };
 
-// Where the laid-out text's glyphs leave ink, each line placed by the alignment's column as the
+// Where the laid-out text's glyphs leave ink, each run drawn by its font and placed as the
 // rasterizer places it, in a rendering with `marginTop` and `marginBottom` rows around the box.
 TextInk InkOf(FontLibrary& fonts, const TextLayout& layout, TextAnchor alignment, int marginTop,
               int marginBottom);
