@@ -88,6 +88,22 @@ std::string Pair(const std::string& a, const std::string& b, bool sorted = true)
     return out;
 }
 
+// The popup or toast an element is part of (its path up to it); empty for a screen's own.
+std::string Overlay(const std::string& path) {
+    size_t at = path.find("/PopupRoot/");
+    if (at != std::string::npos) return path.substr(0, path.find('/', at + 11));
+    at = path.find("Toast");
+    if (at != std::string::npos && (at == 0 || path[at - 1] == '/'))
+        return path.substr(0, path.find('/', at));
+    return {};
+}
+
+// Whether `upper` belongs to a popup or toast shown over what `lower` belongs to.
+bool OverOthers(const std::string& upper, const std::string& lower) {
+    const std::string over = Overlay(upper);
+    return !over.empty() && over != Overlay(lower);
+}
+
 // One drawn graphic as the check sees it.
 struct Drawn {
     Graphic* graphic = nullptr;
@@ -240,7 +256,8 @@ std::vector<LayoutFault> LayoutCheck::Find(Runtime& rt, Vec2 screen, const Where
         return c;
     };
     // A text is looked at when a player sees it whole: not partly masked (a list row scrolled to
-    // its edge), not under a dimming or a panel drawn later.
+    // its edge), not under a dimming or a panel drawn later, not partly under a popup or toast
+    // shown over its screen.
     std::vector<size_t> seen;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const Drawn& t = drawn[i];
@@ -250,7 +267,9 @@ std::vector<LayoutFault> LayoutCheck::Find(Runtime& rt, Vec2 screen, const Where
         const Rect box = t.text->box.Intersect(t.view);
         bool hidden = false;
         for (size_t j = i + 1; j < drawn.size() && !hidden; ++j)
-            hidden = drawn[j].image && drawn[j].alpha >= kHides && Inside(box, drawn[j].rect, 0);
+            hidden = drawn[j].image && drawn[j].alpha >= kHides &&
+                     (Inside(box, drawn[j].rect, 0) ||
+                      (Meet(t.ink, drawn[j].rect) && OverOthers(drawn[j].path, t.path)));
         if (!hidden) seen.push_back(i);
     }
     for (size_t n = 0; n < seen.size(); ++n) {

@@ -130,6 +130,15 @@ TEST(LayoutCheck, EachBrokenRuleFailsAndACleanScreenPasses) {
              t->alignment = TextAnchor::MiddleLeft;
          },
          nullptr, nullptr},
+        {"a screen's text partly under a popup is not looked at",
+         [](Object* root) {
+             TextAt(root, "Play", "Play", 40, kInk, {300, 80}, {0, -200});
+             // The play button's title half under the popup's panel.
+             Object* popups = ImageAt(root, "PopupRoot", "", Color(0, 0, 0, 0), {720, 1280})->object();
+             Image* panel = ImageAt(popups, "AskPopup", "", Hex("f6f1e9"), {600, 400});
+             TextAt(panel->object(), "Title", "Cloud save", 40, kInk, {560, 80}, {0, 100});
+         },
+         nullptr, nullptr},
         {"a text under a dimming is not looked at",
          [](Object* root) {
              TextAt(root, "Behind", "Stage 1", 40, Color::White(), {300, 80}, {0, 300});
