@@ -8,7 +8,7 @@
 
 #ifdef BV_HAVE_MAPS_TOOL
 #include "StageGenerator.h"
-#include "WordList.h"
+#include "puzzle/model/WordList.h"
 #endif
 
 namespace {

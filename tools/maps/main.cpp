@@ -11,7 +11,7 @@
 #include "AtomicFile.h"
 #include "StageGenerator.h"
 #include "StagePlan.h"
-#include "WordList.h"
+#include "puzzle/model/WordList.h"
 #include "platform/storage/InstallLayout.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentChecker.h"

@@ -1,4 +1,4 @@
-#include "WordList.h"
+#include "puzzle/model/WordList.h"
 
 #include <fstream>
 #include <sstream>
