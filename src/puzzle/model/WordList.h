@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// A language's generator word list: one word per line, '#' comments and blank lines skipped, easiest first.
+// A language's word list, for the stage generator and the daily puzzle: one word per line, '#' comments and
+// blank lines skipped, easiest first.
 class WordList {
 public:
     // Parses the text; words are upper-cased with the rules of culture ("en-US"), later duplicates
