@@ -38,8 +38,7 @@ int Usage() {
                  "  brimvale-maps check [--culture TAG] [CONTENT_DIR]\n"
                  "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]... "
                  "[--culture TAG]\n"
-                 "  brimvale-maps daily --lang NAME --date YYYY-MM-DD [--days N] [--content DIR] "
-                 "[--culture TAG]\n"
+                 "  brimvale-maps daily --lang NAME --date YYYY-MM-DD [--days N] [--content DIR]\n"
                  "  brimvale-maps check-levels [--culture TAG] [--content DIR] FILE...\n"
                  "  brimvale-maps --version\n"
                  "CONTENT_DIR defaults to "
@@ -93,7 +92,6 @@ int Check(const std::vector<std::string>& args) {
 // Prints the daily levels of a run of days, one stage file line each, for authors to look ahead.
 int Daily(const std::vector<std::string>& args) {
     std::filesystem::path dir = DefaultContentDir();
-    std::string culture = kDefaultCulture;
     std::optional<CountryType> lang;
     std::optional<CalendarDate> date;
     long days = 1;
@@ -103,8 +101,6 @@ int Daily(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (a == "--content") {
             dir = value;
-        } else if (a == "--culture" && !value.empty()) {
-            culture = value;
         } else if (a == "--lang") {
             lang = CountryTypeFromName(value);
             if (!lang || !IsContentLanguage(*lang)) {
@@ -130,12 +126,13 @@ int Daily(const std::vector<std::string>& args) {
     }
     if (!lang || !date) return Usage();
     const std::string name = CountryTypeName(*lang);
-    const WordList list = WordList::Load(dir / "words" / (name + ".txt"), culture);
-    for (const std::string& p : list.problems)
-        std::cerr << "warning: words/" << p << "\n";
-    const DailyPuzzle daily(*lang, list.words);
+    // Exactly as the game reads the list, so these are the levels players get.
+    std::vector<std::string> problems;
+    const DailyPuzzle daily = DailyPuzzle::FromContent(dir, *lang, &problems);
+    for (const std::string& p : problems)
+        std::cerr << "warning: " << p << "\n";
     if (!daily.HasEnoughWords()) {
-        std::cerr << name << ": too few words for a year of daily puzzles (" << list.words.size() << ")\n";
+        std::cerr << name << ": too few words for a year of daily puzzles\n";
         return 1;
     }
     int failures = 0;

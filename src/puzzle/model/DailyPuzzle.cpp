@@ -7,6 +7,7 @@
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/PathLayout.h"
+#include "puzzle/model/WordList.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ constexpr uint64_t kSearchNodes = 200'000;
 int32_t MaxHoles(int32_t size) { return size - 2; }
 
 } // namespace
+
+DailyPuzzle DailyPuzzle::FromContent(const std::filesystem::path& contentDir, CountryType ct,
+                                     std::vector<std::string>* problems) {
+    // The lists are written upper-case; en-US rules leave them so, where a device's own (tr-TR) might not.
+    const WordList list =
+        WordList::Load(contentDir / "words" / (std::string(CountryTypeName(ct)) + ".txt"), "en-US");
+    if (problems) *problems = list.problems;
+    return DailyPuzzle(ct, list.words);
+}
 
 int32_t DailyPuzzle::SizeOfWeekday(int32_t weekday) {
     static constexpr int32_t kSizes[7] = {4, 4, 5, 5, 5, 6, 6};

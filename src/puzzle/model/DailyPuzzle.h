@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ public:
     // Takes a language's list words (upper-case, distinct, in list order: WordList::words); every third word
     // fills grids, the others form the day pool.
     DailyPuzzle(CountryType ct, const std::vector<std::string>& words);
+
+    // The daily puzzle of a language from a content folder's words/<Language>.txt, read with fixed
+    // upper-casing rules so every device makes the same levels; a list that is missing, unreadable or too
+    // short gives a puzzle without enough words (problems, when given, receives why).
+    static DailyPuzzle FromContent(const std::filesystem::path& contentDir, CountryType ct,
+                                   std::vector<std::string>* problems = nullptr);
 
     // The grid size of a day of the week (0 = Monday): 4 on Monday and Tuesday, 5 from Wednesday to
     // Friday, 6 at the weekend.

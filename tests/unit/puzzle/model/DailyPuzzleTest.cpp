@@ -1,11 +1,13 @@
 #include "puzzle/model/DailyPuzzle.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
+#include "puzzle/model/StageMapParser.h"
 
 namespace {
 
@@ -100,4 +102,39 @@ TEST(DailyPuzzle, NoAnswerSetRepeatsWithinAYearEvenOnTheShortestList) {
     std::set_intersection(sets[0].begin(), sets[0].end(), sets[366].begin(), sets[366].end(),
                           std::back_inserter(shared));
     EXPECT_FALSE(shared.empty());
+}
+
+// The game's way in reads the shipped lists and makes the days the content tool's golden file holds.
+TEST(DailyPuzzle, FromTheShippedContentMakesTheGoldenDays) {
+    std::ifstream in(BV_SOURCE_DIR "/tests/unit/tools/maps/data/daily_golden.txt");
+    std::string line;
+    int32_t compared = 0;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("# ") || !line.ends_with(" 2027-01-04 7")) continue;
+        const std::string lang = line.substr(2, line.find(' ', 2) - 2);
+        const auto ct = CountryTypeFromName(lang);
+        ASSERT_TRUE(ct) << lang;
+        const DailyPuzzle daily = DailyPuzzle::FromContent(BV_SOURCE_DIR "/content", *ct);
+        ASSERT_TRUE(daily.HasEnoughWords()) << lang;
+        for (int32_t d = 0; d < 7; ++d) {
+            ASSERT_TRUE(std::getline(in, line));
+            const LevelInfo want = StageMapParser::ParseLine(line, "daily_golden.txt", d + 1, "en-US");
+            const auto made = daily.Make({2027, 1, 4 + d});
+            ASSERT_TRUE(made) << lang << " " << d;
+            EXPECT_EQ(made->levelNum, want.levelNum);
+            EXPECT_EQ(made->answers, want.answers) << lang << " " << d;
+            EXPECT_EQ(made->problem, want.problem) << lang << " " << d;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 35) << "a week of each of the five languages";
+
+    // A folder without word lists has no daily, and says which file it missed.
+    std::vector<std::string> problems;
+    const DailyPuzzle none =
+        DailyPuzzle::FromContent(BV_SOURCE_DIR "/tests", CountryType::English, &problems);
+    EXPECT_FALSE(none.HasEnoughWords());
+    EXPECT_FALSE(none.Make({2027, 1, 4}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("English.txt"), std::string::npos) << problems[0];
 }
