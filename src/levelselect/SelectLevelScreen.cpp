@@ -28,6 +28,13 @@ const Color kWhite = Color::White();
 constexpr float kBelowEdge = 40;
 // The ground reaches further: on notched screens the scroll view stands above the home bar.
 constexpr float kGroundBelow = 100;
+// The header, from the screen's top: the bar with back and the coins, then the stage's title on a
+// row of its own (between back and the coins it had no room on tall screens).
+constexpr float kBarCentre = 75, kBarHeight = 130;
+constexpr float kTitleCentre = 182, kTitleHeight = 70, kTitleSide = 40;
+constexpr float kHeaderBottom = 222;
+// The tower stands this much above the screen's top (its anchored position).
+constexpr float kTowerLift = 10;
 
 Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
              Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f}) {
@@ -117,8 +124,13 @@ Object* BuildTower(Object* parent, int number) {
         tower->clouds.push_back(c->object()->AddComponent<Cloud>());
     }
 
-    Object* view = Object::Create("LevelScrollView", root);
-    view->rect().Stretch();
+    // The tower scrolls under the header, not behind it: clipped at the header's lower edge, which
+    // stays put when a notched screen lifts the scroll view.
+    Object* mask = Object::Create("TowerMask", root);
+    mask->rect().Stretch(0, -kGroundBelow, 0, kHeaderBottom + kTowerLift);
+    mask->AddComponent<RectMask>();
+    Object* view = Object::Create("LevelScrollView", mask);
+    view->rect().Stretch(0, kGroundBelow, 0, -(kHeaderBottom + kTowerLift));
     // An invisible surface, so a drag from the open sky scrolls too.
     Image* surface = view->AddComponent<Image>();
     surface->color = Color::Clear();
@@ -178,13 +190,19 @@ Object* BuildSelectLevel(Object*) {
     Object* top = Object::Create("TopBar", root);
     top->rect().anchorMin = {0, 1};
     top->rect().anchorMax = {1, 1};
-    top->rect().sizeDelta = {0, 130};
-    top->rect().anchoredPosition = {0, -75};
+    top->rect().sizeDelta = {0, kBarHeight};
+    top->rect().anchoredPosition = {0, -kBarCentre};
     Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {60, 0}, [ctl] { ctl->OnBack(); });
     back->rect().anchorMin = back->rect().anchorMax = {0, 0.5f};
     ctl->coloringButtons.push_back(back);
-    Text* title = TextAt(top, "StageText", "", 50, kWhite, {260, 90}, {-60, 0});
+    Text* title = TextAt(root, "StageText", "", 50, kWhite, {0, kTitleHeight});
+    title->rect().anchorMin = {0, 1};
+    title->rect().anchorMax = {1, 1};
+    title->rect().sizeDelta = {-2 * kTitleSide, kTitleHeight};
+    title->rect().anchoredPosition = {0, -kTitleCentre};
+    title->wrap = false;
     title->bestFit = true;
+    title->minSize = 30;
     title->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
     ctl->stageText = title;
     Object* coins = BuildCoinArea(top, {});

@@ -1,5 +1,7 @@
 #include "puzzle/InGameController.h"
 
+#include <algorithm>
+
 #include "rewards/CoolTimeButton.h"
 #include "rewards/ShopPopup.h"
 #include "tutorials/TutorialPopup.h"
@@ -7,6 +9,8 @@
 #include <cstdio>
 
 #include "base/CountryType.h"
+#include "blocks/AnswerCell.h"
+#include "blocks/AnswerCellRoot.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
@@ -14,6 +18,7 @@
 #include "frame/SceneType.h"
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
+#include "frame/TextFit.h"
 #include "frame/Toast.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
@@ -29,6 +34,13 @@
 #include "puzzle/model/StageMapManager.h"
 #include "result/ResultScene.h"
 #include "rewards/ADManager.h"
+
+namespace {
+// The captions of the hint and free-coin buttons: their size, and the least they shrink to.
+constexpr float kCaptionSize = 30, kCaptionMinSize = 22;
+// The least room between the last answer row and the button bar.
+constexpr float kAnswerBarGap = 26;
+} // namespace
 
 void InGameController::Awake() {
     GameContext& game = GameContext::Of(runtime());
@@ -51,6 +63,9 @@ void InGameController::Awake() {
     }
     if (Text* t = freeBtnText.get()) t->text = GameUtil::GetTextValue("watch", t);
     if (Text* t = hintBtnText.get()) t->text = GameUtil::GetTextValue("hint", t);
+    // Side by side in the bar, the two captions read at one size.
+    TextFit::ShareOneLineSize({hintBtnText.get(), freeBtnText.get()}, kCaptionSize, kCaptionMinSize,
+                              kCaptionMinSize);
     for (auto& img : coloringButtons)
         if (img) img->color = (*theme.buttons)[0];
     // Once it has its label and colour: at the day's cap it greys, as the shop's free-coin row does.
@@ -60,6 +75,39 @@ void InGameController::Awake() {
 
 void InGameController::Start() { StartGame(); }
 
+void InGameController::KeepAnswersAboveBar() {
+    Object* list = solvingArea ? solvingArea->ansCellParent.get() : nullptr;
+    Object* bar = object()->FindDeep("BottomBar");
+    auto* scaler = object()->GetComponent<CanvasScaler>();
+    if (!list || !bar || !scaler) return;
+    list->rect().anchoredPosition.y = 0;
+    // The lowest cell's lower edge, in the list's own units.
+    float lowest = 0;
+    bool any = false;
+    for (int i = 0; i < list->childCount(); ++i) {
+        Object* row = list->GetChild(i);
+        auto* answer = row->GetComponent<AnswerCellRoot>();
+        if (!answer || !row->activeSelf()) continue;
+        for (const Ref<AnswerCell>& c : answer->cellList)
+            if (const AnswerCell* cell = c.get()) {
+                const RectTransform& r = cell->rect();
+                const float bottom = row->rect().localPosition().y +
+                                     row->rect().localScale.y * (r.localPosition().y - r.sizeDelta.y / 2);
+                lowest = any ? std::min(lowest, bottom) : bottom;
+                any = true;
+            }
+    }
+    if (!any) return;
+    const Device& device = runtime().device;
+    const Vec2 screen{float(device.screenWidth), float(device.screenHeight)};
+    const float canvasHeight = screen.y / scaler->ScaleFor(screen);
+    const RectTransform& b = bar->rect();
+    const float barTop = -canvasHeight / 2 + b.anchoredPosition.y + b.sizeDelta.y / 2;
+    // Crowded lists move up into the room under the grid, so the last row never sits on the bar.
+    const float need = barTop + kAnswerBarGap - lowest;
+    if (need > 0) list->rect().anchoredPosition.y = need;
+}
+
 void InGameController::StartGame() {
     GameContext& game = GameContext::Of(runtime());
     // The level is the flow's: the one the level select opened, or the next one played here.
@@ -68,6 +116,7 @@ void InGameController::StartGame() {
     StageMapManager& maps = game.stageMaps;
     solvingArea->InitSolvingArea(maps.GetStageMap(here.stageIdx, here.levelIdx),
                                  maps.GetAnswer(here.stageIdx, here.levelIdx));
+    KeepAnswersAboveBar();
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =
