@@ -60,15 +60,17 @@ void ShrinkThenWrap(Text& t, float maxSize, float minSize, float wrapMinSize) {
     t.minSize = wrapMinSize;
 }
 
-void ShareOneLineSize(const std::vector<Text*>& texts, float maxSize, float minSize, float wrapMinSize) {
+float ShareOneLineSize(const std::vector<Text*>& texts, float maxSize, float shareFloor, float minSize,
+                       float wrapMinSize) {
     float shared = maxSize;
     for (Text* t : texts)
         if (t) {
             const float size = OneLineSize(*t, maxSize, minSize);
-            if (size > 0) shared = std::min(shared, size);
+            if (size >= shareFloor) shared = std::min(shared, size);
         }
     for (Text* t : texts)
         if (t) ShrinkThenWrap(*t, shared, minSize, wrapMinSize);
+    return shared;
 }
 
 } // namespace TextFit

@@ -15,8 +15,10 @@ float OneLineSize(const Text& t, float maxSize, float minSize);
 // instead, shrinking further (down to `wrapMinSize`) until its lines fit the box.
 void ShrinkThenWrap(Text& t, float maxSize, float minSize, float wrapMinSize);
 
-// Gives every text the size the longest of them fits at on one line (not below `minSize`); a text
-// that does not fit at that size wraps and shrinks on its own.
-void ShareOneLineSize(const std::vector<Text*>& texts, float maxSize, float minSize, float wrapMinSize);
+// Gives the texts one size: the largest at which all of them fit on one line, though not below
+// `shareFloor`; a text that needs less shrinks on its own (to `minSize`), then wraps (ShrinkThenWrap).
+// Returns the shared size.
+float ShareOneLineSize(const std::vector<Text*>& texts, float maxSize, float shareFloor, float minSize,
+                       float wrapMinSize);
 
 } // namespace TextFit

@@ -64,8 +64,8 @@ void InGameController::Awake() {
     if (Text* t = freeBtnText.get()) t->text = GameUtil::GetTextValue("watch", t);
     if (Text* t = hintBtnText.get()) t->text = GameUtil::GetTextValue("hint", t);
     // Side by side in the bar, the two captions read at one size.
-    TextFit::ShareOneLineSize({hintBtnText.get(), freeBtnText.get()}, kCaptionSize, kCaptionMinSize,
-                              kCaptionMinSize);
+    (void)TextFit::ShareOneLineSize({hintBtnText.get(), freeBtnText.get()}, kCaptionSize, kCaptionMinSize,
+                                    kCaptionMinSize, kCaptionMinSize);
     for (auto& img : coloringButtons)
         if (img) img->color = (*theme.buttons)[0];
     // Once it has its label and colour: at the day's cap it greys, as the shop's free-coin row does.

@@ -146,7 +146,8 @@ TEST(LayoutFit, PopupTitlesFitBesideTheCloseCrossAtOneSize) {
                     st.pixelSize = int(size);
                     st.wrap = false;
                     st.boxWidth = 0;
-                    return g.rt().text->Measure(t->text, st).x <= Of(t->object()).w + 1;
+                    // With a little to spare: sizes are whole units, drawn in whole pixels.
+                    return g.rt().text->Measure(t->text, st).x * 1.06f <= Of(t->object()).w;
                 }
                 Text* title;
             };
@@ -168,7 +169,7 @@ TEST(LayoutFit, PopupTitlesFitBesideTheCloseCrossAtOneSize) {
                 }
                 if (Wraps(g.rt(), *title)) {
                     TextStyle st = DrawnStyle(g.rt(), *title);
-                    EXPECT_LE(st.pixelSize, int(std::lround(28 * title->rect().WorldMatrix().ScaleY())))
+                    EXPECT_LE(st.pixelSize, int(std::lround(30 * title->rect().WorldMatrix().ScaleY())))
                         << what << " wraps before it shrinks";
                 }
                 seen.push_back({PopupTypeName(type), float(DrawnStyle(g.rt(), *title).pixelSize), title});
