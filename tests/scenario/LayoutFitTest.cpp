@@ -38,10 +38,15 @@ using namespace laidout;
 namespace {
 // The whole game on a device, brought to the stage select.
 struct Game {
-    Game(const std::string& lang, int w = 1080, int h = 1920, const std::string& platform = "android") {
-        host = StartOn(platform, lang, data.path, w, h);
+    Game(const std::string& lang, int w = 1080, int h = 1920, const std::string& platform = "android",
+         bool settingsCloud = false) {
+        HostOptions o = PhoneOptions(lang, data.path, w, h);
+        o.platform = platform;
+        o.settingsCloud = settingsCloud;
+        host = std::make_unique<HeadlessHost>(o, BootGame);
+        if (settingsCloud) host->WaitForWorkEachFrame(true);
         host->Step(2);
-        for (const char* b : {"KoreanButton", "JapaneseButton"})
+        for (const char* b : {"KoreanButton", "JapaneseButton", "EnglishButton"})
             if (Object* o = rt().FindObject(b)) host->Tap(o);
         host->StepUntil([&] { return rt().screens.currentScreen() == "SelectStage"; }, 5);
         host->Step();
@@ -82,10 +87,22 @@ Rect ScreenRect(Game& g) {
 
 // The settings' cloud description, and the cloud check's, stay in their boxes and off their buttons.
 TEST(LayoutFit, CloudDescriptionsStayAboveTheirButtons) {
-    for (const char* platform : {"android", "desktop"})
+    // A phone's texts, and a desktop's: with no cloud named, and mirroring to a folder (its path in the
+    // text).
+    const struct {
+        const char* platform;
+        const char* settings; // the player's settings file; none: the phone's cloud
+    } setups[] = {{"android", nullptr},
+                  {"desktop", "{}"},
+                  {"desktop", R"({"cloud":{"folder":"/home/player/Nextcloud/Spiele/Brimvale-Spielstand"}})"}};
+    for (const auto& setup : setups)
         for (const char* lang : {"ru-RU", "de-DE", "fr-FR", "es-ES", "pt-BR", "id-ID", "ja-JP", "en-US"}) {
-            Game g(lang, 1080, 1920, platform);
-            const std::string what = std::string(platform) + " " + lang;
+            std::unique_ptr<PlayerSettings> settings;
+            if (setup.settings) settings = std::make_unique<PlayerSettings>(setup.settings);
+            const char* platform = setup.platform;
+            Game g(lang, 1080, 1920, platform, setup.settings != nullptr);
+            const std::string what =
+                std::string(platform) + (setup.settings ? setup.settings : "") + " " + lang;
             g.popups().ShowPopup(PopupType::CreditPopup);
             g.Settle();
             auto* credit = dynamic_cast<CreditPopup*>(g.popups().Popup(PopupType::CreditPopup));
@@ -100,7 +117,8 @@ TEST(LayoutFit, CloudDescriptionsStayAboveTheirButtons) {
                 EXPECT_GE(Gap(ink, Of(credit->_activateCheckButton.get())), 6)
                     << what << ": the description runs under its button";
             }
-            g.Picture("settings");
+            g.Picture(std::string("settings") +
+                      (setup.settings && std::string(setup.settings).size() > 2 ? "_folder" : ""));
 
             CheckCloudActivatePopup* check = credit->_checkCloudActivatePopup.get();
             ASSERT_NE(check, nullptr);
@@ -116,7 +134,8 @@ TEST(LayoutFit, CloudDescriptionsStayAboveTheirButtons) {
                         << what << ": the cloud check's text runs under its button";
                 }
             }
-            g.Picture("settings_cloud_check");
+            g.Picture(std::string("settings_cloud_check") +
+                      (setup.settings && std::string(setup.settings).size() > 2 ? "_folder" : ""));
         }
 }
 
