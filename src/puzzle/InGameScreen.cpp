@@ -10,6 +10,7 @@
 #include "frame/TouchParticle.h"
 #include "frame/UiBuild.h"
 #include "gameui/GameUiTemplates.h"
+#include "gameui/PopupLook.h"
 #include "gameui/StagePicture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
@@ -246,6 +247,11 @@ Object* BuildStageClearPopup(Object* parent) {
     skip->onClick.AddListener([popup] { popup->OnPressedSkip(); });
     Object* card = Object::Create("Card", o);
     card->rect().SetFixed({0.5f, 0.5f}, {600, 760}, {0, 40});
+    // The card stands on a panel of its own, so the result view does not show between its parts.
+    Image* panel = ImageAt(card, "Panel", "", kWhite, {600, 760});
+    panel->rounded = PopupLook::kPanelRadius;
+    panel->raycastTarget = false;
+    PopupLook::SoftShadow(panel->object(), 0.22f, 10, 18);
     for (int i = 0; i < 8; ++i) {
         float x = -250.f + 72.f * float(i), y = 330.f - 40.f * float(i % 3);
         Image* c =
@@ -264,7 +270,7 @@ Object* BuildStageClearPopup(Object* parent) {
     popup->ribbonImg = ribbon;
     popup->ribbonSprite = {"art/ribbon_0.svg", "art/ribbon_1.svg", "art/ribbon_2.svg"};
     popup->stageText = TextAt(ribbon->object(), "StageText", "", 44, kWhite, {420, 70}, {0, 8});
-    Image* unlockPill = ImageAt(card, "UnlockPill", "", kWhite, {360, 84}, {0, -330});
+    Image* unlockPill = ImageAt(card, "UnlockPill", "", PopupLook::kCream, {360, 84}, {0, -330});
     unlockPill->rounded = 42;
     unlockPill->raycastTarget = false;
     popup->unlockText = TextAt(unlockPill->object(), "Unlock", "", 40, kInk, {320, 70});
