@@ -129,8 +129,13 @@ Object* BuildTower(Object* parent, int number) {
     Object* mask = Object::Create("TowerMask", root);
     mask->rect().Stretch(0, -kGroundBelow, 0, kHeaderBottom + kTowerLift);
     mask->AddComponent<RectMask>();
+    // The view itself still spans the tower's whole rectangle at anchored position (0, 0), which the
+    // safe area lifts: its pivot lies below it, at the mask's lower edge.
     Object* view = Object::Create("LevelScrollView", mask);
-    view->rect().Stretch(0, kGroundBelow, 0, -(kHeaderBottom + kTowerLift));
+    const float maskTop = kHeaderBottom + kTowerLift;
+    view->rect().Stretch();
+    view->rect().sizeDelta.y = maskTop - kGroundBelow;
+    view->rect().pivot.y = -kGroundBelow / (maskTop - kGroundBelow);
     // An invisible surface, so a drag from the open sky scrolls too.
     Image* surface = view->AddComponent<Image>();
     surface->color = Color::Clear();
