@@ -46,6 +46,19 @@ float OneLineSize(const Text& t, float maxSize, float minSize) {
     return 0;
 }
 
+float OneLineWidth(const Text& t) {
+    TextRenderer* measure = t.runtime().text;
+    if (!measure || t.text.empty()) return 0;
+    const float scale = PixelsPerUnit(t);
+    TextStyle st;
+    st.font = t.font;
+    st.richText = t.richText;
+    st.wrap = false;
+    st.pixelsPerUnit = scale;
+    st.pixelSize = std::max(1, int(std::lround(t.fontSize * scale)));
+    return measure->Measure(t.text, st).x / scale;
+}
+
 void ShrinkThenWrap(Text& t, float maxSize, float minSize, float wrapMinSize) {
     const float size = OneLineSize(t, maxSize, minSize);
     if (size > 0) {

@@ -11,6 +11,9 @@ namespace TextFit {
 // 0 when it fits at none (or cannot be measured yet).
 float OneLineSize(const Text& t, float maxSize, float minSize);
 
+// The width, in canvas units, of the text on one line at its size (0 when it cannot be measured yet).
+float OneLineWidth(const Text& t);
+
 // Sets the text to one line at the largest size up to `maxSize` that fits; below `minSize` it wraps
 // instead, shrinking further (down to `wrapMinSize`) until its lines fit the box.
 void ShrinkThenWrap(Text& t, float maxSize, float minSize, float wrapMinSize);

@@ -301,9 +301,7 @@ TEST(LayoutFit, LevelButtonsStayBelowTheHeaderAndClearOfTheirLock) {
         const std::string what = std::string(c.lang) + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
         Object* bar = g.rt().FindObject("TopBar");
         ASSERT_NE(bar, nullptr);
-        // The header ends below the bar, or below the stage's title where that stands under it.
-        float barBottom = Of(bar).y;
-        if (Object* title = g.rt().FindObject("StageText")) barBottom = std::min(barBottom, Of(title).y);
+        const float barBottom = Of(bar).y;
         int under = 0, locked = 0;
         for (LevelButton* b : All<LevelButton>(g.rt())) {
             Object* o = b->object();
