@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev libpixman-1-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev
-  libssl-dev nlohmann-json3-dev redis-server libhiredis-dev
+  libssl-dev nettle-dev libxxhash-dev nlohmann-json3-dev redis-server libhiredis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-extra
   sox libsox-fmt-all python3

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -71,18 +72,42 @@ struct FreshFolder {
 };
 } // namespace
 
-// A player's first start, from exec to the first frame written as a PNG at 720 x 1280: the game
-// binary runs one frame in a data folder of its own each time (nothing there yet) and exits.
+namespace {
+// A player's first start, from exec to the first frame written as a PNG at 720 x 1280 in `folder`: the
+// game binary runs one frame in a data folder of its own (nothing there yet) and exits.
+bool GameToFirstFrame(const std::string& game, const FreshFolder& folder) {
+    return RunToEnd({game, "--headless", "--screen", "720x1280", "--run-seconds", "0", "--screenshot",
+                     folder.path + "/first.png", "--data-dir", folder.path + "/data", "--content",
+                     BV_SOURCE_DIR "/content"});
+}
+
+// The floor of that start: a bare SDL program (bench/platform/FloorProgram.cpp) opening the game's CJK
+// font, drawing one line at 720 x 1280 and writing it into `folder` with the game's PNG writer.
+bool FloorToFirstFrame(const FontFace& cjk, const FreshFolder& folder) {
+    return RunToEnd(
+        {BV_FLOOR_PROGRAM, cjk.file, std::to_string(cjk.index), "720x1280", folder.path + "/floor.png"});
+}
+
+// The CJK face the floor draws with; empty (and the benchmark skipped) when it is not installed.
+FontFace FloorFace(benchmark::State& state) {
+    FontFace cjk = MatchFont("Noto Sans CJK KR:style=Regular", "Noto Sans CJK KR");
+    if (cjk.file.empty()) state.SkipWithError("Noto Sans CJK KR is not installed");
+    return cjk;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
 static void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const std::string game = GameBinary();
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<FreshFolder>();
-        const std::string data = folder->path + "/data";
         state.ResumeTiming();
-        if (!RunToEnd({game, "--headless", "--screen", "720x1280", "--run-seconds", "0", "--screenshot",
-                       folder->path + "/first.png", "--data-dir", data, "--content",
-                       BV_SOURCE_DIR "/content"})) {
+        if (!GameToFirstFrame(game, *folder)) {
             state.SkipWithError("the game failed");
             break;
         }
@@ -98,21 +123,15 @@ BENCHMARK(BM_ProcessStartToFirstFrame)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
 
-// The floor of the start above: a bare SDL program (bench/platform/FloorProgram.cpp) opening the
-// game's CJK font, drawing one line at 720 x 1280 and writing it with the game's PNG writer.
 static void BM_FloorProgramToFirstFrame(benchmark::State& state) {
-    const FontFace cjk = MatchFont("Noto Sans CJK KR:style=Regular", "Noto Sans CJK KR");
-    if (cjk.file.empty()) {
-        state.SkipWithError("Noto Sans CJK KR is not installed");
-        return;
-    }
+    const FontFace cjk = FloorFace(state);
+    if (cjk.file.empty()) return;
     // A new folder each run, as the game's: creating a file costs more than rewriting one.
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<FreshFolder>();
         state.ResumeTiming();
-        if (!RunToEnd({BV_FLOOR_PROGRAM, cjk.file, std::to_string(cjk.index), "720x1280",
-                       folder->path + "/floor.png"})) {
+        if (!FloorToFirstFrame(cjk, *folder)) {
             state.SkipWithError("the floor program failed");
             break;
         }
@@ -127,6 +146,37 @@ BENCHMARK(BM_FloorProgramToFirstFrame)
     ->Iterations(1)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
+
+// The two starts above in turn, game then floor, 21 pairs: the median of each pair's ratio holds when
+// the shared machine's speed drifts between the two benchmarks' runs. The time is the pair's.
+static void BM_FirstFrameOverFloor(benchmark::State& state) {
+    const std::string game = GameBinary();
+    const FontFace cjk = FloorFace(state);
+    if (cjk.file.empty()) return;
+    std::vector<double> games, floors, ratios;
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : state) {
+        FreshFolder gameFolder, floorFolder;
+        const Clock::time_point start = Clock::now();
+        const bool gameRan = GameToFirstFrame(game, gameFolder);
+        const Clock::time_point between = Clock::now();
+        const bool floorRan = FloorToFirstFrame(cjk, floorFolder);
+        const Clock::time_point end = Clock::now();
+        if (!gameRan || !floorRan) {
+            state.SkipWithError(gameRan ? "the floor program failed" : "the game failed");
+            break;
+        }
+        games.push_back(ms(between - start));
+        floors.push_back(ms(end - between));
+        ratios.push_back(games.back() / floors.back());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["game_ms"] = Median(games);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_FirstFrameOverFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 // One frame (update + render) of the busiest screen so far: the first-start chooser over the splash.
 static void BM_FrameSplashChooser(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "app/BrimvaleServices.h"
 
+#include <string_view>
+
+#include "app/ShippedContentNote.h"
 #include "cloud/CloudServiceManager.h"
 #include "frame/CountryManager.h"
 #include "platform/core/Runtime.h"
@@ -46,14 +49,24 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // Content byte for byte the same as a check passed on, as the data folder's note says, is not checked
     // again; the first start on any content checks it.
     ContentCheckRecord record(*files_, rt.device.persistentDataPath);
-    const std::optional<std::string> digest = ContentCheckRecord::Digest(content, rt.device.languageTag);
-    const bool knownGood = digest && record.Holds(*digest);
+    // Each stage file is read once: the digest's read goes on to the check, or to the stage maps.
+    StageMapManager::Texts stageTexts;
+    std::string anyCulture;
+    const std::optional<std::string> digest =
+        ContentCheckRecord::Digest(content, rt.device.languageTag, &stageTexts, &anyCulture);
+    // The content the game was built with passed the same check when it was built, for every culture.
+    const bool builtWith =
+        digest && !std::string_view(ShippedContentNote()).empty() && anyCulture == ShippedContentNote();
+    const bool knownGood = builtWith || (digest && record.Holds(*digest));
     ContentChecker::ParsedLevels checked;
-    if (knownGood) {
+    if (builtWith) {
+        Log::Info("content the game was built with, checked by the build: not checked again");
+    } else if (knownGood) {
         Log::Info("content unchanged since its check passed: not checked again");
     } else {
         Log::Info("content not seen passing its check on this data folder: checking it");
-        checked = ContentChecker::CheckAtStart(content, rt.device.languageTag);
+        checked = ContentChecker::CheckAtStart(content, rt.device.languageTag, std::move(stageTexts));
+        stageTexts.clear();
     }
     settings_ =
         std::make_unique<Settings>(Settings::Load(content + "/settings.json", Settings::UserSettingsPath()));
@@ -68,6 +81,8 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
     // The check has just parsed every stage file the same way: its levels are taken, not parsed again.
     for (auto& [ct, levels] : checked)
         stageMaps_->Adopt(ct, std::move(levels));
+    for (auto& [ct, texts] : stageTexts)
+        stageMaps_->AdoptTexts(ct, std::move(texts));
     // The tutorial places are content too: read once per run from the one shipped file.
     tutorials_ = std::make_unique<TutorialLevels>(TutorialLevels::Load(content));
     collection_ = std::make_unique<CollectingManager>(content, rt.device.languageTag, ToLog);

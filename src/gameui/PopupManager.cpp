@@ -12,6 +12,7 @@
 #include "gameui/Dimming.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupLook.h"
+#include "gameui/PopupRoom.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -212,6 +213,8 @@ bool PopupManager::ShowPopupWith(PopupType popupType, const std::function<void(B
         popupType == PopupType::SettingTuto || Holds(popupStack(), PopupType::SettingTuto);
     BeginShow(popupType);
     show(*popup);
+    // Filled for this showing: it takes the room its screen has now.
+    PopupRoom::Fit(*popup);
     LayerOptions back;
     back.sortOrder = overTutorial ? kSettingTutoBackOrder : kBackOrder;
     back.onBack = [self = Ref<PopupManager>(this), shown = Ref<BasePopup>(popup)] {

@@ -36,6 +36,8 @@ constexpr float kTitleCentre = 180, kTitleHeight = 64, kTitleSide = 40;
 constexpr float kHeaderBottom = kBarCentre + kBarHeight / 2;
 // The tower stands this much above the screen's top (its anchored position).
 constexpr float kTowerLift = 10;
+// The width of the column's foot and of the phone's screen.
+constexpr float kColumnWidth = 720;
 
 Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
              Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f}) {
@@ -94,7 +96,7 @@ Object* BuildLevelButton(Object* parent) {
 
 // The caption beside the tower; played levels keep this colour.
 Object* BuildLevelLabel(Object* parent) {
-    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 0.8f}, {150, 44}, {}, TextAnchor::MiddleRight);
+    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 1}, {150, 44}, {}, TextAnchor::MiddleRight);
     t->bestFit = true;
     t->minSize = 16;
     return t->object();
@@ -107,13 +109,16 @@ Object* BuildTower(Object* parent, int number) {
     root->rect().Stretch();
     auto* tower = root->AddComponent<Brimvale>();
 
-    // Sky and backdrop reach below the screen's edge: the tower sits a little above it.
+    // Sky and backdrop reach below the screen's edge: the tower sits a little above it. The sky
+    // stretches with the screen (wide ones too), as high as the tower and half the reach lower.
     Image* sky = FullImage(root, "GradientBg", kWhite, "art/level/sky_fade.svg");
-    sky->rect().Stretch(0, -kBelowEdge, 0, 0);
+    sky->rect().Stretch(0, -kBelowEdge / 2, 0, kBelowEdge / 2);
     sky->raycastTarget = false;
     tower->gradinetBg = sky;
+    // The hills take the stage's colour: white ones would wash out the level labels in front of them.
     Image* backdrop =
-        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
+        Decor(root, "Backdrop", "art/level/backdrop.svg", GameColor::GetCurrTheme(root->runtime()).bg,
+              {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
     backdrop->rect().pivot = {0.5f, 0};
     tower->bgImgTrs = backdrop->object();
 
@@ -154,8 +159,18 @@ Object* BuildTower(Object* parent, int number) {
     column->rect().Stretch();
     tower->towerRoot = column;
     Image* ground = Decor(column, "Ground", "art/level/tower_ground.svg", kWhite,
-                          {720, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
+                          {kColumnWidth, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
     ground->rect().pivot = {0.5f, 0};
+    // On screens wider than the column the near hills go on to both edges.
+    for (float side : {0.f, 1.f}) {
+        Image* g = Decor(column, side == 0 ? "GroundLeft" : "GroundRight", "art/level/ground_side.svg",
+                         kWhite, {0, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {side, 0});
+        g->rect().anchorMin = {side * 0.5f, 0};
+        g->rect().anchorMax = {0.5f + side * 0.5f, 0};
+        g->rect().pivot = {side, 0};
+        // From the screen's edge to the column's: nothing on a screen the column fills.
+        g->rect().sizeDelta.x = -kColumnWidth / 2;
+    }
     tower->crownSprite = "art/Stages/Stage" + std::to_string(number) + "_top.svg";
 
     Object* labels = Object::Create("LevelTextRoot", content);

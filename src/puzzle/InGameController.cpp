@@ -9,8 +9,6 @@
 #include <cstdio>
 
 #include "base/CountryType.h"
-#include "blocks/AnswerCell.h"
-#include "blocks/AnswerCellRoot.h"
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
@@ -38,8 +36,6 @@
 namespace {
 // The captions of the hint and free-coin buttons: their size, and the least they shrink to.
 constexpr float kCaptionSize = 30, kCaptionMinSize = 22;
-// The least room between the last answer row and the button bar.
-constexpr float kAnswerBarGap = 26;
 } // namespace
 
 void InGameController::Awake() {
@@ -75,39 +71,6 @@ void InGameController::Awake() {
 
 void InGameController::Start() { StartGame(); }
 
-void InGameController::KeepAnswersAboveBar() {
-    Object* list = solvingArea ? solvingArea->ansCellParent.get() : nullptr;
-    Object* bar = object()->FindDeep("BottomBar");
-    auto* scaler = object()->GetComponent<CanvasScaler>();
-    if (!list || !bar || !scaler) return;
-    list->rect().anchoredPosition.y = 0;
-    // The lowest cell's lower edge, in the list's own units.
-    float lowest = 0;
-    bool any = false;
-    for (int i = 0; i < list->childCount(); ++i) {
-        Object* row = list->GetChild(i);
-        auto* answer = row->GetComponent<AnswerCellRoot>();
-        if (!answer || !row->activeSelf()) continue;
-        for (const Ref<AnswerCell>& c : answer->cellList)
-            if (const AnswerCell* cell = c.get()) {
-                const RectTransform& r = cell->rect();
-                const float bottom = row->rect().localPosition().y +
-                                     row->rect().localScale.y * (r.localPosition().y - r.sizeDelta.y / 2);
-                lowest = any ? std::min(lowest, bottom) : bottom;
-                any = true;
-            }
-    }
-    if (!any) return;
-    const Device& device = runtime().device;
-    const Vec2 screen{float(device.screenWidth), float(device.screenHeight)};
-    const float canvasHeight = screen.y / scaler->ScaleFor(screen);
-    const RectTransform& b = bar->rect();
-    const float barTop = -canvasHeight / 2 + b.anchoredPosition.y + b.sizeDelta.y / 2;
-    // Crowded lists move up into the room under the grid, so the last row never sits on the bar.
-    const float need = barTop + kAnswerBarGap - lowest;
-    if (need > 0) list->rect().anchoredPosition.y = need;
-}
-
 void InGameController::StartGame() {
     GameContext& game = GameContext::Of(runtime());
     // The level is the flow's: the one the level select opened, or the next one played here.
@@ -116,7 +79,6 @@ void InGameController::StartGame() {
     StageMapManager& maps = game.stageMaps;
     solvingArea->InitSolvingArea(maps.GetStageMap(here.stageIdx, here.levelIdx),
                                  maps.GetAnswer(here.stageIdx, here.levelIdx));
-    KeepAnswersAboveBar();
     SetTutorial();
     if (Text* t = stageText.get())
         t->text =

@@ -53,8 +53,6 @@ protected:
     void SetPlaying(bool on) { isPlaying_ = on; }
 
 private:
-    // Lifts the answer list so that the last row of a crowded level keeps clear of the button bar.
-    void KeepAnswersAboveBar();
     Routine ClearInGameScene(bool isCollectEffect);
     void SetTutorial();
     bool isPlaying_ = false;

@@ -154,7 +154,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         c->raycastTarget = false;
         result->circles.push_back(c);
     }
-    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {760, 760});
+    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.15f}, {760, 760});
     burst->raycastTarget = false;
     Image* gift = ImageAt(prize, "GiftBox", "art/gift_box_0.svg", kWhite, {280, 280});
     gift->raycastTarget = false;
@@ -187,7 +187,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
     result->nextButton = next->targetGraphic.get() ? static_cast<Image*>(next->targetGraphic.get()) : nullptr;
     result->nextButtonText = next->object()->Find("Title")->GetComponent<Text>();
     Button* install = RoundButton(
-        view, "InstallButton", "Quizlark", {1, 1, 1, 0.25f}, kWhite, {240, 64}, {0, -590},
+        view, "InstallButton", "Quizlark", {0, 0, 0, 0.15f}, kWhite, {240, 64}, {0, -590},
         [result] { result->OnPressedInstallButton(); }, 28);
     result->installButton = install->object();
 
@@ -270,7 +270,8 @@ Object* BuildStageClearPopup(Object* parent) {
     popup->ribbonImg = ribbon;
     popup->ribbonSprite = {"art/ribbon_0.svg", "art/ribbon_1.svg", "art/ribbon_2.svg"};
     popup->stageText = TextAt(ribbon->object(), "StageText", "", 44, kWhite, {420, 70}, {0, 8});
-    Image* unlockPill = ImageAt(card, "UnlockPill", "", PopupLook::kCream, {360, 84}, {0, -330});
+    Image* unlockPill = ImageAt(card, "UnlockPill", "", kWhite, {360, 84}, {0, -330});
+    PopupLook::SoftShadow(unlockPill->object(), 0.18f, 4, 10);
     unlockPill->rounded = 42;
     unlockPill->raycastTarget = false;
     popup->unlockText = TextAt(unlockPill->object(), "Unlock", "", 40, kInk, {320, 70});

@@ -40,7 +40,7 @@ Object* BuildCreditPopup(Object* parent) {
                  {"Korean", "한국어", "koreanFont"},
                  {"Japanese", "日本語", "japanFont"},
                  {"SimpleChinese", "简体中文", "chinaFont"},
-                 {"TraditionalChniese", "繁體中文", "chinaFont"}};
+                 {"TraditionalChniese", "繁體中文", "chinaTraditionalFont"}};
     for (int i = 0; i < 5; ++i) {
         const std::string key = langs[i].key;
         Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 345.f - 90.f * float(i / 2)} : Vec2{0, 165};

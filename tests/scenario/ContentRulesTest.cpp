@@ -330,8 +330,40 @@ std::optional<std::string> RefusalOf(const TempContent& content, const TempDir& 
 }
 
 const std::string kNotChecked = "content unchanged since its check passed: not checked again";
+const std::string kChecking = "content not seen passing its check on this data folder: checking it";
+const std::string kBuiltWith = "content the game was built with, checked by the build: not checked again";
+
+// The shipped content with one harmless byte more (settings.json ends in a second line break): content
+// the build's note does not cover, so only a data folder's note can spare it the check.
+void MirrorOfShippedUnnoted(const TempContent& content) {
+    content.MirrorOf(BV_SOURCE_DIR "/content");
+    content.Write("settings.json", ReadText(BV_SOURCE_DIR "/content/settings.json") + "\n");
+}
 
 } // namespace
+
+// The content the game was built with passed the start's check when it was built: a first start on the
+// same bytes, in any culture, neither checks it nor writes a note; a byte more and the start checks.
+TEST(ContentRules, TheContentTheGameWasBuiltWithIsNotCheckedAgain) {
+    for (const char* culture : {"en-US", "tr-TR", "ko-KR"}) {
+        SCOPED_TRACE(culture);
+        TempContent content;
+        content.MirrorOf(BV_SOURCE_DIR "/content");
+        TempDir data;
+        LogCapture log;
+        HeadlessHost host(PhoneOptions(culture, data.path, 1080, 1920, content.Root().string()), BootGame);
+        EXPECT_TRUE(log.Contains(kBuiltWith));
+        EXPECT_FALSE(log.Contains(kChecking));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data.path) / "cache" / "content-check"));
+    }
+    TempContent content;
+    MirrorOfShippedUnnoted(content);
+    TempDir data;
+    LogCapture log;
+    ASSERT_EQ(RefusalOf(content, data), std::nullopt);
+    EXPECT_TRUE(log.Contains(kChecking));
+    EXPECT_FALSE(log.Contains(kBuiltWith));
+}
 
 // A passing start notes its content in the data folder; the next start skips the check only for content
 // unchanged byte for byte, so any edit, added or removed file is checked again and refused.
@@ -365,7 +397,7 @@ TEST(ContentRules, ContentChangedAfterAPassingStartIsCheckedAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TempContent content;
-        content.MirrorOf(BV_SOURCE_DIR "/content");
+        MirrorOfShippedUnnoted(content);
         TempDir data;
         LogCapture log;
         ASSERT_EQ(RefusalOf(content, data), std::nullopt);
@@ -414,7 +446,7 @@ TEST(ContentRules, AForeignContentNoteIsIgnored) {
 // the start that checked them.
 TEST(ContentRules, AStartOnNotedContentHasTheSameLevels) {
     TempContent content;
-    content.MirrorOf(BV_SOURCE_DIR "/content");
+    MirrorOfShippedUnnoted(content);
     TempDir data;
     ASSERT_EQ(RefusalOf(content, data), std::nullopt);
     LogCapture log;

@@ -24,7 +24,7 @@ struct HostOptions {
     // Headless: the real web client, video players (muted) and the settings' cloud in place of the
     // stand-ins (implies settingsCloud).
     bool realServices = false;
-    bool debug = false;         // the developer's keys (F asks the cloud question)
+    bool debug = false; // the developer's keys (F asks the cloud question)
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -37,10 +37,10 @@ DataFolderLock::DataFolderLock(FileSystem& fs, const std::string& folder) {
     }
     // A save needs a new file in the folder: find out now, not at the first save. Only the holder of
     // the lock tries, so a second process leaves the folder untouched. A full disk is no reason to stop:
-    // it may free up, and a save that fails is told to the player.
+    // it may free up, and a save that fails is told to the player. Making the file is the whole test: one
+    // made only to be removed again needs no flush to the disk, which would cost every start a wait.
     TempFile probe(fs, path);
-    int probed = probe.Open();
-    if (probed == 0) probed = probe.Finish();
+    const int probed = probe.Open();
     if (probed && probed != ENOSPC && probed != EDQUOT) {
         ::close(fd_);
         fd_ = -1;

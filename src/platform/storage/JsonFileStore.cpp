@@ -1,16 +1,15 @@
 #include "platform/storage/JsonFileStore.h"
 
-#include "platform/storage/Hex.h"
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <openssl/evp.h>
 
 #include "platform/log/Log.h"
 #include "platform/storage/JsonText.h"
 #include "platform/storage/RegularFile.h"
+#include "platform/storage/Sha256.h"
 #include "platform/storage/StorageError.h"
 #include "platform/storage/TempFile.h"
 
@@ -19,13 +18,6 @@ constexpr const char* kCheckMember = "#sha256";
 
 std::string Canonical(const nlohmann::ordered_json& doc) {
     return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1) return {};
-    return ToHex(md, len);
 }
 
 std::string ErrorText(int err) { return RegularFile::Why(err, JsonFileStore::kMaxFileBytes); }
@@ -50,7 +42,7 @@ std::string JsonFileStore::PathOf(const std::string& name) const {
 std::string JsonFileStore::Encode(const nlohmann::ordered_json& doc) {
     nlohmann::ordered_json body = doc.is_object() ? doc : nlohmann::ordered_json::object();
     body.erase(kCheckMember);
-    std::string sum = Sha256Hex(Canonical(body));
+    std::string sum = Sha256::Hex(Canonical(body));
     body[kCheckMember] = sum;
     return Canonical(body) + "\n";
 }
@@ -69,7 +61,7 @@ std::optional<nlohmann::ordered_json> JsonFileStore::Decode(const std::string& t
     if (it == doc.end() || !it->is_string()) return fail("no check value");
     std::string expected = it->get<std::string>();
     doc.erase(kCheckMember);
-    if (Sha256Hex(Canonical(doc)) != expected) return fail("check value mismatch");
+    if (Sha256::Hex(Canonical(doc)) != expected) return fail("check value mismatch");
     return parsed;
 }
 

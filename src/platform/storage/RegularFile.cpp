@@ -23,8 +23,21 @@ int Read(const std::string& path, std::string& out, size_t maxBytes) {
     if (::fstat(fd, &st) != 0) return done(errno);
     if (!S_ISREG(st.st_mode)) return done(kNotRegular);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return done(EFBIG);
-    out.clear();
-    out.reserve(static_cast<size_t>(st.st_size));
+    // The size the file has now is read straight into the text, in as few calls as the system allows.
+    out.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    if (got < static_cast<size_t>(st.st_size)) return done(0);
+    // The file may grow while it is read: what it gained comes in pieces, within the cap.
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -33,7 +46,6 @@ int Read(const std::string& path, std::string& out, size_t maxBytes) {
             return done(errno);
         }
         if (n == 0) break;
-        // The file may grow while it is read.
         if (out.size() + static_cast<size_t>(n) > maxBytes) return done(EFBIG);
         out.append(buf, static_cast<size_t>(n));
     }

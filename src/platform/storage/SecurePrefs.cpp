@@ -1,9 +1,6 @@
 #include "platform/storage/SecurePrefs.h"
 
-#include "platform/storage/Hex.h"
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include "platform/storage/Sha256.h"
 
 namespace {
 const std::string kCheckSuffix = ".check";
@@ -28,19 +25,13 @@ std::string SecurePrefs::Check(char kind, const std::string& key, const std::str
     msg += kind;
     AppendField(msg, key);
     AppendField(msg, value);
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (!HMAC(EVP_sha256(), privateKey.data(), static_cast<int>(privateKey.size()),
-              reinterpret_cast<const unsigned char*>(msg.data()), msg.size(), md, &len))
-        return {};
-    return ToHex(md, len);
+    return Sha256::HmacHex(privateKey, msg);
 }
 
 bool SecurePrefs::Verified(char kind, const std::string& key, const std::string& value) const {
     std::string stored = prefs.GetString(key + kCheckSuffix, "");
     std::string expected = Check(kind, key, value);
-    return !expected.empty() && stored.size() == expected.size() &&
-           CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) == 0;
+    return !expected.empty() && Sha256::SameCheck(stored, expected);
 }
 
 void SecurePrefs::SetInt(const std::string& key, int value) {

@@ -90,3 +90,16 @@ std::string CultureCase::ToUpperUtf8(std::string_view text, std::string_view cul
     }
     return out;
 }
+
+bool CultureCase::UpperInEveryCulture(std::string_view text) {
+    // UpperWithLocale returns a character without this property (ASCII a-z all have it) before it looks
+    // at the culture at all.
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_UPPERCASED)) return false;
+    }
+    return true;
+}

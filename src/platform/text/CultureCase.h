@@ -15,4 +15,6 @@ public:
     static std::u16string ToUpper(std::u16string_view text, std::string_view culture);
     // Upper-cases UTF-8 text per character; ill-formed bytes are kept as they are.
     static std::string ToUpperUtf8(std::string_view text, std::string_view culture);
+    // True when ToUpperUtf8 gives text back as it is in every culture: nothing in it has an upper case.
+    static bool UpperInEveryCulture(std::string_view text);
 };

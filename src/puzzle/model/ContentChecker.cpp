@@ -123,8 +123,14 @@ bool ContentChecker::Run() {
     // The languages share nothing but what was read above, so each is checked on its own thread: the
     // game's start waits for the slowest language, not for all five in a row.
     std::vector<std::future<Findings>> languages;
-    for (CountryType ct : kContentLanguages)
-        languages.push_back(std::async(std::launch::async, [this, ct] { return CheckLanguage(ct); }));
+    for (CountryType ct : kContentLanguages) {
+        std::vector<std::string> texts;
+        if (auto kept = stageTexts.extract(ct)) texts = std::move(kept.mapped());
+        languages.push_back(std::async(std::launch::async, [this, ct, texts = std::move(texts)]() mutable {
+            return CheckLanguage(ct, std::move(texts));
+        }));
+    }
+    stageTexts.clear();
     for (auto& language : languages) {
         Findings found = language.get();
         errors.insert(errors.end(), found.errors.begin(), found.errors.end());
@@ -136,8 +142,10 @@ bool ContentChecker::Run() {
 }
 
 ContentChecker::ParsedLevels ContentChecker::CheckAtStart(const std::filesystem::path& contentDir,
-                                                          const std::string& culture) {
+                                                          const std::string& culture,
+                                                          StageMapManager::Texts stages) {
     ContentChecker checker(contentDir, culture, kAtStart);
+    checker.stageTexts = std::move(stages);
     if (checker.Run()) return std::move(checker.levels);
     std::string more;
     if (checker.errors.size() > 1)
@@ -260,7 +268,7 @@ void ContentChecker::CheckLevel(const StageMapManager& manager, const LevelInfo&
     }
 }
 
-ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
+ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct, std::vector<std::string> texts) const {
     Findings out;
     const std::string lang = CountryTypeName(ct);
     const std::string stagesRel = "stages/" + lang + "/";
@@ -272,6 +280,7 @@ ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct) const {
         std::lock_guard<std::mutex> lock(logging);
         logs.emplace_back(line);
     });
+    if (!texts.empty()) manager.AdoptTexts(ct, std::move(texts));
     bool parsed = true;
     try {
         manager.ChangeStageMap(ct);

@@ -10,9 +10,8 @@
 
 #include "base/CountryType.h"
 #include "puzzle/model/LevelInfo.h"
+#include "puzzle/model/StageMapManager.h"
 #include "puzzle/model/TutorialLevels.h"
-
-class StageMapManager;
 
 // How much work the content check's solver may spend on one level.
 struct ContentCheckBudget {
@@ -83,7 +82,10 @@ public:
     // The game's start: raises ContentError naming the content folder and the first problem (language
     // folder, file and line) when the content at contentDir can't be played; cheap enough for every start.
     // Returns the levels it parsed, for the game's stage maps to take rather than parse again.
-    static ParsedLevels CheckAtStart(const std::filesystem::path& contentDir, const std::string& culture);
+    // stages: the stage files' bytes already read (ContentCheckRecord::Digest), checked instead of reading
+    // the files again.
+    static ParsedLevels CheckAtStart(const std::filesystem::path& contentDir, const std::string& culture,
+                                     StageMapManager::Texts stages = {});
 
     // Problems that make the content unfit to ship, each naming its file and line.
     std::vector<std::string> errors;
@@ -93,6 +95,9 @@ public:
     std::vector<LanguageReport> reports;
     // The levels of every language whose stage files all parsed.
     ParsedLevels levels;
+    // Stage files' bytes already read, one text per file of a language; Run takes them instead of reading
+    // those files.
+    StageMapManager::Texts stageTexts;
 
 private:
     // What one language's check found.
@@ -104,7 +109,7 @@ private:
     };
 
     void CheckSettings();
-    Findings CheckLanguage(CountryType ct) const;
+    Findings CheckLanguage(CountryType ct, std::vector<std::string> texts) const;
     // Appends the problems of one level to problems, each after where; counts into stats.
     void CheckLevel(const StageMapManager& manager, const LevelInfo& level, const std::string& where,
                     StageStats& stats, std::vector<std::string>& problems) const;

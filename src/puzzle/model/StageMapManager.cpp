@@ -73,6 +73,26 @@ void StageMapManager::Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> 
     adopted_[ct] = std::move(levels);
 }
 
+void StageMapManager::AdoptTexts(CountryType ct, std::vector<std::string> texts) {
+    adoptedTexts_[ct] = std::move(texts);
+}
+
+std::vector<std::string> StageMapManager::TakeTexts(CountryType ct, std::exception_ptr& unread) {
+    auto kept = adoptedTexts_.extract(ct);
+    adoptedTexts_.clear();
+    if (kept && kept.mapped().size() == curStage->size()) return std::move(kept.mapped());
+    std::vector<std::string> texts;
+    for (const StageFile& file : *curStage) {
+        try {
+            texts.push_back(ReadWholeFile(file));
+        } catch (const ContentError&) {
+            unread = std::current_exception();
+            break;
+        }
+    }
+    return texts;
+}
+
 void StageMapManager::OpenStageMap(CountryType ct) {
     if (adopted_.count(ct)) {
         ChangeStageMap(ct);
@@ -83,17 +103,19 @@ void StageMapManager::OpenStageMap(CountryType ct) {
     adopted_.clear();
     curStage = FilesOf(ct);
     if (curStage == nullptr) {
+        adoptedTexts_.clear();
         Log("Stage can't load!!");
         return;
     }
     stageList.reserve(curStage->size());
     // A file that can't be read stops the load after the stages before it, as in ChangeStageMap.
-    for (const StageFile& file : *curStage) {
-        std::string text = ReadWholeFile(file);
+    std::exception_ptr unread;
+    for (std::string& text : TakeTexts(ct, unread)) {
         const auto levels = static_cast<int32_t>(StageMapParser::CountLines(text));
         stageList.emplace_back();
         waiting_.push_back(Waiting{std::move(text), levels});
     }
+    if (unread) std::rethrow_exception(unread);
 }
 
 void StageMapManager::ChangeStageMap(CountryType ct) {
@@ -104,27 +126,22 @@ void StageMapManager::ChangeStageMap(CountryType ct) {
     // Only the loaded language stays in memory, as when every load parses its files.
     adopted_.clear();
     if (curStage == nullptr) {
+        adoptedTexts_.clear();
         Log("Stage can't load!!");
         return;
     }
     if (adopted && adopted.mapped().size() == curStage->size()) {
+        adoptedTexts_.clear();
         stageList = std::move(adopted.mapped());
         return;
     }
     stageList.reserve(curStage->size());
     // A file that can't be read stops the load after the stages before it, as a malformed one does.
-    std::vector<std::string> texts;
     std::exception_ptr unread;
+    const std::vector<std::string> texts = TakeTexts(ct, unread);
     std::size_t bytes = 0;
-    for (const StageFile& file : *curStage) {
-        try {
-            texts.push_back(ReadWholeFile(file));
-            bytes += texts.back().size();
-        } catch (const ContentError&) {
-            unread = std::current_exception();
-            break;
-        }
-    }
+    for (const std::string& text : texts)
+        bytes += text.size();
     const auto policy = bytes > kParseApartBytes ? std::launch::async : std::launch::deferred;
     std::vector<std::future<std::vector<LevelInfo>>> parsed;
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -50,6 +51,14 @@ public:
     // load drops those of every other language.
     void Adopt(CountryType ct, std::vector<std::vector<LevelInfo>> levels);
 
+    // The bytes of each language's stage files, one text per file in stage order.
+    using Texts = std::map<CountryType, std::vector<std::string>>;
+
+    // Keeps the bytes already read from ct's stage files (one text per file, in order) for the next
+    // ChangeStageMap(ct) or OpenStageMap(ct), which take them instead of reading the files again; the first
+    // load drops those of every other language.
+    void AdoptTexts(CountryType ct, std::vector<std::string> texts);
+
     // Parses one stage file's text, upper-casing with culture; raises ContentError for a malformed line.
     static std::vector<LevelInfo> InitLevlesWithStage(std::string_view text, const std::string& fileName,
                                                       std::string_view culture);
@@ -95,6 +104,9 @@ public:
 
 private:
     void Log(const std::string& line) const;
+    // The texts of the loaded language's files: those kept by AdoptTexts when there is one per file,
+    // otherwise read, stopping at the first that can't be (its error in unread). Drops every kept text.
+    std::vector<std::string> TakeTexts(CountryType ct, std::exception_ptr& unread);
     LevelInfo& Level(int32_t stageIdx, int32_t levelIdx);
 
     // A stage of OpenStageMap not parsed yet: its text and its line count.
@@ -106,6 +118,7 @@ private:
     LogSink log_;
     std::string culture_;
     std::map<CountryType, std::vector<std::vector<LevelInfo>>> adopted_;
+    Texts adoptedTexts_;
     // One entry per stage of stageList after OpenStageMap; a stage parsed (or loaded eagerly) has none.
     std::vector<std::optional<Waiting>> waiting_;
 };

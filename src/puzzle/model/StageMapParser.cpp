@@ -46,7 +46,10 @@ std::size_t StageMapParser::CountLines(std::string_view text) {
     // The usual file has LF breaks only, which a plain count over the bytes handles at memory speed.
     if (text.find('\r') != std::string_view::npos) return SplitLines(text).size();
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    // memchr leaps over a level line at a time: several times quicker than a count byte by byte.
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++breaks;
     return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 

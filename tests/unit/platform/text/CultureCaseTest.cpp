@@ -73,3 +73,30 @@ TEST(CultureCaseTest, Utf8KeepsIllFormedBytes) {
 }
 
 } // namespace
+
+// A text that is upper case in every culture is left alone by each of them, and one with a letter some
+// culture capitalises is not taken for one.
+TEST(CultureCaseTest, UpperInEveryCultureMeansNoCultureChangesIt) {
+    struct Case {
+        const char* text;
+        bool upper;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"12 3 CAT DOG C/A/T 0/0", true},
+        {"가나다 かな 漢字", true},
+        {"ÇİĞÖŞÜ ΑΒΓ АБВ", true},
+        {"CAt", false},
+        {"i", false},       // İ in tr-TR and az, I elsewhere
+        {"ά", false},       // Α in el, Ά elsewhere
+        {"\xFF\xFE", true}, // ill-formed bytes are kept as they are
+    };
+    const char* cultures[] = {"en-US", "tr-TR", "az", "el", "lt", "nl", "hy"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CultureCase::UpperInEveryCulture(c.text), c.upper);
+        if (!c.upper) continue;
+        for (const char* culture : cultures)
+            EXPECT_EQ(CultureCase::ToUpperUtf8(c.text, culture), c.text) << culture;
+    }
+}

@@ -53,14 +53,23 @@ TEST(ContentCheckRecord, DigestCoversEverythingTheCheckReads) {
     ASSERT_TRUE(before);
     EXPECT_NE(ContentCheckRecord::Digest(base.Root(), "tr-TR"), before)
         << "the culture upper-cases the levels";
+    // The digest for any culture (the build's note) is the same from every culture, and no culture's.
+    std::string anyBefore, anyTurkish;
+    ASSERT_TRUE(ContentCheckRecord::Digest(base.Root(), "en-US", nullptr, &anyBefore));
+    ASSERT_TRUE(ContentCheckRecord::Digest(base.Root(), "tr-TR", nullptr, &anyTurkish));
+    EXPECT_EQ(anyBefore, anyTurkish);
+    EXPECT_NE(anyBefore, *before);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TempContent content;
         WriteSomeContent(content);
         c.change(content);
-        const std::optional<std::string> after = ContentCheckRecord::Digest(content.Root(), "en-US");
+        std::string anyAfter;
+        const std::optional<std::string> after =
+            ContentCheckRecord::Digest(content.Root(), "en-US", nullptr, &anyAfter);
         ASSERT_TRUE(after);
         EXPECT_EQ(*after != *before, c.changes);
+        EXPECT_EQ(anyAfter != anyBefore, c.changes);
     }
     // A stage file that can't be read gives no digest: the check runs and says why.
     TempContent fifo;

@@ -1,5 +1,7 @@
 #include "puzzle/model/ContentChecker.h"
+#include "puzzle/model/ContentCheckRecord.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "TempContent.h"
@@ -250,6 +252,43 @@ TEST(ContentChecker, StartHandsOverTheLevelsItParsed) {
             }
         }
     }
+}
+
+// The start reads each stage file once: the digest hands its bytes on, and the check judges and the stage
+// maps play exactly the bytes the note's digest covers, even when a file changes on disk after the read.
+TEST(ContentChecker, StartChecksAndPlaysTheBytesItHashed) {
+    TempContent content;
+    WriteMinimalContent(content);
+    const std::string file = "stages/English/stage_00.txt";
+    std::ifstream in(content.Root() / file);
+    const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    StageMapManager::Texts texts;
+    ASSERT_TRUE(ContentCheckRecord::Digest(content.Root(), "en-US", &texts));
+    ASSERT_EQ(texts.size(), std::size(kContentLanguages));
+    ASSERT_EQ(texts.at(CountryType::English).size(), 11u);
+    EXPECT_EQ(texts.at(CountryType::English).front(), read);
+    // The file changes under the start: the level that was read stays the one checked and played.
+    content.Write(file, "1 1 AZ A/B 0/0\n" + read.substr(read.find('\n') + 1));
+    EXPECT_THROW((void)ContentChecker::CheckAtStart(content.Root(), "en-US"), ContentError)
+        << "read again, the changed file is refused";
+    StageMapManager::Texts forPlay = texts;
+    EXPECT_NO_THROW((void)ContentChecker::CheckAtStart(content.Root(), "en-US", std::move(texts)));
+    for (bool lazily : {true, false}) {
+        SCOPED_TRACE(lazily ? "OpenStageMap" : "ChangeStageMap");
+        StageMapManager maps(content.Root(), "en-US");
+        maps.AdoptTexts(CountryType::English, forPlay.at(CountryType::English));
+        maps.AdoptTexts(CountryType::Korean, forPlay.at(CountryType::Korean));
+        lazily ? maps.OpenStageMap(CountryType::English) : maps.ChangeStageMap(CountryType::English);
+        EXPECT_EQ(maps.GetAnswer(0, 0), (std::vector<std::string>{"AB"}));
+        // Kept texts serve one load: the next one reads the files.
+        maps.ChangeStageMap(CountryType::English);
+        EXPECT_EQ(maps.GetAnswer(0, 0), (std::vector<std::string>{"AZ"}));
+    }
+    // A digest that can't be made hands nothing on.
+    content.Fifo("stages/Korean/stage_11.txt");
+    StageMapManager::Texts none;
+    EXPECT_FALSE(ContentCheckRecord::Digest(content.Root(), "en-US", &none));
+    EXPECT_TRUE(none.empty());
 }
 
 // brimvale-maps check fails on a settings.json the game could not use.
