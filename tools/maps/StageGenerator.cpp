@@ -96,15 +96,7 @@ bool StageGenerator::ChooseWords(int32_t cells, int32_t count, int32_t windowEnd
             total += weight;
         }
         if (options.empty()) return false;
-        double pick = double(rng.Below(1'000'000)) / 1'000'000.0 * total;
-        int32_t length = options.back().first;
-        for (const auto& [l, w] : options) {
-            if (pick < w) {
-                length = l;
-                break;
-            }
-            pick -= w;
-        }
+        const int32_t length = rng.Weighted(options, total);
         // Among the words of that length, take one of the least used, so a stage cycles through its window.
         int32_t fewest = INT32_MAX;
         std::vector<std::size_t> best;

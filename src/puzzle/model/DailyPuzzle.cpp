@@ -87,15 +87,7 @@ std::optional<LevelInfo> DailyPuzzle::Make(const CalendarDate& date) const {
                 filled = false;
                 break;
             }
-            double pick = double(rng.Below(1'000'000)) / 1'000'000.0 * total;
-            int32_t length = options.back().first;
-            for (const auto& [l, w] : options) {
-                if (pick < w) {
-                    length = l;
-                    break;
-                }
-                pick -= w;
-            }
+            const int32_t length = rng.Weighted(options, total);
             const auto& list = fillers_[static_cast<std::size_t>(length)];
             const Word* word = nullptr;
             do {
