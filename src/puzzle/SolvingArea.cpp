@@ -28,6 +28,8 @@
 #include "puzzle/model/LetterText.h"
 
 namespace {
+// The least room between the last answer row and the button bar.
+constexpr float kAnswerBarGap = 26;
 // The share of a block that catches the finger while a word is traced, so a diagonal stroke does
 // not clip the blocks beside its path.
 constexpr float kTracingTouchArea = 0.7f;
@@ -202,8 +204,10 @@ void SolvingArea::FitToRoom() {
             o->rect().localScale = {1, 1, 1};
             o->rect().anchoredPosition.y -= roomShift_;
         }
+    if (list) list->rect().anchoredPosition.y -= listLift_;
     if (collectEffect) collectEffect->rect().localScale = {1, 1, 1};
     roomShift_ = 0;
+    listLift_ = 0;
 
     float top = -1e9f, bottom = 1e9f, half = 0;
     auto reach = [&](Vec2 c, Vec2 size) {
@@ -225,10 +229,17 @@ void SolvingArea::FitToRoom() {
     float roomTop = top, roomBottom = bottom;
     if (Text* t = showText.get()) roomTop = t->rect().localPosition().y - t->rect().sizeDelta.y / 2;
     if (Object* bar = view->Find("BottomBar"))
-        roomBottom = bar->rect().localPosition().y + bar->rect().sizeDelta.y / 2 + BoardRoom::kBarGap;
+        roomBottom = bar->rect().localPosition().y + bar->rect().sizeDelta.y / 2 + kAnswerBarGap;
     UiBuild::FitCanvasToScreen(view);
     const Vec2 fit = BoardRoom::Fit(view->rect().Size().x, top, bottom, half, roomTop, roomBottom);
-    if (fit.x <= 1) return;
+    if (fit.x <= 1) {
+        // A crowded list that reaches down to the bar moves up into the room under the grid.
+        if (list && bottom < roomBottom) {
+            listLift_ = roomBottom - bottom;
+            list->rect().anchoredPosition.y += listLift_;
+        }
+        return;
+    }
     for (Object* o : {board, list})
         if (o) {
             o->rect().localScale = {fit.x, fit.x, 1};

@@ -99,4 +99,5 @@ private:
     bool isInit_ = false;
     bool isPressed_ = false;
     float roomShift_ = 0; // how far FitToRoom moved the grid and the answer list up
+    float listLift_ = 0;  // how far FitToRoom moved the answer list alone up, off the bar
 };
