@@ -105,6 +105,20 @@ static std::optional<Vec2> DeclaredSize(const std::string& svg) {
     return size;
 }
 
+std::optional<Color> SpriteCache::ColourAt(const std::string& id, int w, int h, Vec2 at) {
+    bool ok = true;
+    const std::string svg = Svg(id, w, h, ok);
+    if (!ok || w <= 0 || h <= 0) return std::nullopt;
+    const std::vector<uint32_t> px = svg_->Rasterize(svg, w, h, 0xFFFFFF);
+    if (px.size() != size_t(w) * size_t(h)) return std::nullopt;
+    const int x = std::clamp(int(at.x * w), 0, w - 1), y = std::clamp(int(at.y * h), 0, h - 1);
+    const uint32_t p = px[size_t(y) * w + x];
+    const float a = float(p >> 24) / 255;
+    if (a <= 0) return Color(0, 0, 0, 0);
+    auto channel = [&](int shift) { return std::min(1.f, float((p >> shift) & 0xFF) / 255 / a); };
+    return Color(channel(16), channel(8), channel(0), a);
+}
+
 Vec2 SpriteCache::NaturalSize(const std::string& id) {
     if (id.rfind("shape:", 0) == 0) return {100, 100};
     if (auto it = natural_.find(id); it != natural_.end()) return it->second;

@@ -57,6 +57,9 @@ public:
     bool Unreadable(const std::string& id) const { return failed_.count(id) > 0; }
     // The sprite's own size in pixels (its SVG's intrinsic size); 100 × 100 for shapes.
     Vec2 NaturalSize(const std::string& id);
+    // The sprite's own colour where a w × h raster of it covers the point `at` (0..1 across, y down),
+    // its coverage as the alpha; nothing when unreadable. Rasterises anew, for layout checks, not frames.
+    std::optional<Color> ColourAt(const std::string& id, int w, int h, Vec2 at);
     // Drops every cached texture (e.g. after the renderer was rebuilt).
     void Clear();
     // A new frame is being drawn (what "asked for frame after frame" counts in): takes in the

@@ -101,6 +101,14 @@ Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
     return measured_[key] = layout ? Vec2{float(layout->width), float(layout->boxHeight)} : Vec2{0, 0};
 }
 
+TextInk TextRenderer::Inspect(const std::string& utf8, const TextStyle& style) {
+    const std::optional<TextLayout> layout = LayOutText(fonts_, utf8, style);
+    if (!layout) return {};
+    // The margins of the rendering drawing uses, so ink beyond it is ink a player does not see.
+    const TextImage image = Render(utf8, style);
+    return InkOf(fonts_, *layout, style.alignment, image.marginTop, image.marginBottom);
+}
+
 TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
     if (utf8.empty()) return {};
     const std::string key = TextKey(utf8, st);

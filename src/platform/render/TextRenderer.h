@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextImage.h"
+#include "platform/render/TextInk.h"
 #include "platform/render/TextStandIns.h"
 #include "platform/render/TextStyle.h"
 // Callers that take texts apart by character reach the UTF-8 helpers through this header.
@@ -46,6 +47,9 @@ public:
     void Prefetch(const std::string& utf8, const TextStyle& style);
     // Size the text needs without rendering it.
     Vec2 Measure(const std::string& utf8, const TextStyle& style);
+    // The text laid out as drawing it would lay it out, with each line's ink and the margins of its
+    // rendering (for layout checks: laid out anew each time, so not for every frame).
+    TextInk Inspect(const std::string& utf8, const TextStyle& style);
     void Clear();
     // A new frame is being drawn (what "a few frames in a row" counts in); takes in the texts
     // rendered ahead meanwhile.

@@ -68,6 +68,40 @@ std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const
     return std::make_pair(std::move(st), r);
 }
 
+Vec2 Text::ImageOrigin(const TextStyle& st, const Rect& r, float w, float h) const {
+    int row = int(alignment) / 3, col = int(alignment) % 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+    if (st.wrap && st.boxWidth > 0) x = r.x + (r.w - w) / 2; // the image already spans the box
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
+    return {x, y};
+}
+
+std::optional<TextPlacement> Text::Placement(DrawContext& ctx) const {
+    auto s = StyleNow(ctx);
+    if (!s) return std::nullopt;
+    const auto& [st, r] = *s;
+    TextInk ink = ctx.text->Inspect(text, st);
+    if (ink.lines.empty()) return std::nullopt;
+    // Placed as Draw places it: the lines' box by the alignment, the margin rows around it.
+    const Vec2 at = ImageOrigin(st, r, float(ink.width), float(ink.boxHeight));
+    const Vec2 o{std::round(at.x), std::round(at.y) - float(ink.marginTop)};
+    TextPlacement p;
+    p.box = r;
+    p.image = {o.x, o.y, float(ink.width), float(ink.height)};
+    const float scale = rect().WorldMatrix().ScaleY();
+    p.unitSize = scale > 0 ? float(st.pixelSize) / scale : float(st.pixelSize);
+    p.pixelSize = float(st.pixelSize);
+    p.alpha = color.a * tint.a * ctx.alpha;
+    p.chars = std::move(ink.chars);
+    p.colours = std::move(ink.colours);
+    for (const TextInk::Line& l : ink.lines) {
+        Rect i = l.ink;
+        if (i.w > 0 || i.h > 0) i.x += o.x, i.y += o.y;
+        p.lines.push_back({l.first, l.last, i});
+    }
+    return p;
+}
+
 void Text::Prefetch(DrawContext& ctx) {
     if (auto s = StyleNow(ctx)) ctx.text->Prefetch(text, s->first);
 }
@@ -81,10 +115,7 @@ void Text::Draw(DrawContext& ctx) {
     // The lines' box is placed; ink reaching beyond it (dots below the last line, marks stacked
     // above the first) is drawn around it rather than cut off.
     const float w = d.image.width * d.stretch, h = d.image.boxHeight() * d.stretch;
-    int row = int(alignment) / 3, col = int(alignment) % 3;
-    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
-    if (st.wrap && st.boxWidth > 0) x = r.x + (r.w - w) / 2; // the image already spans the box
-    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
+    const auto [x, y] = ImageOrigin(st, r, w, h);
     const float above = d.image.marginTop * d.stretch, tall = d.image.height * d.stretch;
     // A stand-in stretched while the size changes is not snapped to whole pixels: it would shiver.
     Rect dst =

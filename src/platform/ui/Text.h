@@ -6,6 +6,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextPlacement.h"
 
 // A text element: font asset, size in canvas units, colour, alignment in its rectangle, wrapping,
 // rich-text tags (<color=#RRGGBBAA> or <color=white>, <size=N>). `bestFit` shrinks the size (down to
@@ -29,6 +30,8 @@ public:
     std::string language;
     void Draw(DrawContext& ctx) override;
     void Prefetch(DrawContext& ctx) override;
+    // Where its lines land as drawn now; nullopt when nothing is drawn.
+    std::optional<TextPlacement> Placement(DrawContext& ctx) const;
 
     // The language of the interface texts on a phone set to `lang` (English where the game has no
     // texts of that language, and for the unspecified Chinese).
@@ -38,4 +41,6 @@ private:
     // The style the text draws with this frame (best fit applied) and its rectangle; nullopt when
     // nothing is drawn.
     std::optional<std::pair<TextStyle, Rect>> StyleNow(DrawContext& ctx) const;
+    // Where a lines' box of w × h pixels goes in the rectangle `r` (before snapping to pixels).
+    Vec2 ImageOrigin(const TextStyle& st, const Rect& r, float w, float h) const;
 };
