@@ -7,8 +7,9 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     : baseFilePath(std::move(dataDir)), env(std::move(env)), folder(fs, baseFilePath, settings, this->env),
       watch(folder.Save(), folder.Prefs(), this->env), legacy(fs, baseFilePath, this->env),
       settingsStore(folder.Secure(), watch, this->env), newPrefsMgr(legacy, folder.Save(), watch, this->env),
-      reminders(this->env) {
+      reminders(this->env), playLog(fs, baseFilePath) {
     newPrefsMgr.Start();
+    playLog.Load();
     // No later start-up step reads the legacy files again.
     legacy.Forget();
 }
@@ -16,6 +17,39 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
 PlayerPrefsManager::~PlayerPrefsManager() = default;
 
 DateTime PlayerPrefsManager::Now() const { return env.Now(); }
+
+CivilDate PlayerPrefsManager::Today() const {
+    int y, mo, d, h, mi, sec;
+    int64_t ticks;
+    env.Now().ToCivil(y, mo, d, h, mi, sec, ticks);
+    return CivilDate{y, mo, d};
+}
+
+bool PlayerPrefsManager::RecordDailySolve(int seconds, int hints, int words) {
+    const CivilDate today = Today();
+    const CountryType ct = env.Current();
+    bool ok = Daily().AddSolve(ct, DailySolve{today.ToString(), seconds, hints});
+    PlayLogEntry e;
+    e.date = today;
+    e.language = ct;
+    e.kind = PlayLogEntry::Kind::Daily;
+    e.hints = hints;
+    e.seconds = seconds;
+    e.words = words;
+    return playLog.Append(e) && ok;
+}
+
+bool PlayerPrefsManager::RecordLevelClear(StageLevel level, int seconds, int hints, int words) {
+    PlayLogEntry e;
+    e.date = Today();
+    e.language = env.Current();
+    e.stage = level.stageIdx;
+    e.level = level.levelIdx;
+    e.hints = hints;
+    e.seconds = seconds;
+    e.words = words;
+    return playLog.Append(e);
+}
 
 // ---- records ----
 
