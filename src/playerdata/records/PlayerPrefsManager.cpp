@@ -218,9 +218,11 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
     auto add = [&out](std::vector<JsonFileStore::Problem> found) {
         out.insert(out.end(), found.begin(), found.end());
     };
-    for (const std::string& file : {newPrefsMgr.userInfoName, newPrefsMgr.collectionName,
-                                    newPrefsMgr.adinfoName, newPrefsMgr.migrateDoneName})
+    for (const std::string& file :
+         {newPrefsMgr.userInfoName, newPrefsMgr.collectionName, newPrefsMgr.adinfoName,
+          newPrefsMgr.migrateDoneName, newPrefsMgr.dailyName})
         add(Save().Verify(file));
+    // A play log with unusable lines still reads; the dump shows how many were dropped.
     add(Prefs().Verify());
     // The legacy files count only while a start would still read them.
     if (!newPrefsMgr.IsMigrated()) add(legacy.Problems());
