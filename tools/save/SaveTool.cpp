@@ -142,9 +142,18 @@ Json Dump(PlayerPrefsManager& store) {
         std::string line = PlayLog::Line(e);
         lines.push_back(line.substr(0, line.rfind(" #")));
     }
+    Json perLanguage = Json::object();
+    for (CountryType ct : kContentLanguages) {
+        PlayLog::Totals t = store.Plays().TotalsOf(ct);
+        if (t.levels + t.dailies == 0) continue;
+        perLanguage[CountryTypeName(ct)] = {
+            {"levels", t.levels},   {"dailies", t.dailies},
+            {"words", t.words},     {"hints", t.hints},
+            {"seconds", t.seconds}, {"clearedPerDay30", store.Plays().ClearedPerDay(ct, today, 30)}};
+    }
     out["playLog"] = {{"kept", store.Plays().Entries().size()},
                       {"dropped", store.Plays().Dropped()},
-                      {"clearedPerDay30", store.Plays().ClearedPerDay(today, 30)},
+                      {"languages", perLanguage},
                       {"lines", lines}};
     return out;
 }

@@ -170,12 +170,25 @@ bool PlayLog::Append(const PlayLogEntry& e) {
     return true;
 }
 
-std::vector<int> PlayLog::ClearedPerDay(CivilDate today, int days) const {
+std::vector<int> PlayLog::ClearedPerDay(CountryType language, CivilDate today, int days) const {
     std::vector<int> out(days > 0 ? static_cast<size_t>(days) : 0, 0);
     const int64_t last = today.DayNumber();
     for (const PlayLogEntry& e : entries) {
+        if (e.language != language) continue;
         int64_t back = last - e.date.DayNumber();
         if (back >= 0 && back < days) ++out[static_cast<size_t>(days - 1 - back)];
     }
     return out;
+}
+
+PlayLog::Totals PlayLog::TotalsOf(CountryType language) const {
+    Totals t;
+    for (const PlayLogEntry& e : entries) {
+        if (e.language != language) continue;
+        ++(e.kind == PlayLogEntry::Kind::Daily ? t.dailies : t.levels);
+        t.words += e.words;
+        t.hints += e.hints;
+        t.seconds += e.seconds;
+    }
+    return t;
 }

@@ -57,8 +57,17 @@ public:
     const std::vector<PlayLogEntry>& Entries() const { return entries; }
     // Lines dropped by the last Load (torn, damaged or not the log's).
     size_t Dropped() const { return dropped; }
-    // Entries per day for the `days` days ending with `today`, oldest day first.
-    std::vector<int> ClearedPerDay(CivilDate today, int days) const;
+    // What the entries of one language add up to.
+    struct Totals {
+        int levels = 0;  // cleared levels, replays included
+        int dailies = 0; // solved dailies
+        int64_t words = 0, hints = 0, seconds = 0;
+    };
+
+    // Entries of `language` per day for the `days` days ending with `today`, oldest day first.
+    std::vector<int> ClearedPerDay(CountryType language, CivilDate today, int days) const;
+    // The sums over the kept entries of `language`.
+    Totals TotalsOf(CountryType language) const;
 
     // The line of `e`, newline included.
     static std::string Line(const PlayLogEntry& e);

@@ -119,15 +119,30 @@ TEST(PlayLogTest, TheLogKeepsTheNewestLinesWithinItsBound) {
     EXPECT_EQ(fs.Paths().size(), 2u) << "two files, nothing left over";
 }
 
-TEST(PlayLogTest, ClearsPerDayCountTheLastDaysOnly) {
+TEST(PlayLogTest, ClearsPerDayAndTotalsCountOneLanguageAndTheLastDaysOnly) {
     LogCapture quiet;
     MemoryFileSystem fs;
     fs.MakeDirs("/d");
     PlayLog log(fs, "/d");
     log.Load();
     for (const char* d : {"2026-12-01", "2026-12-31", "2026-12-31", "2027-01-01", "2027-01-03", "2027-01-04"})
-        log.Append(Clear(0, 0, d));
-    EXPECT_EQ(log.ClearedPerDay(*CivilDate::Parse("2027-01-03"), 4), (std::vector<int>{2, 1, 0, 1}));
+        log.Append(Clear(0, 1, d));
+    PlayLogEntry daily = Clear(0, 0, "2027-01-01");
+    daily.kind = PlayLogEntry::Kind::Daily;
+    log.Append(daily);
+    PlayLogEntry korean = Clear(0, 2, "2027-01-01");
+    korean.language = CountryType::Korean;
+    log.Append(korean);
+    EXPECT_EQ(log.ClearedPerDay(CountryType::English, *CivilDate::Parse("2027-01-03"), 4),
+              (std::vector<int>{2, 2, 0, 1}));
+    EXPECT_EQ(log.ClearedPerDay(CountryType::Korean, *CivilDate::Parse("2027-01-03"), 4),
+              (std::vector<int>{0, 1, 0, 0}));
+    PlayLog::Totals t = log.TotalsOf(CountryType::English);
+    EXPECT_EQ(t.levels, 6);
+    EXPECT_EQ(t.dailies, 1);
+    EXPECT_EQ(t.words, 7 * 4);
+    EXPECT_EQ(t.hints, 6 * 1 + 0);
+    EXPECT_EQ(t.seconds, 6 * 41 + 40);
 }
 
 namespace {
