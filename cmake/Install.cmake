@@ -4,9 +4,10 @@ set(BV_APP_ID io.github.brimvale.Brimvale)
 set(BV_DIST "${CMAKE_SOURCE_DIR}/dist")
 set(BV_DIST_OUT "${CMAKE_BINARY_DIR}/dist")
 
-# The sounds' generator script and the notes for the content's authors stay in the source.
+# The sounds' generator script, the word lists' checker and the notes for the content's authors stay in the
+# source.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/content/" DESTINATION "${BV_INSTALL_CONTENT_DIR}"
-  PATTERN "*.sh" EXCLUDE PATTERN "README.txt" EXCLUDE)
+  PATTERN "*.sh" EXCLUDE PATTERN "README.txt" EXCLUDE REGEX "/words/tools$" EXCLUDE)
 
 install(FILES "${BV_DIST}/linux/${BV_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 configure_file("${BV_DIST}/linux/${BV_APP_ID}.metainfo.xml" "${BV_DIST_OUT}/${BV_APP_ID}.metainfo.xml" @ONLY)

@@ -1,14 +1,16 @@
-// Speed of stage loading, the solver on the hardest shipped levels, and the level generator.
+// Speed of stage loading, the solver on the hardest shipped levels, the level generator and the daily puzzle.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "puzzle/model/ContentChecker.h"
+#include "puzzle/model/DailyPuzzle.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/StageMapManager.h"
 
+#include "puzzle/model/WordList.h"
+
 #ifdef BV_HAVE_MAPS_TOOL
 #include "StageGenerator.h"
-#include "WordList.h"
 #endif
 
 namespace {
@@ -153,6 +155,36 @@ void BM_GenerateLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLevels)->Args({1, 3})->Args({1, 6})->Args({2, 6})->Unit(benchmark::kMicrosecond);
 #endif
+
+// One day's level as the game makes it, over a year of days so every grid size of the week counts.
+void BM_DailyPuzzleDay(benchmark::State& state) {
+    const auto ct = static_cast<CountryType>(state.range(0));
+    const WordList list =
+        WordList::Load(std::string(BV_CONTENT_DIR) + "/words/" + CountryTypeName(ct) + ".txt", "en-US");
+    const DailyPuzzle daily(ct, list.words);
+    const int64_t first = CalendarDate{2027, 1, 4}.ToDays();
+    int64_t day = 0;
+    for (auto _ : state) {
+        auto level = daily.Make(CalendarDate::FromDays(first + day++ % 364));
+        benchmark::DoNotOptimize(level);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(CountryTypeName(ct));
+}
+BENCHMARK(BM_DailyPuzzleDay)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// Reading the word list and building the day pool: what the game pays once before its first daily.
+void BM_DailyPuzzleFromWordList(benchmark::State& state) {
+    const auto ct = static_cast<CountryType>(state.range(0));
+    const std::string path = std::string(BV_CONTENT_DIR) + "/words/" + CountryTypeName(ct) + ".txt";
+    for (auto _ : state) {
+        const WordList list = WordList::Load(path, "en-US");
+        DailyPuzzle daily(ct, list.words);
+        benchmark::DoNotOptimize(daily);
+    }
+    state.SetLabel(CountryTypeName(ct));
+}
+BENCHMARK(BM_DailyPuzzleFromWordList)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

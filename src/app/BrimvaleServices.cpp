@@ -100,6 +100,7 @@ BrimvaleServices::BrimvaleServices(Runtime& rt) : rt_(rt) {
         return out;
     };
     env.culture = [&rt] { return rt.device.languageTag; };
+    env.now = [&rt] { return rt.device.clock.NowLocal(); };
     // Leaving the app schedules the reminders; coming back withdraws them.
     env.scheduleReminders = [&rt] {
         NotificationManager::CancelAll(rt);

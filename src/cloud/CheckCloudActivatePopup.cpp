@@ -69,6 +69,7 @@ void CheckCloudActivatePopup::ShowDesktopState(const char* firstLineTerm) {
 }
 
 void CheckCloudActivatePopup::ShowPopup() {
+    if (Object* dim = dimming.get()) dim->SetActive(true);
     BasePopup::ShowPopup();
     if (_androidSection) _androidSection->SetActive(false);
     if (_iosSection) _iosSection->SetActive(false);
@@ -122,6 +123,11 @@ void CheckCloudActivatePopup::OnPressedLoginOrRetry() {
         OnPressedRetryButton();
     else
         OnPressedGooglePlayLoginButton();
+}
+
+void CheckCloudActivatePopup::HidePopup() {
+    BasePopup::HidePopup();
+    if (Object* dim = dimming.get()) dim->SetActive(false);
 }
 
 void CheckCloudActivatePopup::OnPressedCloseButton() { HidePopup(); }

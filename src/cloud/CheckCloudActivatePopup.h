@@ -16,14 +16,18 @@ public:
     Ref<Text> _iosActivateText;
     Ref<Text> _andActivateText;
     Ref<Object> _googleLoginButton;
+    // The dimming over the popup this one is nested in, shown with it (may be absent).
+    Ref<Object> dimming;
     // Told after a retry has been answered, so what shows the state elsewhere can follow.
     std::function<void()> onRetryAnswered;
 
     // On a desktop with its own cloud texts, room for the longer ones.
     void PreInit() override;
 
-    // The base show, then the section of this platform with the saving state.
+    // The dimming, the base show, then the section of this platform with the saving state.
     void ShowPopup() override;
+    // The base hide, the dimming with it.
+    void HidePopup() override;
     // The sign-in button: signs in again; the user-change event then settles the state and the flag.
     void OnPressedGooglePlayLoginButton();
     // The desktop's retry button: connects again, shows "Connecting…", then what happened.

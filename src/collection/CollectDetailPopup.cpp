@@ -43,8 +43,8 @@ CollectCount CountCategory(const GameContext& game, int categoryIdx) {
 
 std::string CollectCountMark(int got, int total) {
     const std::string g = std::to_string(got), t = std::to_string(total);
-    if (got < total) return "<color=#3A3A3AFF>" + g + "</color><color=#FFA912FF>/" + t + "</color>";
-    return "<color=#FFA912FF>" + g + "/" + t + "</color>";
+    if (got < total) return "<color=#3A3A3AFF>" + g + "</color><color=#BF7A00FF>/" + t + "</color>";
+    return "<color=#BF7A00FF>" + g + "/" + t + "</color>";
 }
 
 float CollectWordScale(int letters) {

@@ -169,7 +169,8 @@ Object* BuildCollectPopup(Object* parent) {
     title->object()->rect().anchorMin = {0, 1};
     title->object()->rect().anchorMax = {1, 1};
     title->object()->rect().pivot = {0.5f, 1};
-    title->object()->rect().sizeDelta = {-200, kBandHeight - 12};
+    title->object()->rect().sizeDelta = {-2 * kTitleSide, kBandHeight - 12};
+    title->wrap = false;
     title->object()->rect().anchoredPosition = {0, -6};
     p->titleText = title;
     p->titleTextKey = "collectionTitle";

@@ -91,8 +91,9 @@ const std::string& CountryManager::GetCurrFont(const std::string& source) const 
     switch (systemLanguage()) {
     case SystemLanguage::Chinese:
     case SystemLanguage::ChineseSimplified:
-    case SystemLanguage::ChineseTraditional:
         return chinaFont;
+    case SystemLanguage::ChineseTraditional:
+        return chinaTraditionalFont;
     case SystemLanguage::Japanese:
         return japanFont;
     case SystemLanguage::Korean:
@@ -115,8 +116,9 @@ const std::string& CountryManager::GetCurrFontByCurrCountry(const std::string& s
     case CountryType::Japanese:
         return japanFont;
     case CountryType::SimpleChniese:
-    case CountryType::TraditionalChniese:
         return chinaFont;
+    case CountryType::TraditionalChniese:
+        return chinaTraditionalFont;
     default:
         return englishFont;
     }

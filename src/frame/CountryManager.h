@@ -14,7 +14,8 @@ public:
     std::string englishFont = "englishFont";
     std::string englishLightFont = "englishLightFont";
     std::string japanFont = "japanFont";
-    std::string chinaFont = "chinaFont";
+    std::string chinaFont = "chinaFont"; // Simplified Chinese
+    std::string chinaTraditionalFont = "chinaTraditionalFont";
 
     CountryType currCountryType() const { return currCountryType_; }
     void SetCurrCountryType(CountryType ct) { currCountryType_ = ct; }

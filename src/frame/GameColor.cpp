@@ -37,18 +37,18 @@ const std::array<StageTheme, 3>& GameColor::stagesColor() {
     static const std::array<StageTheme, 3> table = [] {
         auto c = [](const char* h) { return hexToColor(h); };
         return std::array<StageTheme, 3>{
-            StageTheme(c("ffb41d"), {c("ff850b"), c("e05328"), c("ea6024")}, {c("ffa710"), c("d66f07")},
-                       c("f0922f"), c("fc9c10"), c("ef8425"), c("f49e14"), c("ef7216"), c("ea8018"),
+            StageTheme(c("c08000"), {c("e47200"), c("e05328"), c("ea6024")}, {c("cd8100"), c("d66f07")},
+                       c("542e06"), c("d37e03"), c("ef8425"), c("f49e14"), c("ea6c10"), c("dd7714"),
                        c("ffec66"), {c("ffb81a"), c("ffab17"), c("f9920b")}, {c("fff7a9"), c("f9920b")},
-                       c("dc5c0f"), c("ef9007"), {c("ffa20d"), c("ffb92e")}, "#BE6302FF"),
-            StageTheme(c("36c9cc"), {c("19929e"), c("19929e"), c("18718c")}, {c("1ed1cc"), c("198282")},
-                       c("1b9494"), c("14aab2"), c("178496"), c("22afaf"), c("178496"), c("23a4ad"),
+                       c("dc5c0f"), c("d17e06"), {c("a56600"), c("ffcd69")}, "#4F2901FF"),
+            StageTheme(c("289c9f"), {c("19929e"), c("19929e"), c("18718c")}, {c("17a29e"), c("198282")},
+                       c("092f2f"), c("13a1a9"), c("178496"), c("22afaf"), c("178496"), c("22a1aa"),
                        c("69fffb"), {c("17c1c1"), c("14a6ad"), c("199fa5")}, {c("64f4f0"), c("199fa5")},
-                       c("00859a"), c("2ab7b7"), {c("33b9bc"), c("38cece")}, "#1A7884FF"),
-            StageTheme(c("f9756b"), {c("db4c49"), c("c44141"), c("ffae0d")}, {c("f56357"), c("b33333")},
-                       c("ca4444"), c("d84a4a"), c("cc3e3e"), c("e0254b"), c("b23636"), c("e0524b"),
+                       c("00859a"), c("25a2a2"), {c("207476"), c("5bd7d7")}, "#0C383EFF"),
+            StageTheme(c("f85448"), {c("db4c49"), c("c44141"), c("ffae0d")}, {c("f55f53"), c("c83d3d")},
+                       c("441313"), c("d84a4a"), c("cc3e3e"), c("e0254b"), c("b23636"), c("e0524b"),
                        c("ffcccc"), {c("ff867d"), c("f9756b"), c("dd4f4b")}, {c("ffb4ae"), c("dd4f4b")},
-                       c("de4b3d"), c("f9756b"), {c("f26561"), c("ff7b78")}, "#872121FF"),
+                       c("de4b3d"), c("f85f53"), {c("c71510"), c("ffa5a3")}, "#621818FF"),
         };
     }();
     return table;

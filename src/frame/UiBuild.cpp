@@ -14,6 +14,16 @@
 
 namespace UiBuild {
 
+void FitCanvasToScreen(Object* o) {
+    if (!o) return;
+    while (o->parent())
+        o = o->parent();
+    if (auto* canvas = o->GetComponent<::Canvas>()) {
+        const Device& d = o->runtime().device;
+        canvas->FitToScreen({float(d.screenWidth), float(d.screenHeight)});
+    }
+}
+
 Object* CanvasRoot(const std::string& name, int sortingOrder) {
     Object* root = Object::Create(name);
     root->AddComponent<CanvasScaler>();

@@ -30,6 +30,9 @@ Button* RoundButton(Object* parent, const std::string& name, const std::string& 
 // A rounded button with a white icon ("art/" + `icon`) and a soft shadow; the screen tints it.
 Image* IconButton(Object* parent, const std::string& name, const char* icon, Vec2 size, Vec2 pos,
                   std::function<void()> onClick);
+// Lays out the root canvas above `o` for the screen as it is now: a screen's start may just have
+// set its scaler, before the frame's layout pass.
+void FitCanvasToScreen(Object* o);
 // Colour from "RRGGBB" or "RRGGBBAA" (fully opaque when the alpha is left out).
 Color Hex(const char* rrggbb);
 } // namespace UiBuild

@@ -23,6 +23,11 @@ inline const Color kCream = UiBuild::Hex("f7f1e8");   // wells on the white pane
 inline constexpr float kPanelRadius = 40;
 inline constexpr float kBandHeight = 112;
 inline constexpr float kTitleSize = 56;
+// A band title keeps this far from either end of the band: the close cross stands in the right one.
+inline constexpr float kTitleSide = 120;
+// Titles of one screen share a size down to kTitleShared; a longer one shrinks alone to kTitleMin,
+// then wraps, down to kTitleWrapMin.
+inline constexpr float kTitleShared = 44, kTitleMin = 30, kTitleWrapMin = 24;
 inline constexpr float kButtonSize = 40;
 inline constexpr float kBodySize = 30;
 
@@ -111,7 +116,8 @@ inline Image* TitleBand(BasePopup* popup, const std::string& titleKey) {
     title->object()->rect().anchorMin = {0, 1};
     title->object()->rect().anchorMax = {1, 1};
     title->object()->rect().pivot = {0.5f, 1};
-    title->object()->rect().sizeDelta = {-200, kBandHeight - 12}; // clear of the close cross
+    title->object()->rect().sizeDelta = {-2 * kTitleSide, kBandHeight - 12}; // clear of the close cross
+    title->wrap = false;
     title->object()->rect().anchoredPosition = {0, -6};
     popup->titleText = title;
     popup->titleTextKey = titleKey;
@@ -163,6 +169,7 @@ inline void BadgeTitle(BasePopup* popup, const std::string& icon, const std::str
     ring->effectDistance = {0, -4};
     Decor(badge->object(), "Icon", icon, Color::White(), {76, 76});
     Text* title = UiBuild::TextAt(panel, "Title", "", kTitleSize, bg, {540, 80});
+    title->wrap = false;
     AtTop(title->object(), -100);
     popup->titleText = title;
     popup->titleTextKey = titleKey;

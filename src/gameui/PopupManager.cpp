@@ -6,10 +6,13 @@
 #include "frame/GameUtil.h"
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
+#include "frame/TextFit.h"
 #include "frame/UiBuild.h"
 #include "gameui/BasePopup.h"
 #include "gameui/Dimming.h"
 #include "gameui/GameContext.h"
+#include "gameui/PopupLook.h"
+#include "gameui/PopupRoom.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -113,6 +116,27 @@ void PopupManager::InitPopups(SceneType sceneType, Object* popupRootParent) {
     popupDic.clear();
     for (PopupType type : PopupsOf(sceneType))
         CreatePopup(type);
+    FitTitles();
+}
+
+void PopupManager::FitTitles() {
+    std::vector<Text*> titles;
+    for (auto& [type, popup] : popupDic) {
+        if (!popup) continue;
+        std::vector<BasePopup*> all;
+        popup->object()->GetComponentsInChildren<BasePopup>(all, true);
+        // A title that follows the popup's content (a category's name) keeps its own size.
+        for (BasePopup* p : all)
+            if (p->titleText && !p->titleTextKey.empty()) titles.push_back(p->titleText.get());
+    }
+    titleSize_ = TextFit::ShareOneLineSize(titles, PopupLook::kTitleSize, PopupLook::kTitleShared,
+                                           PopupLook::kTitleMin, PopupLook::kTitleWrapMin);
+}
+
+void PopupManager::FitTitle(BasePopup& popup) const {
+    if (Text* t = popup.titleText.get())
+        TextFit::ShrinkThenWrap(*t, titleSize_ > 0 ? titleSize_ : PopupLook::kTitleSize, PopupLook::kTitleMin,
+                                PopupLook::kTitleWrapMin);
 }
 
 void PopupManager::CreatePopup(PopupType type) {
@@ -189,6 +213,8 @@ bool PopupManager::ShowPopupWith(PopupType popupType, const std::function<void(B
         popupType == PopupType::SettingTuto || Holds(popupStack(), PopupType::SettingTuto);
     BeginShow(popupType);
     show(*popup);
+    // Filled for this showing: it takes the room its screen has now.
+    PopupRoom::Fit(*popup);
     LayerOptions back;
     back.sortOrder = overTutorial ? kSettingTutoBackOrder : kBackOrder;
     back.onBack = [self = Ref<PopupManager>(this), shown = Ref<BasePopup>(popup)] {

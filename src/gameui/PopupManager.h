@@ -50,6 +50,9 @@ public:
     bool ShowPopupWith(PopupType popupType, const std::function<void(BasePopup&)>& show);
     // Closes the popup shown last.
     void PopHidePopup();
+    // Sizes a popup's title for the text it shows now: the size this screen's titles share, smaller
+    // only when the text needs it (for a popup that changes its title).
+    void FitTitle(BasePopup& popup) const;
     // Takes one show of `popup` off the back-key stack and hides it; the dimming goes with the last.
     void Close(BasePopup& popup);
     // True when the current screen built this kind.
@@ -67,6 +70,9 @@ public:
     std::vector<PopupType> PopupsOf(SceneType sceneType) const;
 
 private:
+    // Gives this screen's popup titles (nested popups' too) the one size they all fit at.
+    void FitTitles();
+    float titleSize_ = 0; // the size the titles of this screen share
     // Builds one popup inside the popup root and prepares it.
     void CreatePopup(PopupType type);
     // Where a popup of `type` is built: under the popup root, or for the setting tutorial on a

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
@@ -23,7 +24,19 @@ void LevelButton::InitLevelButton(int levelIdx, ButtonType type) {
     if (label) label->color = open ? Color::White() : theme.lvButtonDisableText;
     if (Button* b = lvButton.get()) b->interactable = open;
     if (Object* icon = startIcon.get()) icon->SetActive(type == ButtonType::Challanging);
-    if (Object* lock = lockIcon.get()) lock->SetActive(!open);
+    if (Object* lock = lockIcon.get()) {
+        lock->SetActive(!open);
+        // A locked level's number stands right of its padlock, never under it.
+        if (label && buttonBg) {
+            RectTransform& r = label->rect();
+            const float half = buttonBg->rect().sizeDelta.x / 2;
+            const float lockRight = lock->rect().anchoredPosition.x + lock->rect().sizeDelta.x / 2;
+            const float left = open ? -half + 23 : lockRight + 6;
+            const float right = open ? half - 23 : half - 12;
+            r.sizeDelta.x = right - left;
+            r.anchoredPosition.x = (left + right) / 2;
+        }
+    }
     // The marker of the level to play bobs while the screen lives.
     if (Object* icon = startIcon.get(); icon && type == ButtonType::Challanging && !bobbing_) {
         bobbing_ = true;

@@ -1,5 +1,7 @@
 #include "levelselect/SelectLevelController.h"
 
+#include <algorithm>
+
 #include "frame/CountryManager.h"
 #include "frame/GameColor.h"
 #include "frame/GameUtil.h"
@@ -8,6 +10,7 @@
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
 #include "frame/StageTitle.h"
+#include "frame/TextFit.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
@@ -26,6 +29,11 @@
 std::string SelectLevelController::TowerTemplate(int stageIdx) {
     return "Stages/Stage" + std::to_string(stageIdx + 1) + "_new";
 }
+
+namespace {
+// The stage's title: its size, the least it shrinks to, and the pill's room beyond its ends.
+constexpr float kTitleSize = 44, kTitleMinSize = 28, kTitlePillPad = 56;
+} // namespace
 
 void SelectLevelController::Start() {
     GameContext& game = GameContext::Of(runtime());
@@ -49,10 +57,22 @@ void SelectLevelController::Start() {
 
     if (GameUtil::GetScaleMatch(runtime().device) <= 0.1f)
         if (auto* scaler = object()->GetComponent<CanvasScaler>()) scaler->matchWidthOrHeight = kNarrowBlend;
+    FitTitle();
 
     ShowCoinAdOffer();
     // The platform keeps no assets that a screen could hand back: the sprite cache evicts on its
     // own budget, so there is nothing to release here.
+}
+
+void SelectLevelController::FitTitle() {
+    Text* t = stageText.get();
+    if (!t) return;
+    // Measured against the canvas as this screen's blend sizes it, before the first frame lays it out.
+    if (auto* canvas = object()->GetComponent<Canvas>())
+        canvas->FitToScreen({float(runtime().device.screenWidth), float(runtime().device.screenHeight)});
+    TextFit::ShrinkThenWrap(*t, kTitleSize, kTitleMinSize, kTitleMinSize);
+    if (Image* pill = titlePill.get())
+        pill->rect().sizeDelta.x = std::min(TextFit::OneLineWidth(*t), t->rect().Size().x) + kTitlePillPad;
 }
 
 void SelectLevelController::InitStageLevelScene() {

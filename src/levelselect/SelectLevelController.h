@@ -20,6 +20,8 @@ public:
     // The object the stage's tower is put under.
     Ref<Object> canvas;
     Ref<Text> stageText;
+    // The pill behind the stage's title, as wide as the title (may be absent).
+    Ref<Image> titlePill;
     // Buttons of the top bar painted in the theme's button colour.
     std::vector<Ref<Image>> coloringButtons;
     // The screen's coins.
@@ -38,6 +40,8 @@ public:
     static std::string TowerTemplate(int stageIdx);
 
 private:
+    // Sizes the stage's title to its row and its pill to the title.
+    void FitTitle();
     // Builds the current stage's tower under `canvas`.
     void InitStageLevelScene();
     // Shows the free-coin offer on the second visit, and then at most once a day with a video ready.

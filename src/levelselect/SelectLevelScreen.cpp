@@ -28,6 +28,16 @@ const Color kWhite = Color::White();
 constexpr float kBelowEdge = 40;
 // The ground reaches further: on notched screens the scroll view stands above the home bar.
 constexpr float kGroundBelow = 100;
+// The header, from the screen's top: the bar with back and the coins, where the tower is clipped,
+// then the stage's title on a pill of its own below it (between back and the coins it had no room
+// on tall screens); the tower passes behind the pill.
+constexpr float kBarCentre = 75, kBarHeight = 130;
+constexpr float kTitleCentre = 180, kTitleHeight = 64, kTitleSide = 40;
+constexpr float kHeaderBottom = kBarCentre + kBarHeight / 2;
+// The tower stands this much above the screen's top (its anchored position).
+constexpr float kTowerLift = 10;
+// The width of the column's foot and of the phone's screen.
+constexpr float kColumnWidth = 720;
 
 Image* Decor(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 size,
              Vec2 pos = {}, Vec2 anchor = {0.5f, 0.5f}) {
@@ -44,7 +54,7 @@ struct CloudSpot {
 };
 // Clouds left of the middle drift right, the others left; the order is the order they set off in.
 const CloudSpot kClouds[] = {
-    {"art/level/cloud_0.svg", {250, 112}, {-120, 420}},
+    {"art/level/cloud_0.svg", {250, 112}, {-120, 360}}, // below the title row
     {"art/level/cloud_1.svg", {180, 84}, {160, 210}},
     {"art/level/cloud_1.svg", {150, 70}, {-240, -20}},
     {"art/level/cloud_0.svg", {210, 94}, {60, -300}},
@@ -86,7 +96,7 @@ Object* BuildLevelButton(Object* parent) {
 
 // The caption beside the tower; played levels keep this colour.
 Object* BuildLevelLabel(Object* parent) {
-    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 0.8f}, {150, 44}, {}, TextAnchor::MiddleRight);
+    Text* t = TextAt(parent, "LevelLabel", "", 26, {1, 1, 1, 1}, {150, 44}, {}, TextAnchor::MiddleRight);
     t->bestFit = true;
     t->minSize = 16;
     return t->object();
@@ -99,13 +109,16 @@ Object* BuildTower(Object* parent, int number) {
     root->rect().Stretch();
     auto* tower = root->AddComponent<Brimvale>();
 
-    // Sky and backdrop reach below the screen's edge: the tower sits a little above it.
+    // Sky and backdrop reach below the screen's edge: the tower sits a little above it. The sky
+    // stretches with the screen (wide ones too), as high as the tower and half the reach lower.
     Image* sky = FullImage(root, "GradientBg", kWhite, "art/level/sky_fade.svg");
-    sky->rect().Stretch(0, -kBelowEdge, 0, 0);
+    sky->rect().Stretch(0, -kBelowEdge / 2, 0, kBelowEdge / 2);
     sky->raycastTarget = false;
     tower->gradinetBg = sky;
+    // The hills take the stage's colour: white ones would wash out the level labels in front of them.
     Image* backdrop =
-        Decor(root, "Backdrop", "art/level/backdrop.svg", kWhite, {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
+        Decor(root, "Backdrop", "art/level/backdrop.svg", GameColor::GetCurrTheme(root->runtime()).bg,
+              {1100, 800}, {0, -kBelowEdge}, {0.5f, 0});
     backdrop->rect().pivot = {0.5f, 0};
     tower->bgImgTrs = backdrop->object();
 
@@ -117,8 +130,18 @@ Object* BuildTower(Object* parent, int number) {
         tower->clouds.push_back(c->object()->AddComponent<Cloud>());
     }
 
-    Object* view = Object::Create("LevelScrollView", root);
+    // The tower scrolls under the header, not behind it: clipped at the header's lower edge, which
+    // stays put when a notched screen lifts the scroll view.
+    Object* mask = Object::Create("TowerMask", root);
+    mask->rect().Stretch(0, -kGroundBelow, 0, kHeaderBottom + kTowerLift);
+    mask->AddComponent<RectMask>();
+    // The view itself still spans the tower's whole rectangle at anchored position (0, 0), which the
+    // safe area lifts: its pivot lies below it, at the mask's lower edge.
+    Object* view = Object::Create("LevelScrollView", mask);
+    const float maskTop = kHeaderBottom + kTowerLift;
     view->rect().Stretch();
+    view->rect().sizeDelta.y = maskTop - kGroundBelow;
+    view->rect().pivot.y = -kGroundBelow / (maskTop - kGroundBelow);
     // An invisible surface, so a drag from the open sky scrolls too.
     Image* surface = view->AddComponent<Image>();
     surface->color = Color::Clear();
@@ -136,8 +159,18 @@ Object* BuildTower(Object* parent, int number) {
     column->rect().Stretch();
     tower->towerRoot = column;
     Image* ground = Decor(column, "Ground", "art/level/tower_ground.svg", kWhite,
-                          {720, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
+                          {kColumnWidth, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {0.5f, 0});
     ground->rect().pivot = {0.5f, 0};
+    // On screens wider than the column the near hills go on to both edges.
+    for (float side : {0.f, 1.f}) {
+        Image* g = Decor(column, side == 0 ? "GroundLeft" : "GroundRight", "art/level/ground_side.svg",
+                         kWhite, {0, tower->groundHeight + kGroundBelow}, {0, -kGroundBelow}, {side, 0});
+        g->rect().anchorMin = {side * 0.5f, 0};
+        g->rect().anchorMax = {0.5f + side * 0.5f, 0};
+        g->rect().pivot = {side, 0};
+        // From the screen's edge to the column's: nothing on a screen the column fills.
+        g->rect().sizeDelta.x = -kColumnWidth / 2;
+    }
     tower->crownSprite = "art/Stages/Stage" + std::to_string(number) + "_top.svg";
 
     Object* labels = Object::Create("LevelTextRoot", content);
@@ -178,13 +211,28 @@ Object* BuildSelectLevel(Object*) {
     Object* top = Object::Create("TopBar", root);
     top->rect().anchorMin = {0, 1};
     top->rect().anchorMax = {1, 1};
-    top->rect().sizeDelta = {0, 130};
-    top->rect().anchoredPosition = {0, -75};
+    top->rect().sizeDelta = {0, kBarHeight};
+    top->rect().anchoredPosition = {0, -kBarCentre};
     Image* back = IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {60, 0}, [ctl] { ctl->OnBack(); });
     back->rect().anchorMin = back->rect().anchorMax = {0, 0.5f};
     ctl->coloringButtons.push_back(back);
-    Text* title = TextAt(top, "StageText", "", 50, kWhite, {260, 90}, {-60, 0});
-    title->bestFit = true;
+    Image* pill =
+        ImageAt(root, "TitlePill", "", GameColor::GetCurrTheme(root->runtime()).bg, {0, kTitleHeight});
+    pill->rounded = kTitleHeight / 2;
+    pill->raycastTarget = false;
+    pill->rect().anchorMin = pill->rect().anchorMax = {0.5f, 1};
+    pill->rect().anchoredPosition = {0, -kTitleCentre};
+    auto* pillShadow = pill->object()->AddComponent<Shadow>();
+    pillShadow->effectColor = {0, 0, 0, 0.16f};
+    pillShadow->effectDistance = {0, -4};
+    ctl->coloringButtons.push_back(pill);
+    ctl->titlePill = pill;
+    Text* title = TextAt(root, "StageText", "", 44, kWhite, {0, kTitleHeight});
+    title->rect().anchorMin = {0, 1};
+    title->rect().anchorMax = {1, 1};
+    title->rect().sizeDelta = {-2 * kTitleSide, kTitleHeight};
+    title->rect().anchoredPosition = {0, -kTitleCentre};
+    title->wrap = false;
     title->object()->AddComponent<Shadow>()->effectColor = {0, 0, 0, 0.12f};
     ctl->stageText = title;
     Object* coins = BuildCoinArea(top, {});

@@ -1,5 +1,7 @@
 #include "puzzle/InGameController.h"
 
+#include <algorithm>
+
 #include "rewards/CoolTimeButton.h"
 #include "rewards/ShopPopup.h"
 #include "tutorials/TutorialPopup.h"
@@ -14,6 +16,7 @@
 #include "frame/SceneType.h"
 #include "frame/ScreenFlow.h"
 #include "frame/SoundManager.h"
+#include "frame/TextFit.h"
 #include "frame/Toast.h"
 #include "gameui/CoinArea.h"
 #include "gameui/GameContext.h"
@@ -29,6 +32,11 @@
 #include "puzzle/model/StageMapManager.h"
 #include "result/ResultScene.h"
 #include "rewards/ADManager.h"
+
+namespace {
+// The captions of the hint and free-coin buttons: their size, and the least they shrink to.
+constexpr float kCaptionSize = 30, kCaptionMinSize = 22;
+} // namespace
 
 void InGameController::Awake() {
     GameContext& game = GameContext::Of(runtime());
@@ -51,6 +59,9 @@ void InGameController::Awake() {
     }
     if (Text* t = freeBtnText.get()) t->text = GameUtil::GetTextValue("watch", t);
     if (Text* t = hintBtnText.get()) t->text = GameUtil::GetTextValue("hint", t);
+    // Side by side in the bar, the two captions read at one size.
+    (void)TextFit::ShareOneLineSize({hintBtnText.get(), freeBtnText.get()}, kCaptionSize, kCaptionMinSize,
+                                    kCaptionMinSize, kCaptionMinSize);
     for (auto& img : coloringButtons)
         if (img) img->color = (*theme.buttons)[0];
     // Once it has its label and colour: at the day's cap it greys, as the shop's free-coin row does.

@@ -10,6 +10,7 @@
 #include "frame/TouchParticle.h"
 #include "frame/UiBuild.h"
 #include "gameui/GameUiTemplates.h"
+#include "gameui/PopupLook.h"
 #include "gameui/StagePicture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
@@ -32,15 +33,25 @@ using namespace UiBuild;
 namespace {
 const Color kWhite = Color::White();
 const Color kInk = Hex("5a3306");
+// The top bar: its centre below the screen's top, and the coins' centre and how far their icon
+// reaches left of it.
+constexpr float kBarCentre = 75;
+constexpr float kCoinsX = 232, kCoinsLeftReach = 127;
+constexpr float kTitleGap = 10;
 
 Object* BuildPlayingView(Object* root, InGameController* ctl) {
     Object* view = Object::Create("InGameView", root);
     view->rect().Stretch();
     ctl->inGameScene = view;
 
-    // The level's title, under the top bar's edge.
-    ctl->stageText = TextAt(view, "StageText", "", 52, kWhite, {330, 90});
-    ctl->stageText->object()->rect().SetFixed({0.5f, 1}, {330, 90}, {-62, -75});
+    // The level's title, in the top bar's middle: as wide as the room the coins leave on the right
+    // leaves on both sides, shrinking to fit.
+    const float titleWidth = 2 * (kCoinsX - kCoinsLeftReach - kTitleGap);
+    ctl->stageText = TextAt(view, "StageText", "", 52, kWhite, {titleWidth, 90});
+    ctl->stageText->object()->rect().SetFixed({0.5f, 1}, {titleWidth, 90}, {0, -kBarCentre});
+    ctl->stageText->wrap = false;
+    ctl->stageText->bestFit = true;
+    ctl->stageText->minSize = 26;
 
     // The letters of the trace, above the grid.
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
@@ -67,11 +78,15 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     // 16:9 phone: collection, hint, reset, free coins. The captioned ones carry their icon on the left.
     Object* bottom = Object::Create("BottomBar", view);
     bottom->rect().SetFixed({0.5f, 0}, {720, 90}, {0, 58});
-    const Vec2 square{104, 84}, wide{176, 84};
+    const Vec2 square{104, 84}, wide{196, 84};
+    // The icon close to the left end, the caption in the rest, a gap between them.
     auto captioned = [&](Image* b) {
         Object* icon = b->object()->Find("Icon");
-        icon->rect().anchoredPosition = {-wide.x / 2 + 44, 0};
-        return TextAt(b->object(), "Caption", "", 30, kWhite, {100, 60}, {24, 0});
+        const float side = 36, left = -wide.x / 2 + 12, gap = 6, rightPad = 8;
+        icon->rect().sizeDelta = {side, side};
+        icon->rect().anchoredPosition = {left + side / 2, 0};
+        const float from = left + side + gap, to = wide.x / 2 - rightPad;
+        return TextAt(b->object(), "Caption", "", 30, kWhite, {to - from, 60}, {(from + to) / 2, 0});
     };
     Image* collect = IconButton(bottom, "CollectButton", "icon_collection.svg", square, {-296, 0},
                                 [ctl] { ctl->OnPressedCollectButton(); });
@@ -94,7 +109,8 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     ctl->freeBtnText = captioned(freeCoin);
     ctl->freeBtn = freeCoin;
     // The reward as a badge on the button's corner.
-    Image* badge = ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {62, 44});
+    Image* badge =
+        ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {wide.x / 2 - 26, 44});
     badge->rounded = 19;
     badge->raycastTarget = false;
     ctl->adCostText = TextAt(badge->object(), "Cost", "", 26, kWhite, {72, 34});
@@ -138,7 +154,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
         c->raycastTarget = false;
         result->circles.push_back(c);
     }
-    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.5f}, {760, 760});
+    Image* burst = ImageAt(prize, "Burst", "art/result_burst.svg", {1, 1, 1, 0.15f}, {760, 760});
     burst->raycastTarget = false;
     Image* gift = ImageAt(prize, "GiftBox", "art/gift_box_0.svg", kWhite, {280, 280});
     gift->raycastTarget = false;
@@ -171,7 +187,7 @@ Object* BuildResultView(Object* root, InGameController* ctl) {
     result->nextButton = next->targetGraphic.get() ? static_cast<Image*>(next->targetGraphic.get()) : nullptr;
     result->nextButtonText = next->object()->Find("Title")->GetComponent<Text>();
     Button* install = RoundButton(
-        view, "InstallButton", "Quizlark", {1, 1, 1, 0.25f}, kWhite, {240, 64}, {0, -590},
+        view, "InstallButton", "Quizlark", {0, 0, 0, 0.15f}, kWhite, {240, 64}, {0, -590},
         [result] { result->OnPressedInstallButton(); }, 28);
     result->installButton = install->object();
 
@@ -212,11 +228,11 @@ Object* BuildInGame(Object*) {
     BuildResultView(root, ctl);
     // Back and the coins stay up over the result view too: the reward flies into these coins.
     Object* top = Object::Create("TopBar", root);
-    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -75});
+    top->rect().SetFixed({0.5f, 1}, {720, 130}, {0, -kBarCentre});
     Image* back =
         IconButton(top, "BackButton", "icon_back.svg", {96, 96}, {-300, 0}, [ctl] { ctl->OnBack(); });
     ctl->coloringButtons.push_back(back);
-    BuildCoinArea(top, {215, 0});
+    BuildCoinArea(top, {kCoinsX, 0});
     return root;
 }
 
@@ -231,6 +247,11 @@ Object* BuildStageClearPopup(Object* parent) {
     skip->onClick.AddListener([popup] { popup->OnPressedSkip(); });
     Object* card = Object::Create("Card", o);
     card->rect().SetFixed({0.5f, 0.5f}, {600, 760}, {0, 40});
+    // The card stands on a panel of its own, so the result view does not show between its parts.
+    Image* panel = ImageAt(card, "Panel", "", kWhite, {600, 760});
+    panel->rounded = PopupLook::kPanelRadius;
+    panel->raycastTarget = false;
+    PopupLook::SoftShadow(panel->object(), 0.22f, 10, 18);
     for (int i = 0; i < 8; ++i) {
         float x = -250.f + 72.f * float(i), y = 330.f - 40.f * float(i % 3);
         Image* c =
@@ -250,6 +271,7 @@ Object* BuildStageClearPopup(Object* parent) {
     popup->ribbonSprite = {"art/ribbon_0.svg", "art/ribbon_1.svg", "art/ribbon_2.svg"};
     popup->stageText = TextAt(ribbon->object(), "StageText", "", 44, kWhite, {420, 70}, {0, 8});
     Image* unlockPill = ImageAt(card, "UnlockPill", "", kWhite, {360, 84}, {0, -330});
+    PopupLook::SoftShadow(unlockPill->object(), 0.18f, 4, 10);
     unlockPill->rounded = 42;
     unlockPill->raycastTarget = false;
     popup->unlockText = TextAt(unlockPill->object(), "Unlock", "", 40, kInk, {320, 70});

@@ -40,13 +40,13 @@ public:
     // The grid's side in cells.
     int32_t size() const { return size_; }
 
-private:
     // Block layout of a grid size: width and top-left block centre.
     struct Layout {
         float width, x0, y0;
     };
     static Layout LayoutFor(int32_t size);
 
+private:
     std::unique_ptr<ObjectPool<ExampleBlock>> pool_;
     std::vector<Ref<ExampleBlock>> blocks_;
     int32_t size_ = 0;

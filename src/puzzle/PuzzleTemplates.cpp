@@ -53,8 +53,9 @@ const std::string& LetterFont(const CountryManager& countries, CountryType ct) {
     case CountryType::Japanese:
         return countries.japanFont;
     case CountryType::SimpleChniese:
-    case CountryType::TraditionalChniese:
         return countries.chinaFont;
+    case CountryType::TraditionalChniese:
+        return countries.chinaTraditionalFont;
     default:
         return countries.englishFont;
     }

@@ -1,5 +1,8 @@
 #include "puzzle/SolvingArea.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/CountryType.h"
 #include "blocks/AnswerCell.h"
 #include "blocks/AnswerCellRoot.h"
@@ -9,6 +12,7 @@
 #include "frame/SoundManager.h"
 #include "frame/Toast.h"
 #include "frame/TouchParticle.h"
+#include "frame/UiBuild.h"
 #include "gameui/GameContext.h"
 #include "gameui/PopupManager.h"
 #include "platform/anim/Animator.h"
@@ -17,12 +21,15 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
 #include "puzzle/AnswerHints.h"
+#include "puzzle/BoardRoom.h"
 #include "puzzle/CollectEffect.h"
 #include "puzzle/ExampleBlock.h"
 #include "puzzle/InGameController.h"
 #include "puzzle/model/LetterText.h"
 
 namespace {
+// The least room between the last answer row and the button bar.
+constexpr float kAnswerBarGap = 26;
 // The share of a block that catches the finger while a word is traced, so a diagonal stroke does
 // not clip the blocks beside its path.
 constexpr float kTracingTouchArea = 0.7f;
@@ -67,6 +74,7 @@ void SolvingArea::InitSolvingArea(const LevelGrid& map, std::vector<std::string>
         showText->font = game.country.GetCurrFontByCurrCountry(levelAnswers.front());
     answers_.Lay(levelAnswers, runtime().device.languageTag);
     blocks_.Lay(map, this, answers_.scaler());
+    FitToRoom();
     if (GameUtil::IsLastStage(runtime())) AnswerHints(answers_, game.store).RevealKept();
     isInit_ = true;
     // A reward its category earned but a closed screen or a kill kept from being stored.
@@ -174,12 +182,71 @@ void SolvingArea::StartCollectEffect() {
     Vec2 at{};
     if (AnswerCellRoot* row = answers_.Row(std::size_t(answers_.lastFound())))
         at = row->rect().localPosition().xy();
-    if (ansCellParentTrs) at = at + ansCellParentTrs->rect().localPosition().xy();
+    if (ansCellParentTrs) {
+        const RectTransform& list = ansCellParentTrs->rect();
+        at = at * list.localScale.x + list.localPosition().xy();
+    }
     std::vector<ExampleBlock*> blocks;
     for (const Ref<ExampleBlock>& b : trace_.blocks())
         if (b) blocks.push_back(b.get());
     collectEffect->StartCollectEffect(at, int(LetterText::Utf16Length(trace_.letters())), answers_.scaler(),
                                       blocks);
+}
+
+void SolvingArea::FitToRoom() {
+    Object* board = object();
+    Object* view = board->parent();
+    Object* list = ansCellParentTrs && ansCellParentTrs.get() != board ? ansCellParentTrs.get() : nullptr;
+    if (!view) return;
+    // Measured as laid out for the phone; the level before may have grown it.
+    for (Object* o : {board, list})
+        if (o) {
+            o->rect().localScale = {1, 1, 1};
+            o->rect().anchoredPosition.y -= roomShift_;
+        }
+    if (list) list->rect().anchoredPosition.y -= listLift_;
+    if (collectEffect) collectEffect->rect().localScale = {1, 1, 1};
+    roomShift_ = 0;
+    listLift_ = 0;
+
+    float top = -1e9f, bottom = 1e9f, half = 0;
+    auto reach = [&](Vec2 c, Vec2 size) {
+        top = std::max(top, c.y + size.y / 2);
+        bottom = std::min(bottom, c.y - size.y / 2);
+        half = std::max(half, std::abs(c.x) + size.x / 2);
+    };
+    if (blocks_.blocks().empty()) return;
+    const float width = LetterBlocks::LayoutFor(blocks_.size()).width;
+    const Vec2 boardAt = board->rect().localPosition().xy();
+    for (const Ref<ExampleBlock>& b : blocks_.blocks())
+        if (b) reach(boardAt + b->oriPos, {width, width});
+    const Vec2 listAt = list ? list->rect().localPosition().xy() : boardAt;
+    for (const Ref<AnswerCellRoot>& r : answers_.rows())
+        if (r) reach(listAt + r->rect().localPosition().xy(), r->rect().sizeDelta * r->rect().localScale.x);
+    if (top < bottom) return;
+
+    // Between the trace's letters and the bottom bar.
+    float roomTop = top, roomBottom = bottom;
+    if (Text* t = showText.get()) roomTop = t->rect().localPosition().y - t->rect().sizeDelta.y / 2;
+    if (Object* bar = view->Find("BottomBar"))
+        roomBottom = bar->rect().localPosition().y + bar->rect().sizeDelta.y / 2 + kAnswerBarGap;
+    UiBuild::FitCanvasToScreen(view);
+    const Vec2 fit = BoardRoom::Fit(view->rect().Size().x, top, bottom, half, roomTop, roomBottom);
+    if (fit.x <= 1) {
+        // A crowded list that reaches down to the bar moves up into the room under the grid.
+        if (list && bottom < roomBottom) {
+            listLift_ = roomBottom - bottom;
+            list->rect().anchoredPosition.y += listLift_;
+        }
+        return;
+    }
+    for (Object* o : {board, list})
+        if (o) {
+            o->rect().localScale = {fit.x, fit.x, 1};
+            o->rect().anchoredPosition.y += fit.y;
+        }
+    if (collectEffect) collectEffect->rect().localScale = {fit.x, fit.x, 1};
+    roomShift_ = fit.y;
 }
 
 void SolvingArea::RunNotices() {

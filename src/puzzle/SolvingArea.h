@@ -85,6 +85,8 @@ private:
     void LandInRow(std::size_t answer);
     bool CheckCollecting();
     void StartCollectEffect();
+    // Grows the laid-out level into the room a screen wider than a phone leaves it.
+    void FitToRoom();
     void RunNotices();
     void ClearTrace();
 
@@ -96,4 +98,6 @@ private:
     WordCollecting collecting_;
     bool isInit_ = false;
     bool isPressed_ = false;
+    float roomShift_ = 0; // how far FitToRoom moved the grid and the answer list up
+    float listLift_ = 0;  // how far FitToRoom moved the answer list alone up, off the bar
 };

@@ -31,4 +31,4 @@ private:
 };
 
 // The grey of a free-coin button that cannot start a video.
-inline constexpr const char* kCoolTimeGrey = "#bab6b1";
+inline constexpr const char* kCoolTimeGrey = "#969088";

@@ -87,7 +87,7 @@ Object* BuildCoinAdPopup(Object* parent) {
     well->rounded = 60;
     Decor(well->object(), "Coin", "art/icon_coin.svg", Color::White(), {80, 80}, {-110, 0});
     p->costText = TextAt(well->object(), "Cost", "", 56, kInk, {130, 90}, {-10, 0});
-    p->costMultipleText = TextAt(well->object(), "Multiple", "", 30, Hex("ffa912"), {110, 90}, {104, 0});
+    p->costMultipleText = TextAt(well->object(), "Multiple", "", 30, Hex("bf7a00"), {110, 90}, {104, 0});
     p->descText = Body(p->object(), "Desc", {520, 110}, {0, -20});
     Button* watch = Pill(p->object(), "WatchButton", ThemeButton(p->runtime()), {440, 100}, {0, -150},
                          [p] { p->OnPressedWatchButton(); });

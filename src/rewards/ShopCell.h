@@ -23,7 +23,7 @@ public:
     int32_t myId = 0;
 
     // The free-coin row's button colour until the theme colours it.
-    static constexpr const char* kAdButtonColor = "75BCAF";
+    static constexpr const char* kAdButtonColor = "4D9E8F";
     // Where the button label sits under the video mark.
     static constexpr float kLabelUnderMarkY = -15;
 

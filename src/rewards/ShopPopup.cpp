@@ -42,6 +42,7 @@ void ShopPopup::ShowAs(const char* titleKey) {
     SetColorByTheme();
     BasePopup::ShowPopup();
     if (titleText) titleText->text = GameUtil::GetTextValue(titleKey, titleText.get());
+    GameContext::Of(runtime()).popups.FitTitle(*this);
     GameContext::Of(runtime()).InScreen<CoinArea>().SetAsLastSibling(true);
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 // The button of the language in use, and the others.
-constexpr const char* kCurrentColor = "E28100";
-constexpr const char* kOtherColor = "FFA912";
+constexpr const char* kCurrentColor = "AF6400";
+constexpr const char* kOtherColor = "CC8200";
 
 std::optional<CountryType> LanguageOfKey(const std::string& key) {
     if (key == "Korean") return CountryType::Korean;

@@ -19,6 +19,11 @@ using namespace UiBuild;
 using namespace PopupLook;
 
 namespace {
+// The dimming under the cloud check: the popups' dimming alpha, and how far past the panel it reaches
+// (beyond any screen's edge).
+constexpr float kNestedDimAlpha = 0.7f;
+constexpr float kNestedDimReach = 2000;
+
 Object* BuildCreditPopup(Object* parent) {
     auto* p = Panel<CreditPopup>(parent, PopupTypeName(PopupType::CreditPopup), {640, 1160});
     p->titleImg = TitleBand(p, "settingTitle");
@@ -35,7 +40,7 @@ Object* BuildCreditPopup(Object* parent) {
                  {"Korean", "한국어", "koreanFont"},
                  {"Japanese", "日本語", "japanFont"},
                  {"SimpleChinese", "简体中文", "chinaFont"},
-                 {"TraditionalChniese", "繁體中文", "chinaFont"}};
+                 {"TraditionalChniese", "繁體中文", "chinaTraditionalFont"}};
     for (int i = 0; i < 5; ++i) {
         const std::string key = langs[i].key;
         Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 345.f - 90.f * float(i / 2)} : Vec2{0, 165};
@@ -57,19 +62,30 @@ Object* BuildCreditPopup(Object* parent) {
 
     Object* cloud = Object::Create("CloudSection", p->object());
     cloud->rect().SetFixed({0.5f, 0.5f}, {560, 200}, {0, -255});
-    p->_buttonDescText = Body(cloud, "Desc", {540, 70}, {0, -20}, 26, kSoftInk);
+    // Three lines of the description above the button (they shrink to fit when longer).
+    p->_buttonDescText = Body(cloud, "Desc", {540, 100}, {0, -20}, 26, kSoftInk);
+    p->_buttonDescText->bestFit = true;
+    p->_buttonDescText->minSize = 20;
     Button* check = Pill(
-        cloud, "CheckCloudButton", ThemeButton(p->runtime()), {380, 76}, {0, -100},
+        cloud, "CheckCloudButton", ThemeButton(p->runtime()), {380, 76}, {0, -116},
         [p] { p->OnPressedCheckCloudActvationButton(); }, 32);
     p->_activateCheckButton = check->object();
     p->_checkButtonText = LabelOf(check);
 
-    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 36}, {0, -426});
+    p->_versionText = TextAt(p->object(), "Version", "", 26, kSoftInk, {400, 30}, {0, -437});
     ClosePill(p->object(), [p] { p->OnPressedClose(); });
 
-    // The nested cloud check sits over everything else of the panel.
+    // The nested cloud check sits over everything else of the panel, the settings dimmed under it
+    // as the popups' own dimming does (a tap on it closes the check).
+    Image* dim = ImageAt(p->object(), "CheckDimming", "", Color(0, 0, 0, kNestedDimAlpha), {});
+    dim->rect().Stretch(-kNestedDimReach, -kNestedDimReach, -kNestedDimReach, -kNestedDimReach);
     Object* nested = BuildCheckCloudActivatePopup(p->object());
-    p->_checkCloudActivatePopup = nested->GetComponent<CheckCloudActivatePopup>();
+    auto* cloudCheck = nested->GetComponent<CheckCloudActivatePopup>();
+    p->_checkCloudActivatePopup = cloudCheck;
+    cloudCheck->dimming = dim->object();
+    dim->object()->AddComponent<Button>()->onClick.AddListener(
+        [cloudCheck] { cloudCheck->OnPressedCloseButton(); });
+    dim->object()->SetActive(false);
     return p->object();
 }
 } // namespace

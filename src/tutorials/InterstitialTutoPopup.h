@@ -27,8 +27,8 @@ public:
     std::vector<Ref<Image>> languagePills;
 
     // The colours of a miniature language button: in use and not.
-    static constexpr const char* kPillInUse = "E28100";
-    static constexpr const char* kPillIdle = "FFA912";
+    static constexpr const char* kPillInUse = "AF6400";
+    static constexpr const char* kPillIdle = "CC8200";
 
 private:
     void HighlightLanguageInUse();

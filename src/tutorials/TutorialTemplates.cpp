@@ -344,7 +344,7 @@ void SettingDemo(Object* demo, InterstitialTutoPopup& notice) {
                  {"한국어", "koreanFont"},
                  {"日本語", "japanFont"},
                  {"简体中文", "chinaFont"},
-                 {"繁體中文", "chinaFont"}};
+                 {"繁體中文", "chinaTraditionalFont"}};
     Image* card = Decor(demo, "Card", "", Color::White(), {520, 250}, {0, 0});
     card->rounded = 32;
     SoftShadow(card->object(), 0.16f, {0, -8});
@@ -375,13 +375,13 @@ void KoreanDemo(Object* demo) {
     DemoBlock(demo, "Word1", "글", "koreanFont", 100, {60, -50});
 }
 
-void ChineseDemo(Object* demo, const char* first, const char* second) {
+void ChineseDemo(Object* demo, const char* first, const char* second, const char* font) {
     // Each block is one whole character; two of them traced in order make the word.
     const Color button = ThemeButton(demo->runtime());
     Image* trail = Decor(demo, "Trail", "", button, {220, 30}, {0, 0});
     trail->rounded = 15;
-    DemoBlock(demo, "Char0", first, "chinaFont", 130, {-110, 0}, button, Color::White());
-    DemoBlock(demo, "Char1", second, "chinaFont", 130, {110, 0}, button, Color::White());
+    DemoBlock(demo, "Char0", first, font, 130, {-110, 0}, button, Color::White());
+    DemoBlock(demo, "Char1", second, font, 130, {110, 0}, button, Color::White());
 }
 
 // A one-page notice over the whole screen in the stage's colour; any touch closes it.
@@ -414,7 +414,7 @@ Object* BuildInterstitial(Object* parent, PopupType type, const char* icon, cons
     w.Key("", P::Scale, 0.85f, 1);
     tap->AddState(w.Done(1.4f));
     tap->defaultState = "Tap";
-    Text* cont = TextAt(page->object(), "TapToContinue", "", 30, Color(1, 1, 1, 0.9f), {600, 60});
+    Text* cont = TextAt(page->object(), "TapToContinue", "", 30, Color::White(), {600, 60});
     AtBottom(cont->object(), 140);
     Localise(cont, "tapToContinue");
     return page->object();
@@ -434,13 +434,15 @@ void RegisterTutorialTemplates(Resources& r) {
                                  "koreanTutoDesc", [](Object* d, InterstitialTutoPopup&) { KoreanDemo(d); });
     });
     r.Register(PopupTypeName(PopupType::SimpleChineseTuto), [](Object* parent) {
-        return BuildInterstitial(parent, PopupType::SimpleChineseTuto, "art/icon_character.svg",
-                                 "tutorialTitle", "simpleChineseTutoDesc",
-                                 [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "汉", "字"); });
+        return BuildInterstitial(
+            parent, PopupType::SimpleChineseTuto, "art/icon_character.svg", "tutorialTitle",
+            "simpleChineseTutoDesc",
+            [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "汉", "字", "chinaFont"); });
     });
     r.Register(PopupTypeName(PopupType::TraditionalChineseTuto), [](Object* parent) {
-        return BuildInterstitial(parent, PopupType::TraditionalChineseTuto, "art/icon_character.svg",
-                                 "tutorialTitle", "traditionalChineseTutoDesc",
-                                 [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "漢", "字"); });
+        return BuildInterstitial(
+            parent, PopupType::TraditionalChineseTuto, "art/icon_character.svg", "tutorialTitle",
+            "traditionalChineseTutoDesc",
+            [](Object* d, InterstitialTutoPopup&) { ChineseDemo(d, "漢", "字", "chinaTraditionalFont"); });
     });
 }

@@ -19,7 +19,7 @@
 #include "rewards/ShopPopup.h"
 
 namespace {
-const Color kGrey = GameColor::hexToColor("#bab6b1");
+const Color kGrey = GameColor::hexToColor("#969088");
 
 int CoinsInFlight(Runtime& rt) {
     int n = 0;
@@ -98,7 +98,7 @@ TEST(RewardedVideo, TheShopGreysItsFreeCoinRowWhileNoVideoIsReady) {
     EXPECT_TRUE(g.host->ads().shown.empty());
     g.host->ads().SetAvailable(true);
     g.host->Step();
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
 }
 
 TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
@@ -138,7 +138,7 @@ TEST(RewardedVideo, AHouseVideoWatchedToItsEndPaysAndTheNextOneLoads) {
     EXPECT_EQ(row->buyButtonImg->color, kGrey);
     p.host->StepSeconds(p.ads->config().loadSeconds);
     EXPECT_TRUE(game.Get<ADManager>().CanShowAdVideo(RewardVideoType::GetCoinRewardVideo));
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
 }
 
 // The service reaches the day's cap without a word: the shop's free-coin row greys by itself on the
@@ -203,7 +203,7 @@ TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
         std::optional<int64_t> lifts;
         const char* desc;
     } cases[] = {
-        {"open", false, std::nullopt, "Watch a short video to get 60 free coins!"},
+        {"open", false, std::nullopt, "Watch a short video to get 60\u00A0free coins!"},
         {"capped until 07:30", true, half7, "No more free videos for now. They come back at 07:30."},
         {"capped, the service cannot say", true, std::nullopt,
          "No more free videos for now. Please come back later."},
@@ -227,7 +227,7 @@ TEST(RewardedVideo, AtTheCapTheFreeCoinPopupSaysWhenVideosComeBack) {
         g.host->ads().SetCapped("GetCoinRewardVideo", false);
         g.host->Step();
         EXPECT_EQ(popup->Find("Desc")->GetComponent<Text>()->text,
-                  "Watch a short video to get 60 free coins!");
+                  "Watch a short video to get 60\u00A0free coins!");
         EXPECT_NE(WatchButton(g.rt())->GetComponent<Image>()->color, kGrey);
     }
 }

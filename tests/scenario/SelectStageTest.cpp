@@ -361,10 +361,10 @@ TEST(SelectStage, ProgressCountsLevelsBeforeAtAndAfterTheChallengingStage) {
         int count;
         const char* textColor;
     } cases[] = {
-        {2, maps.GetStageLevelCount(2), "#872121FF"},
-        {3, 5, "#BE6302FF"},
-        {4, 0, "#1A7884FF"},
-        {kStages, 0, "#BE6302FF"},
+        {2, maps.GetStageLevelCount(2), "#621818FF"},
+        {3, 5, "#4F2901FF"},
+        {4, 0, "#0C383EFF"},
+        {kStages, 0, "#4F2901FF"},
     };
     for (const auto& c : cases) {
         const int total = c.stage < kStages ? maps.GetStageLevelCount(c.stage) : 0;
@@ -531,7 +531,7 @@ TEST(SelectStage, TheLanguageNoticeLightsTheLanguageChosenAtTheFirstStart) {
         ASSERT_NE(card, nullptr);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(card->Find("Lang" + std::to_string(i))->GetComponent<Image>()->color,
-                      GameColor::hexToColor(i == c.lit ? "E28100" : "FFA912"))
+                      GameColor::hexToColor(i == c.lit ? "AF6400" : "CC8200"))
                 << i;
     }
 }

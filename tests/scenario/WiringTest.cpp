@@ -37,6 +37,20 @@ struct RecordingTexts : Texts {
 };
 } // namespace
 
+// --date reaches the one clock the game reads: the device's, and the player store's stamps.
+TEST(Wiring, TheDateOptionIsTheDayTheWholeGameSees) {
+    TempDir data;
+    HostOptions o = PhoneOptions("en-US", data.path);
+    o.date = CalendarDate{2027, 1, 4};
+    HeadlessHost host(o, BootGame);
+    host.Step(5);
+    EXPECT_EQ(host.runtime().device.clock.Today(), *o.date);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    int64_t sub = 0;
+    host.runtime().services.Get<PlayerPrefsManager>().Now().ToCivil(y, mo, d, h, mi, s, sub);
+    EXPECT_EQ((CalendarDate{y, mo, d}), *o.date) << "the store's time stamps and video cool-down";
+}
+
 TEST(Wiring, LeavingSchedulesTheRemindersAndReturningWithdrawsThem) {
     TempDir dir;
     auto host = StartPhone("fr-FR", dir.path);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "DeterministicRng.h"
 #include "StagePlan.h"
 #include "base/CountryType.h"
 #include "puzzle/model/CatalogueCategory.h"
+#include "puzzle/model/DeterministicRng.h"
 #include "puzzle/model/LevelInfo.h"
 
 // Builds the stage map levels of one language from its word list, catalogue and the stage plan. Every
@@ -50,9 +50,6 @@ private:
 
     bool ChooseWords(int32_t cells, int32_t count, int32_t windowEnd, std::vector<std::size_t>& chosen,
                      DeterministicRng& rng);
-    std::optional<LevelGrid> Layout(int32_t size, int32_t holes,
-                                    const std::vector<std::vector<std::string>>& words,
-                                    DeterministicRng& rng) const;
     std::size_t WordIndex(const std::string& text);
 
     const StagePlan& plan_;

@@ -1,4 +1,5 @@
-// brimvale-maps: checks shipped stage maps and catalogues, and generates stage maps from word lists.
+// brimvale-maps: checks shipped stage maps and catalogues, generates stage maps from word lists and shows
+// the daily puzzles ahead.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +12,15 @@
 #include "AtomicFile.h"
 #include "StageGenerator.h"
 #include "StagePlan.h"
-#include "WordList.h"
+#include "platform/storage/CalendarDate.h"
 #include "platform/storage/InstallLayout.h"
 #include "puzzle/model/CollectingManager.h"
 #include "puzzle/model/ContentChecker.h"
 #include "puzzle/model/ContentError.h"
 #include "puzzle/model/ContentFile.h"
+#include "puzzle/model/DailyPuzzle.h"
 #include "puzzle/model/TutorialLevels.h"
+#include "puzzle/model/WordList.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ int Usage() {
                  "  brimvale-maps check [--culture TAG] [CONTENT_DIR]\n"
                  "  brimvale-maps generate [--content DIR] [--plan FILE] [--seed N] [--lang NAME]... "
                  "[--culture TAG]\n"
+                 "  brimvale-maps daily --lang NAME --date YYYY-MM-DD [--days N] [--content DIR]\n"
+                 "  brimvale-maps check-levels [--culture TAG] [--content DIR] FILE...\n"
                  "  brimvale-maps --version\n"
                  "CONTENT_DIR defaults to "
               << DefaultContentDir().string() << "; TAG (a language tag such as tr-TR) to " << kDefaultCulture
@@ -42,7 +47,7 @@ int Usage() {
     return 2;
 }
 
-// The generator's word lists are the tool's own: the game never reads them, so only the tool looks at them.
+// The word lists feed the generator and the game's daily puzzle; the stage files' check does not read them.
 void CheckWordLists(ContentChecker& checker, const std::filesystem::path& dir, const std::string& culture) {
     for (ContentChecker::LanguageReport& report : checker.reports) {
         const std::string lang = CountryTypeName(report.ct);
@@ -52,6 +57,9 @@ void CheckWordLists(ContentChecker& checker, const std::filesystem::path& dir, c
         report.listWords = static_cast<int32_t>(list.words.size());
         for (const std::string& problem : list.problems)
             checker.warnings.push_back("words/" + problem);
+        if (!DailyPuzzle(report.ct, list.words).HasEnoughWords())
+            checker.errors.push_back("words/" + lang + ".txt: too few words for a year of daily puzzles (" +
+                                     std::to_string(list.words.size()) + ")");
         const std::set<std::string> listed(list.words.begin(), list.words.end());
         for (const std::string& word : report.catalogue)
             if (!listed.count(word))
@@ -78,6 +86,97 @@ int Check(const std::vector<std::string>& args) {
     const bool ok = checker.Run();
     CheckWordLists(checker, dir, culture);
     checker.Print(std::cout);
+    return ok && checker.errors.empty() ? 0 : 1;
+}
+
+// Prints the daily levels of a run of days, one stage file line each, for authors to look ahead.
+int Daily(const std::vector<std::string>& args) {
+    std::filesystem::path dir = DefaultContentDir();
+    std::optional<CountryType> lang;
+    std::optional<CalendarDate> date;
+    long days = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) return Usage();
+        const std::string& value = args[++i];
+        if (a == "--content") {
+            dir = value;
+        } else if (a == "--lang") {
+            lang = CountryTypeFromName(value);
+            if (!lang || !IsContentLanguage(*lang)) {
+                std::cerr << "unknown language " << value << "\n";
+                return 2;
+            }
+        } else if (a == "--date") {
+            date = CalendarDate::Parse(value);
+            if (!date) {
+                std::cerr << "--date wants a real day as YYYY-MM-DD, not \"" << value << "\"\n";
+                return 2;
+            }
+        } else if (a == "--days") {
+            char* end = nullptr;
+            days = std::strtol(value.c_str(), &end, 10);
+            if (*end || days < 1 || days > 3660) {
+                std::cerr << "--days wants a number of days from 1 to 3660\n";
+                return 2;
+            }
+        } else {
+            return Usage();
+        }
+    }
+    if (!lang || !date) return Usage();
+    const std::string name = CountryTypeName(*lang);
+    // Exactly as the game reads the list, so these are the levels players get.
+    std::vector<std::string> problems;
+    const DailyPuzzle daily = DailyPuzzle::FromContent(dir, *lang, &problems);
+    for (const std::string& p : problems)
+        std::cerr << "warning: " << p << "\n";
+    if (!daily.HasEnoughWords()) {
+        std::cerr << name << ": too few words for a year of daily puzzles\n";
+        return 1;
+    }
+    int failures = 0;
+    for (long d = 0; d < days; ++d) {
+        const CalendarDate day = CalendarDate::FromDays(date->ToDays() + d);
+        const auto level = daily.Make(day);
+        if (!level) {
+            std::cerr << name << ": no daily level could be made for " << day.ToString() << "\n";
+            ++failures;
+            continue;
+        }
+        std::cout << StageGenerator::FormatLine(*level) << "\n";
+    }
+    return failures ? 1 : 0;
+}
+
+// Checks files of stage file lines (a daily run, a draft) with the shipped stage files' level checks.
+int CheckLevels(const std::vector<std::string>& args) {
+    std::filesystem::path dir = DefaultContentDir();
+    std::string culture = kDefaultCulture;
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--culture" || args[i] == "--content") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Usage();
+            if (args[i] == "--culture")
+                culture = args[i + 1];
+            else
+                dir = args[i + 1];
+            ++i;
+        } else {
+            files.emplace_back(args[i]);
+        }
+    }
+    if (files.empty()) return Usage();
+    ContentChecker checker(dir, culture);
+    bool ok = true;
+    for (const auto& file : files) {
+        const std::string text =
+            ContentFile::Read(file, file.filename().string(), ContentFile::kStageFileBytes);
+        ok = checker.CheckLevelText(text, file.filename().string()) && ok;
+    }
+    for (const std::string& e : checker.errors)
+        std::cout << "error: " << e << "\n";
+    if (ok) std::cout << files.size() << " file(s): every level valid and clearable\n";
     return ok ? 0 : 1;
 }
 
@@ -189,6 +288,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "check") return Check(args);
         if (command == "generate") return Generate(args);
+        if (command == "daily") return Daily(args);
+        if (command == "check-levels") return CheckLevels(args);
     } catch (const std::exception& e) {
         std::cerr << "brimvale-maps: " << e.what() << "\n";
         return 1;

@@ -27,8 +27,11 @@ DesktopServices::DesktopServices(Runtime& rt, Renderer& renderer, const HostOpti
                                  FileSystem& files, const std::string& dataDir)
     : host_(rt, renderer, ForWindow(options, renderer), dataDir, true) {
     rt.services.Provide<AudioDevice>(std::make_unique<MixerAudio>(rt.device.contentPath));
-    rt.services.Provide<Notifications>(MakeDesktopNotifications(dataDir, "brimvale-", RunProgram));
-    rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir));
+    const GameClock& clock = rt.device.clock;
+    rt.services.Provide<Notifications>(
+        MakeDesktopNotifications(dataDir, "brimvale-", RunProgram, [&clock] { return clock.NowLocal(); }));
+    rt.services.Provide<AdMediation>(std::make_unique<HouseAds>(rt, files, dataDir, HouseAdsConfig{},
+                                                                [&clock] { return clock.UnixNow(); }));
     ProvideRealBackends(rt, renderer, [] { return std::make_unique<SdlVideoSound>(); });
     rt.device.openUrl = OpenWithSystem;
 }

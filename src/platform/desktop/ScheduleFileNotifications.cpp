@@ -5,8 +5,8 @@
 #include "platform/storage/JsonFileStore.h"
 #include "platform/storage/PosixFileSystem.h"
 
-ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir)
-    : fs_(std::make_unique<PosixFileSystem>()),
+ScheduleFileNotifications::ScheduleFileNotifications(std::string dataDir, std::function<DateTime()> now)
+    : now_(std::move(now)), fs_(std::make_unique<PosixFileSystem>()),
       store_(std::make_unique<JsonFileStore>(*fs_, std::move(dataDir))) {
     // What an earlier run left scheduled stays scheduled until the game cancels it.
     if (auto doc = store_->Read(kFileName);
@@ -67,9 +67,9 @@ void ScheduleFileNotifications::CancelScheduled() {
 void ScheduleFileNotifications::Schedule(const LocalNotification& notification,
                                          std::function<void(bool, const std::string&)> done) {
     std::erase_if(pending_, [&](const Pending& p) { return p.notification.id == notification.id; });
-    pending_.push_back(
-        {notification,
-         DateTime::NowLocal().AddSeconds(static_cast<int64_t>(notification.afterSeconds)).ToIso8601()});
+    pending_.push_back({notification, (now_ ? now_() : DateTime::NowLocal())
+                                          .AddSeconds(static_cast<int64_t>(notification.afterSeconds))
+                                          .ToIso8601()});
     std::string error;
     bool ok = Save(error);
     if (ok)

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/services/Notifications.h"
+#include "platform/storage/DateTime.h"
 
 class FileSystem;
 class JsonFileStore;
@@ -14,8 +16,9 @@ class JsonFileStore;
 // granted, and there is no badge or delivered notification to clear.
 class ScheduleFileNotifications : public Notifications {
 public:
-    // Keeps the schedule in `dataDir`, taking over what an earlier run left there.
-    explicit ScheduleFileNotifications(std::string dataDir);
+    // Keeps the schedule in `dataDir`, taking over what an earlier run left there; due times count from
+    // now() (the system's local time when empty).
+    explicit ScheduleFileNotifications(std::string dataDir, std::function<DateTime()> now = {});
     ~ScheduleFileNotifications() override;
 
     void StartPushService(const std::string& applicationId) override;
@@ -37,6 +40,7 @@ private:
     };
     bool Save(std::string& error);
 
+    std::function<DateTime()> now_;
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<JsonFileStore> store_;
     std::vector<Pending> pending_;

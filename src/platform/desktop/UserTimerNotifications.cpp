@@ -109,7 +109,8 @@ void UserTimerNotifications::Schedule(const LocalNotification& notification,
 
 std::unique_ptr<Notifications> MakeDesktopNotifications(const std::string& dataDir,
                                                         const std::string& unitPrefix,
-                                                        const ProgramRunner& run) {
+                                                        const ProgramRunner& run,
+                                                        std::function<DateTime()> now) {
     if (UserTimerNotifications::Reachable(run)) {
         Log::Info("[notifications] reminders go to the desktop's user timers (systemd-run, notify-send), "
                   "units " +
@@ -119,5 +120,5 @@ std::unique_ptr<Notifications> MakeDesktopNotifications(const std::string& dataD
     Log::Info("[notifications] no user timers reachable (systemd-run, systemctl --user, notify-send): "
               "reminders are kept in " +
               dataDir + "/" + ScheduleFileNotifications::kFileName);
-    return std::make_unique<ScheduleFileNotifications>(dataDir);
+    return std::make_unique<ScheduleFileNotifications>(dataDir, std::move(now));
 }

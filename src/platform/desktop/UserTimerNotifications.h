@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/Notifications.h"
+#include "platform/storage/DateTime.h"
 
 // Runs a program from an argument vector (never through a shell) and waits for it: its exit
 // status, or -1 when it could not be started.
@@ -49,6 +50,9 @@ private:
 };
 
 // The desktop's notifications: the user timers (units named `unitPrefix`…) when reachable, asked
-// once now, else the schedule file in `dataDir`. Says in one log line which one is used.
-std::unique_ptr<Notifications>
-MakeDesktopNotifications(const std::string& dataDir, const std::string& unitPrefix, const ProgramRunner& run);
+// once now, else the schedule file in `dataDir` (due times counted from now(), the system clock when
+// empty). Says in one log line which one is used.
+std::unique_ptr<Notifications> MakeDesktopNotifications(const std::string& dataDir,
+                                                        const std::string& unitPrefix,
+                                                        const ProgramRunner& run,
+                                                        std::function<DateTime()> now = {});

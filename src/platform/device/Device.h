@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/device/LinkPolicy.h"
+#include "platform/storage/GameClock.h"
 
 // The system languages the game distinguishes (the phone platform's list, trimmed to what we read).
 enum class SystemLanguage {
@@ -54,6 +55,8 @@ struct Device {
     std::vector<std::string> openedUrls;
     // The web hosts links may lead to; the boot sets it from the settings.
     LinkPolicy links;
+    // The wall clock everything dated reads; the host sets it from --date.
+    GameClock clock;
 
     // Opens `url` when its scheme is one the game uses (https, mailto, and the two app stores'
     // market and itms-apps) and, for a web page, its host is one `links` allows; any other address

@@ -19,6 +19,7 @@ const char* HostOptions::Usage() {
            "  --autoplay N           play N levels by itself from the challenging level, then quit\n"
            "  --frame-stats          draw every frame; at exit print frame-time percentiles\n"
            "  --debug                developer keys: F asks the cloud question\n"
+           "  --date YYYY-MM-DD      believe it is that day (the daily puzzle, reminders, cool-downs)\n"
            "  --version              print the version and exit\n";
 }
 
@@ -101,6 +102,14 @@ std::optional<HostOptions> HostOptions::Parse(const std::vector<std::string>& ar
             o.frameStats = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--date") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.date = CalendarDate::Parse(*v);
+            if (!o.date) {
+                error = "--date wants a real day as YYYY-MM-DD, e.g. 2027-01-04, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + a;
             return std::nullopt;

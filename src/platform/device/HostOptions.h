@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/CalendarDate.h"
+
 // Command-line options shared by both hosts.
 struct HostOptions {
     int screenWidth = 540;
@@ -24,7 +26,8 @@ struct HostOptions {
     // Headless: the real web client, video players (muted) and the settings' cloud in place of the
     // stand-ins (implies settingsCloud).
     bool realServices = false;
-    bool debug = false; // the developer's keys (F asks the cloud question)
+    bool debug = false;               // the developer's keys (F asks the cloud question)
+    std::optional<CalendarDate> date; // the day the game believes it is; empty = the system's
 
     // Parses argv; on a bad option returns nothing and fills `error`.
     static std::optional<HostOptions> Parse(const std::vector<std::string>& args, std::string& error);

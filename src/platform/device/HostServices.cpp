@@ -37,6 +37,7 @@ HostServices::HostServices(Runtime& rt, Renderer& renderer, const HostOptions& o
     d.persistentDataPath = dataDir;
     d.contentPath = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     d.debugKeys = o.debug;
+    d.clock = GameClock(o.date);
     rt.random.Seed(o.seed);
     rt.renderer = &renderer;
     // Faces found once are kept in the data folder, so a later start does not look them up again.

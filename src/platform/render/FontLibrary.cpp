@@ -33,6 +33,8 @@ const std::pair<const char*, Want> kAssets[] = {
     {"koreanFont", {"Noto Sans CJK KR:style=Regular", "Noto Sans CJK KR"}},
     {"japanFont", {"Noto Sans CJK JP:style=Regular", "Noto Sans CJK JP"}},
     {"chinaFont", {"Noto Sans CJK SC:style=Regular", "Noto Sans CJK SC"}},
+    // Traditional Chinese takes its own forms of the characters both scripts share.
+    {"chinaTraditionalFont", {"Noto Sans CJK TC:style=Regular", "Noto Sans CJK TC"}},
     {"englishBoldFont", {"Noto Sans:style=Bold", "Noto Sans"}},
 };
 } // namespace

@@ -30,7 +30,8 @@ public:
     // The resolver this library finds its faces through.
     FontResolver& resolver() { return resolver_; }
     // The asset of that name ("englishFont", "englishLightFont", "koreanFont", "japanFont",
-    // "chinaFont"); unknown names give the regular English font.
+    // "chinaFont" for Simplified Chinese, "chinaTraditionalFont"); unknown names give the regular
+    // English font.
     const FontAsset& Asset(const std::string& name);
     // The face, opened once, set to a pixel size; nullptr when the file cannot be opened. Each face
     // is one font object whatever the size (opening a large face anew costs milliseconds, and a

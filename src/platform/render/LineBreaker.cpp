@@ -1,7 +1,10 @@
 #include "platform/render/LineBreaker.h"
 
-#include <unicode/ubrk.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -9,35 +12,35 @@ bool IsRtl(char32_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// Where a line may break, by the Unicode line-breaking rules (ICU): spaces, between CJK characters
-// but not before closing punctuation, Thai by its dictionary. breakBefore[i]: a line may start at i.
-std::vector<bool> BreakOpportunities(const std::vector<TextGlyph>& glyphs) {
+// The ICU locale whose line rules suit the language: Japanese is kept in phrases (ICU's "lw=phrase"),
+// so a katakana word never loses its last kana to the next line.
+icu::Locale BreakLocale(const std::string& language) {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool japanese = language == "ja" || language.rfind("ja-", 0) == 0;
+    icu::Locale locale = icu::Locale::forLanguageTag(japanese ? "ja-u-lw-phrase" : language, status);
+    return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
+}
+
+// Where a line may break, by ICU's line breaker for the language. breakBefore[i]: a line may start at i.
+std::vector<bool> BreakOpportunities(const std::vector<TextGlyph>& glyphs, const std::string& language) {
     std::vector<bool> out(glyphs.size(), false);
-    std::u16string text;
+    icu::UnicodeString text;
     std::vector<size_t> glyphAt; // UTF-16 offset → glyph index
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        char32_t c = glyphs[i].ch;
-        if (c >= 0x10000) {
-            text += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-            glyphAt.push_back(i);
-            glyphAt.push_back(i);
-        } else {
-            text += char16_t(c);
-            glyphAt.push_back(i);
-        }
+        text.append(static_cast<UChar32>(glyphs[i].ch));
+        glyphAt.resize(size_t(text.length()), i);
     }
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* it = ubrk_open(UBRK_LINE, "", reinterpret_cast<const UChar*>(text.data()),
-                                   static_cast<int32_t>(text.size()), &status);
-    if (U_FAILURE(status)) {
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createLineInstance(BreakLocale(language), status));
+    if (U_FAILURE(status) || !it) {
         for (size_t i = 1; i < glyphs.size(); ++i)
             out[i] = glyphs[i - 1].ch == U' ';
         return out;
     }
-    for (int32_t pos = ubrk_first(it); pos != UBRK_DONE; pos = ubrk_next(it))
+    it->setText(text);
+    for (int32_t pos = it->first(); pos != icu::BreakIterator::DONE; pos = it->next())
         if (pos > 0 && size_t(pos) < glyphAt.size()) out[glyphAt[pos]] = true;
-    ubrk_close(it);
     // Korean is set word by word: break at its spaces, never inside a word.
     auto hangul = [](char32_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF); };
     for (size_t i = 1; i < glyphs.size(); ++i)
@@ -45,9 +48,20 @@ std::vector<bool> BreakOpportunities(const std::vector<TextGlyph>& glyphs) {
     return out;
 }
 
+// Thai words are found by a dictionary that splits loanwords and compounds it does not know
+// ("วิ|ดี|โอ"); its spaces, which end phrases, are the sure breaks.
+bool PrefersSpaces(const std::string& language) { return language == "th" || language.rfind("th-", 0) == 0; }
+
+// Letters and digits written left to right.
+bool IsLtr(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+           (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7);
+}
+
 } // namespace
 
-std::vector<TextLine> BreakLines(const std::vector<TextGlyph>& glyphs, int boxWidth) {
+std::vector<TextLine> BreakLines(const std::vector<TextGlyph>& glyphs, int boxWidth,
+                                 const std::string& language) {
     std::vector<TextLine> lines;
     bool rtl = false;
     for (auto& g : glyphs)
@@ -56,11 +70,27 @@ std::vector<TextLine> BreakLines(const std::vector<TextGlyph>& glyphs, int boxWi
             break;
         }
     std::vector<bool> canBreak;
-    if (boxWidth > 0 && !rtl) canBreak = BreakOpportunities(glyphs);
+    if (boxWidth > 0 && !rtl) canBreak = BreakOpportunities(glyphs, language);
+    const bool spacesFirst = PrefersSpaces(language);
     if (boxWidth > 0 && rtl) {
+        // At spaces, but not inside a name written left to right ("Google Play Games"): its words
+        // are in reading order only on one line.
         canBreak.assign(glyphs.size(), false);
         for (size_t i = 1; i < glyphs.size(); ++i)
             canBreak[i] = glyphs[i - 1].ch == U' ' || glyphs[i].ch == U' ';
+        for (size_t i = 0; i < glyphs.size();) {
+            if (glyphs[i].ch != U' ') {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < glyphs.size() && glyphs[j].ch == U' ')
+                ++j;
+            if (i > 0 && j < glyphs.size() && IsLtr(glyphs[i - 1].ch) && IsLtr(glyphs[j].ch))
+                for (size_t k = i; k <= j; ++k)
+                    canBreak[k] = false;
+            i = j;
+        }
     }
     auto isSpace = [&](size_t i) { return glyphs[i].ch == U' '; };
     size_t p0 = 0;
@@ -71,18 +101,23 @@ std::vector<TextLine> BreakLines(const std::vector<TextGlyph>& glyphs, int boxWi
         if (boxWidth <= 0) {
             lines.push_back({p0, p1});
         } else if (!rtl) {
-            size_t start = p0, lastBreak = std::string::npos;
-            int width = 0, widthAtBreak = 0;
+            size_t start = p0, lastBreak = std::string::npos, lastSpaceBreak = std::string::npos;
+            int width = 0, widthAtBreak = 0, widthAtSpaceBreak = 0;
             for (size_t i = p0; i < p1; ++i) {
-                if (i > start && canBreak[i]) lastBreak = i, widthAtBreak = width;
+                if (i > start && canBreak[i]) {
+                    lastBreak = i, widthAtBreak = width;
+                    if (isSpace(i - 1)) lastSpaceBreak = i, widthAtSpaceBreak = width;
+                }
                 width += glyphs[i].advance;
+                if (width > boxWidth && spacesFirst && lastSpaceBreak != std::string::npos)
+                    lastBreak = lastSpaceBreak, widthAtBreak = widthAtSpaceBreak;
                 if (width > boxWidth && lastBreak != std::string::npos) {
                     lines.push_back({start, lastBreak});
                     start = lastBreak;
                     width -= widthAtBreak;
                     while (start < p1 && isSpace(start))
                         width -= glyphs[start++].advance;
-                    lastBreak = std::string::npos;
+                    lastBreak = lastSpaceBreak = std::string::npos;
                 }
             }
             lines.push_back({start, p1});

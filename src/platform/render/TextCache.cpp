@@ -84,11 +84,13 @@ void TextCache::MakeRoom(const Limits& limits) {
     }
 }
 
-TextImage TextCache::Store(const std::string& key, std::string family, Made made,
-                           std::vector<uint32_t>&& pixels, int w, int h, Limits limits) {
-    if (pixels.empty()) return {};
+TextImage TextCache::Store(const std::string& key, std::string family, Made made, TextPixels&& pixels,
+                           Limits limits) {
+    if (pixels.argb.empty()) return {};
     if (auto old = entries_.find(key); old != entries_.end()) Drop(old);
-    TextImage img{renderer_.AdoptPremultiplied(w, h, std::move(pixels)), w, h};
+    const int w = pixels.width, h = pixels.height;
+    TextImage img{renderer_.AdoptPremultiplied(w, h, std::move(pixels.argb)), w, h, pixels.marginTop,
+                  pixels.marginBottom};
     families_[family].push_back(made);
     Entry& e = entries_[key] = {img, 0, 0, std::move(family), made};
     bytes_ += BytesOf(img);

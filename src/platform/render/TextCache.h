@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/TextImage.h"
+#include "platform/render/TextPixels.h"
 
 class Renderer;
 
@@ -41,8 +42,8 @@ public:
     // Keeps a rendering (premultiplied pixels) as the texture for `key`, used in this frame, then
     // makes room down to `limits` grown to twice what the last frames drew; empty pixels keep
     // nothing and give no texture.
-    TextImage Store(const std::string& key, std::string family, Made made, std::vector<uint32_t>&& pixels,
-                    int w, int h, Limits limits);
+    TextImage Store(const std::string& key, std::string family, Made made, TextPixels&& pixels,
+                    Limits limits);
     // A new frame is being drawn: what the last one drew stays kept through this one; what neither
     // drew goes when over `limits` (grown as for Store).
     void NextFrame(const Limits& limits);

@@ -44,7 +44,7 @@ std::optional<TextLayout> LayOutText(FontLibrary& fonts, const std::string& utf8
     out.ascent = ascent;
     out.step = static_cast<int>(lineHeight * st.lineSpacing);
 
-    out.lines = BreakLines(glyphs, st.wrap && st.boxWidth > 0 ? st.boxWidth : 0);
+    out.lines = BreakLines(glyphs, st.wrap && st.boxWidth > 0 ? st.boxWidth : 0, st.language);
 
     int maxWidth = 0;
     for (auto [a, b] : out.lines) {
@@ -59,6 +59,6 @@ std::optional<TextLayout> LayOutText(FontLibrary& fonts, const std::string& utf8
     out.width = maxWidth;
     out.textureWidth =
         std::max(1, (st.wrap && st.boxWidth > 0) ? std::max(st.boxWidth, maxWidth) : maxWidth) + 2;
-    out.textureHeight = std::max(1, out.step * int(out.lines.size() - 1) + lineHeight);
+    out.boxHeight = std::max(1, out.step * int(out.lines.size() - 1) + lineHeight);
     return out;
 }

@@ -11,7 +11,7 @@ class FontLibrary;
 struct FontAsset;
 
 // A text set in lines with the fonts of its style: each glyph's face and advance, the lines, and
-// the size of the texture that holds them.
+// the size of the box that holds them.
 struct TextLayout {
     const FontAsset* asset = nullptr;
     std::vector<TextGlyph> glyphs;
@@ -20,7 +20,8 @@ struct TextLayout {
     int ascent = 0;              // of the baseline every run sits on, below a line's top
     int step = 0;                // from one line's top to the next
     int width = 0;               // of the widest line
-    int textureWidth = 0, textureHeight = 0;
+    int textureWidth = 0;
+    int boxHeight = 0; // of the lines; ink reaching beyond it gets rows of its own in the texture
 };
 
 // The text laid out with `fonts` (per-character font fallback, word wrap within the style's box);

@@ -86,8 +86,7 @@ void TextRenderer::Collect(const std::string* waitFor) {
         for (auto& job : workers_->TakeDone(waitFor && pending_.count(*waitFor))) {
             pending_.erase(job->key);
             if (cache_.Has(job->key)) continue;
-            Store(job->key, job->utf8, job->style, std::move(job->pixels.argb), job->pixels.width,
-                  job->pixels.height);
+            Store(job->key, job->utf8, job->style, std::move(job->pixels));
             ++renderedAhead_;
         }
     } while (waitFor && pending_.count(*waitFor));
@@ -99,7 +98,7 @@ Vec2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style) {
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     const std::optional<TextLayout> layout = LayOutText(fonts_, utf8, style);
     if (measured_.size() > 4 * cache_.EntryLimit(Limits())) measured_.clear();
-    return measured_[key] = layout ? Vec2{float(layout->width), float(layout->textureHeight)} : Vec2{0, 0};
+    return measured_[key] = layout ? Vec2{float(layout->width), float(layout->boxHeight)} : Vec2{0, 0};
 }
 
 TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
@@ -109,11 +108,11 @@ TextImage TextRenderer::Render(const std::string& utf8, const TextStyle& st) {
     if (std::optional<TextImage> image = cache_.Use(key)) return *image;
     TextPixels px = RenderText(fonts_, utf8, st);
     ++renderedHere_;
-    return Store(key, utf8, st, std::move(px.argb), px.width, px.height);
+    return Store(key, utf8, st, std::move(px));
 }
 
 TextImage TextRenderer::Store(const std::string& key, const std::string& utf8, const TextStyle& st,
-                              std::vector<uint32_t>&& pixels, int w, int h) {
+                              TextPixels&& pixels) {
     return cache_.Store(key, TextFamilyKey(utf8, st), {st.pixelSize, st.boxWidth, st.pixelsPerUnit},
-                        std::move(pixels), w, h, Limits());
+                        std::move(pixels), Limits());
 }

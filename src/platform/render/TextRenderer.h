@@ -69,7 +69,7 @@ public:
 private:
     // Keeps a rendering (premultiplied pixels) as the texture for `key`.
     TextImage Store(const std::string& key, const std::string& utf8, const TextStyle& st,
-                    std::vector<uint32_t>&& pixels, int w, int h);
+                    TextPixels&& pixels);
     // Takes in the renderings finished ahead; with `waitFor`, first waits until that one is in.
     void Collect(const std::string* waitFor = nullptr);
     TextCache::Limits Limits() const { return {maxEntries, budgetBytes}; }

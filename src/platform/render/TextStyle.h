@@ -29,4 +29,7 @@ struct TextStyle {
     // Output pixels per unit of the text's own size: a <size=N> run is N of those units, so it
     // keeps its proportion to the rest of the text at every screen size and best-fit shrink.
     float pixelsPerUnit = 1;
+    // BCP 47 tag of the text's language, whose rules break its lines ("ja", "th", "zh-Hant"); empty:
+    // ICU's root rules.
+    std::string language;
 };

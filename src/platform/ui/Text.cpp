@@ -6,6 +6,41 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
 
+const char* Text::InterfaceLanguage(SystemLanguage lang) {
+    switch (lang) {
+    case SystemLanguage::Korean:
+        return "ko";
+    case SystemLanguage::Japanese:
+        return "ja";
+    case SystemLanguage::ChineseSimplified:
+        return "zh-Hans";
+    case SystemLanguage::ChineseTraditional:
+        return "zh-Hant";
+    case SystemLanguage::Arabic:
+        return "ar";
+    case SystemLanguage::French:
+        return "fr";
+    case SystemLanguage::German:
+        return "de";
+    case SystemLanguage::Indonesian:
+        return "id";
+    case SystemLanguage::Portuguese:
+        return "pt";
+    case SystemLanguage::Russian:
+        return "ru";
+    case SystemLanguage::Spanish:
+        return "es";
+    case SystemLanguage::Thai:
+        return "th";
+    case SystemLanguage::Turkish:
+        return "tr";
+    case SystemLanguage::Vietnamese:
+        return "vi";
+    default:
+        return "en";
+    }
+}
+
 std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const {
     if (text.empty() || color.a * tint.a * ctx.alpha <= 0.002f) return std::nullopt;
     Rect r = ScreenRect(ctx);
@@ -20,6 +55,7 @@ std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const
     st.boxWidth = wrap ? int(r.w) : 0;
     st.pixelSize = std::max(1, int(std::lround(fontSize * scale)));
     st.pixelsPerUnit = scale;
+    st.language = language.empty() ? InterfaceLanguage(runtime().device.systemLanguage) : language;
     if (bestFit) {
         int minPx = std::max(1, int(std::lround(minSize * scale)));
         while (st.pixelSize > minPx) {
@@ -42,12 +78,16 @@ void Text::Draw(DrawContext& ctx) {
     const auto& [st, r] = *s;
     TextDraw d = ctx.text->Draw(text, st);
     if (!d.image.texture) return;
-    const float w = d.image.width * d.stretch, h = d.image.height * d.stretch;
+    // The lines' box is placed; ink reaching beyond it (dots below the last line, marks stacked
+    // above the first) is drawn around it rather than cut off.
+    const float w = d.image.width * d.stretch, h = d.image.boxHeight() * d.stretch;
     int row = int(alignment) / 3, col = int(alignment) % 3;
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     if (st.wrap && st.boxWidth > 0) x = r.x + (r.w - w) / 2; // the image already spans the box
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - h) / 2 : r.y + r.h - h;
+    const float above = d.image.marginTop * d.stretch, tall = d.image.height * d.stretch;
     // A stand-in stretched while the size changes is not snapped to whole pixels: it would shiver.
-    Rect dst = d.stretch == 1 ? Rect{std::round(x), std::round(y), w, h} : Rect{x, y, w, h};
+    Rect dst =
+        d.stretch == 1 ? Rect{std::round(x), std::round(y) - above, w, tall} : Rect{x, y - above, w, tall};
     ctx.renderer->DrawTexture(*d.image.texture, dst, Color(1, 1, 1, color.a * tint.a * ctx.alpha));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/device/Device.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Graphic.h"
 
@@ -24,8 +25,14 @@ public:
     float lineSpacing = 1.0f;
     bool bestFit = false;
     float minSize = 24;
+    // BCP 47 tag of the language whose rules break the text's lines; empty: the interface's.
+    std::string language;
     void Draw(DrawContext& ctx) override;
     void Prefetch(DrawContext& ctx) override;
+
+    // The language of the interface texts on a phone set to `lang` (English where the game has no
+    // texts of that language, and for the unspecified Chinese).
+    static const char* InterfaceLanguage(SystemLanguage lang);
 
 private:
     // The style the text draws with this frame (best fit applied) and its rectangle; nullopt when

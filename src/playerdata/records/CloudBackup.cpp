@@ -52,7 +52,7 @@ std::string WriteNext(PlayerPrefsManager& store, nlohmann::ordered_json doc) {
 
 std::string CloudBackup::Write(PlayerPrefsManager& store) {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["savedAt"] = DateTime::NowLocal().ToIso8601();
+    doc["savedAt"] = store.Now().ToIso8601();
     doc["source"] = "device";
     doc["UserInfo"] = RecordJson::UserInfoDicToJson(store.GetUserInfoDic());
     doc["UserMiscInfo"] = RecordJson::UserMiscInfoToJson(store.GetUserMiscInfo());
@@ -64,7 +64,7 @@ std::string CloudBackup::Write(PlayerPrefsManager& store) {
 std::string CloudBackup::WriteCloud(PlayerPrefsManager& store,
                                     const std::map<std::string, std::string>& texts) {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["savedAt"] = DateTime::NowLocal().ToIso8601();
+    doc["savedAt"] = store.Now().ToIso8601();
     doc["source"] = "cloud";
     for (const char* key : {"UserInfo", "UserMiscInfo", "Collection", "Daily"})
         if (auto it = texts.find(key); it != texts.end()) doc[key] = it->second;

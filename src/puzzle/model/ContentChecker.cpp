@@ -19,6 +19,7 @@
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/LevelSolver.h"
 #include "puzzle/model/StageMapManager.h"
+#include "puzzle/model/StageMapParser.h"
 
 namespace {
 
@@ -266,6 +267,26 @@ void ContentChecker::CheckLevel(const StageMapManager& manager, const LevelInfo&
         if (budget_.undecidedIsError) problems.push_back(where + "the solver could not decide it");
         break;
     }
+}
+
+bool ContentChecker::CheckLevelText(std::string_view text, const std::string& name) {
+    const std::size_t before = errors.size();
+    std::vector<LevelInfo> levels;
+    try {
+        levels = StageMapParser::Parse(text, name, culture_);
+    } catch (const ContentError& e) {
+        errors.push_back(e.Describe());
+        return false;
+    }
+    if (levels.empty()) errors.push_back(name + ": no levels");
+    StageMapManager manager(dir_, culture_, [](std::string_view) {});
+    StageStats stats;
+    for (std::size_t l = 0; l < levels.size(); ++l)
+        CheckLevel(manager, levels[l],
+                   name + " line " + std::to_string(l + 1) + " (level " + std::to_string(levels[l].levelNum) +
+                       "): ",
+                   stats, errors);
+    return errors.size() == before;
 }
 
 ContentChecker::Findings ContentChecker::CheckLanguage(CountryType ct, std::vector<std::string> texts) const {

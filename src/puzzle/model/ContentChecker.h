@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/CountryType.h"
@@ -72,6 +73,10 @@ public:
 
     // Runs every check; true when nothing is wrong.
     bool Run();
+
+    // Checks every level of a text in the stage file format (named `name` in the problems) the way Run
+    // checks a stage file's levels, appending the problems to errors; true when it found none.
+    bool CheckLevelText(std::string_view text, const std::string& name);
 
     // Prints the per-language tables, then warnings and errors.
     void Print(std::ostream& out) const;

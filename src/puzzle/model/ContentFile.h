@@ -17,6 +17,8 @@ inline constexpr std::size_t kStageLineBytes = 4096;
 inline constexpr std::size_t kCatalogueBytes = 1u << 20;
 // One catalogue line: a category name or one word.
 inline constexpr std::size_t kCatalogueLineBytes = 1024;
+// A word list of one language: some thousand short words.
+inline constexpr std::size_t kWordListBytes = 1u << 20;
 // stages/tutorials.json and settings.json: small JSON texts.
 inline constexpr std::size_t kJsonBytes = 1u << 20;
 

@@ -137,11 +137,11 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
         bool complete;
         std::string count;
     } cases[] = {
-        {0, true, "<color=#FFA912FF>" + n0 + "/" + n0 + "</color>"},
-        {1, false, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + n1 + "</color>"},
-        {2, true, "<color=#FFA912FF>" + n2 + "/" + n2 + "</color>"},
+        {0, true, "<color=#BF7A00FF>" + n0 + "/" + n0 + "</color>"},
+        {1, false, "<color=#3A3A3AFF>1</color><color=#BF7A00FF>/" + n1 + "</color>"},
+        {2, true, "<color=#BF7A00FF>" + n2 + "/" + n2 + "</color>"},
         {3, false,
-         "<color=#3A3A3AFF>0</color><color=#FFA912FF>/" + std::to_string(Words(3).size()) + "</color>"},
+         "<color=#3A3A3AFF>0</color><color=#BF7A00FF>/" + std::to_string(Words(3).size()) + "</color>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -152,9 +152,9 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
         EXPECT_EQ(cell->iconImg->sprite, c.complete ? icons[c.row] : grey[c.row]);
         EXPECT_EQ(cell->iconImg->color, c.complete ? Color::White() : Color(1, 1, 1, 0.5f));
         EXPECT_EQ(cell->seeMoreText->text, "See more");
-        EXPECT_EQ(cell->underLine->color, GameColor::hexToColor("ffa912"));
+        EXPECT_EQ(cell->underLine->color, GameColor::hexToColor("bf7a00"));
         EXPECT_EQ(cell->object()->Find("SeeMoreButton")->GetComponent<Image>()->color,
-                  GameColor::hexToColor("ffa912"))
+                  GameColor::hexToColor("bf7a00"))
             << "the chevron";
     }
     // Counts follow the store at the next show.
@@ -162,7 +162,7 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
     store()->SetCollecting(Words(3)[0]);
     popups()->ShowPopup(PopupType::CollectPopup);
     EXPECT_EQ(p->collectCellList[3]->GetCountString(),
-              "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + std::to_string(Words(3).size()) + "</color>");
+              "<color=#3A3A3AFF>1</color><color=#BF7A00FF>/" + std::to_string(Words(3).size()) + "</color>");
 }
 
 // See more opens the category over the list without touching the popup stack; the list's dimming

@@ -33,11 +33,11 @@ struct SoundOff : PlayerSettingsStore {
 } // namespace
 
 TEST(GameColor, ThemesCycleByStage) {
-    EXPECT_EQ(GameColor::GetTheme(0).bg, GameColor::hexToColor("ffb41d"));
+    EXPECT_EQ(GameColor::GetTheme(0).bg, GameColor::hexToColor("c08000"));
     EXPECT_EQ(GameColor::GetTheme(3).bg, GameColor::GetTheme(0).bg);
     EXPECT_EQ(GameColor::GetTheme(30).bg, GameColor::GetTheme(0).bg);
-    EXPECT_EQ(GameColor::GetTheme(13).bg, GameColor::hexToColor("36c9cc"));
-    EXPECT_EQ(GameColor::GetTheme(2).textColor, "#872121FF");
+    EXPECT_EQ(GameColor::GetTheme(13).bg, GameColor::hexToColor("289c9f"));
+    EXPECT_EQ(GameColor::GetTheme(2).textColor, "#621818FF");
 }
 
 TEST(GameColor, ThemeCopiesShareTheirArrays) {

@@ -22,7 +22,8 @@ bool Drawable(FontLibrary& fonts, const FontAsset& asset, char32_t ch) {
 const char* InterfaceFont(const std::string& code) {
     if (code == "ko") return "koreanFont";
     if (code == "ja") return "japanFont";
-    if (code == "zh-CN" || code == "zh-TW") return "chinaFont";
+    if (code == "zh-CN") return "chinaFont";
+    if (code == "zh-TW") return "chinaTraditionalFont";
     return "englishFont";
 }
 } // namespace
@@ -54,7 +55,7 @@ TEST(GlyphCoverage, EveryPuzzleLetterInItsLanguagesFont) {
                                                              {"Korean", "koreanFont"},
                                                              {"Japanese", "japanFont"},
                                                              {"SimpleChniese", "chinaFont"},
-                                                             {"TraditionalChniese", "chinaFont"}};
+                                                             {"TraditionalChniese", "chinaTraditionalFont"}};
     for (auto [language, font] : languages) {
         std::set<char32_t> letters;
         for (auto& f :

@@ -8,6 +8,7 @@
 #include "frame/StageTitle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(TextLookup, FontChoice) {
         {"fr-FR", CountryType::English, "Niveau 3", false, "englishFont"},
         {"ja-JP", CountryType::English, "Reward", false, "japanFont"},
         {"zh", CountryType::SimpleChniese, "Play", false, "chinaFont"},
-        {"zh-TW", CountryType::TraditionalChniese, "開始", true, "chinaFont"},
+        {"zh-TW", CountryType::TraditionalChniese, "開始", true, "chinaTraditionalFont"},
         {"en-US", CountryType::Japanese, "さくら", true, "japanFont"},
         {"en-US", CountryType::None, "CAT", true, "englishFont"},
     };
@@ -62,6 +63,46 @@ TEST(TextLookup, FontChoice) {
         const std::string& got =
             c.puzzle ? p.cm->GetCurrFontByCurrCountry(c.source) : p.cm->GetCurrFont(c.source);
         EXPECT_EQ(got, c.font) << c.phone << " " << c.source;
+    }
+}
+
+// Per phone language: the face an interface text is drawn with and the language its lines break by;
+// per content language, the face of the puzzle's letters. Characters both Chinese scripts share take
+// the forms of the one the text is in, so Traditional Chinese has its own face.
+TEST(TextLookup, FaceAndLineRulesByLanguage) {
+    FontLibrary fonts;
+    const struct {
+        const char* phone;
+        CountryType content;
+        const char *interfaceFace, *puzzleFace, *lines;
+    } cases[] = {
+        {"en-US", CountryType::English, "Noto Sans", "Noto Sans", "en"},
+        {"ko-KR", CountryType::Korean, "Noto Sans CJK KR", "Noto Sans CJK KR", "ko"},
+        {"ja-JP", CountryType::Japanese, "Noto Sans CJK JP", "Noto Sans CJK JP", "ja"},
+        {"zh-CN", CountryType::SimpleChniese, "Noto Sans CJK SC", "Noto Sans CJK SC", "zh-Hans"},
+        {"zh-Hans", CountryType::SimpleChniese, "Noto Sans CJK SC", "Noto Sans CJK SC", "zh-Hans"},
+        {"zh", CountryType::SimpleChniese, "Noto Sans CJK SC", "Noto Sans CJK SC", "en"},
+        {"zh-TW", CountryType::TraditionalChniese, "Noto Sans CJK TC", "Noto Sans CJK TC", "zh-Hant"},
+        {"zh-Hant", CountryType::TraditionalChniese, "Noto Sans CJK TC", "Noto Sans CJK TC", "zh-Hant"},
+        {"zh-HK", CountryType::TraditionalChniese, "Noto Sans CJK TC", "Noto Sans CJK TC", "zh-Hant"},
+        {"zh-TW", CountryType::SimpleChniese, "Noto Sans CJK TC", "Noto Sans CJK SC", "zh-Hant"},
+        {"en-US", CountryType::TraditionalChniese, "Noto Sans", "Noto Sans CJK TC", "en"},
+        {"ar", CountryType::English, "Noto Sans", "Noto Sans", "ar"},
+        {"th-TH", CountryType::English, "Noto Sans", "Noto Sans", "th"},
+        {"vi-VN", CountryType::English, "Noto Sans", "Noto Sans", "vi"},
+        {"de-DE", CountryType::Japanese, "Noto Sans", "Noto Sans CJK JP", "de"},
+        {"it-IT", CountryType::English, "Noto Sans", "Noto Sans", "en"},
+    };
+    auto family = [&](const std::string& asset) {
+        const FontAsset& a = fonts.Asset(asset);
+        return a.chain.empty() ? std::string("(none)") : a.chain[0].family;
+    };
+    for (const auto& c : cases) {
+        Phone p(c.phone, c.content);
+        const std::string what = std::string(c.phone) + " with " + CountryTypeName(c.content) + " puzzles";
+        EXPECT_EQ(family(p.cm->GetCurrFont("天")), c.interfaceFace) << what;
+        EXPECT_EQ(family(p.cm->GetCurrFontByCurrCountry("天")), c.puzzleFace) << what;
+        EXPECT_STREQ(Text::InterfaceLanguage(p.rt.device.systemLanguage), c.lines) << what;
     }
 }
 

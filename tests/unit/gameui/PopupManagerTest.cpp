@@ -283,10 +283,10 @@ TEST_F(PopupStack, TheSpecialShowsDoNothingWhereTheirPopupIsMissing) {
 }
 
 TEST(CollectCountMark, DarkCountThenOrangeUntilCompleteThenAllOrange) {
-    EXPECT_EQ(CollectCountMark(0, 8), "<color=#3A3A3AFF>0</color><color=#FFA912FF>/8</color>");
-    EXPECT_EQ(CollectCountMark(7, 8), "<color=#3A3A3AFF>7</color><color=#FFA912FF>/8</color>");
-    EXPECT_EQ(CollectCountMark(8, 8), "<color=#FFA912FF>8/8</color>");
-    EXPECT_EQ(CollectCountMark(12, 12), "<color=#FFA912FF>12/12</color>");
+    EXPECT_EQ(CollectCountMark(0, 8), "<color=#3A3A3AFF>0</color><color=#BF7A00FF>/8</color>");
+    EXPECT_EQ(CollectCountMark(7, 8), "<color=#3A3A3AFF>7</color><color=#BF7A00FF>/8</color>");
+    EXPECT_EQ(CollectCountMark(8, 8), "<color=#BF7A00FF>8/8</color>");
+    EXPECT_EQ(CollectCountMark(12, 12), "<color=#BF7A00FF>12/12</color>");
 }
 
 TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClosed) {
@@ -303,7 +303,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     ShowCollectDonePopup(*popups(), 0, [&gridWaits] { gridWaits = false; });
     EXPECT_EQ(popups()->popupStack(), (Stack{PopupType::CollectDetailPopup}));
     EXPECT_TRUE(DimmingOn());
-    EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#FFA912FF>/" + total + "</color>");
+    EXPECT_EQ(detail->countText->text, "<color=#3A3A3AFF>1</color><color=#BF7A00FF>/" + total + "</color>");
     EXPECT_EQ(detail->titleText->text, game().collection.currCollectList[0].categoryName);
     EXPECT_TRUE(detail->isReward());
     ASSERT_EQ(detail->wordList.size(), 1u);
@@ -319,7 +319,7 @@ TEST_F(PopupStack, ACompletedCategoryShowsItsCountAndFreesTheWaitingGridWhenClos
     for (size_t i = 1; i < words.size(); ++i)
         store()->SetCollecting(words[i]);
     ShowCollectDonePopup(*popups(), 0, nullptr);
-    EXPECT_EQ(detail->countText->text, "<color=#FFA912FF>" + total + "/" + total + "</color>");
+    EXPECT_EQ(detail->countText->text, "<color=#BF7A00FF>" + total + "/" + total + "</color>");
     popups()->PopHidePopup();
 }
 

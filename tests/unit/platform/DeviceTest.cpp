@@ -90,6 +90,35 @@ TEST(Device, OpensOnlyTheSchemesTheGameUses) {
     }
 }
 
+// --date takes only a real day written in full, and says why it refuses one.
+TEST(HostOptions, DateIsARealDay) {
+    const struct {
+        const char* value;
+        bool ok;
+    } cases[] = {
+        {"2027-01-04", true},  {"2028-02-29", true}, {"2027-02-29", false},
+        {"2027-13-01", false}, {"2027-1-4", false},  {"yesterday", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto o = HostOptions::Parse({"--date", c.value}, error);
+        EXPECT_EQ(o.has_value(), c.ok) << c.value;
+        if (o) {
+            EXPECT_EQ(o->date->ToString(), c.value);
+        } else {
+            EXPECT_NE(error.find("--date wants a real day as YYYY-MM-DD"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.value), std::string::npos) << "the refused text is named: " << error;
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(HostOptions::Parse({"--date"}, error));
+    EXPECT_EQ(error, "--date needs a value");
+    const auto none = HostOptions::Parse({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->date) << "the system's day unless asked";
+    EXPECT_NE(std::string(HostOptions::Usage()).find("--date YYYY-MM-DD"), std::string::npos);
+}
+
 TEST(HostOptions, ParsesAndRejects) {
     std::string error;
     auto o = HostOptions::Parse(

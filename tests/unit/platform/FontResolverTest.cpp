@@ -211,8 +211,8 @@ TEST(FontLibrary, FacesLookedUpAheadAnswerEveryLaterAsk) {
     FontLibrary::ResolveEveryFace(counted);
     const int ahead = lookups;
     FontLibrary later(counted);
-    for (const char* name :
-         {"englishFont", "englishLightFont", "koreanFont", "japanFont", "chinaFont", "englishBoldFont"})
+    for (const char* name : {"englishFont", "englishLightFont", "koreanFont", "japanFont", "chinaFont",
+                             "chinaTraditionalFont", "englishBoldFont"})
         EXPECT_FALSE(later.DrawsCharacter(later.Asset(name), U'\U0010FFFD')) << name; // tries every fallback
     EXPECT_EQ(lookups, ahead);
 }

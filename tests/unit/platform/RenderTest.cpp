@@ -9,7 +9,10 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/PixmanRenderer.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextRaster.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/text/ArabicShaper.h"
 
 namespace {
 // Draws one texture on a white 400 × 200 output and reads the pixels back.
@@ -105,6 +108,47 @@ TEST(TextRenderer, InvisibleControlsTakeNoRoomAndKeepAPathWhole) {
     const float oneLine = c.text.Measure("add", st).y;
     EXPECT_EQ(c.text.Measure("add " + glued, st).x, c.text.Measure("/cloud/folder", st).x);
     EXPECT_GT(c.text.Measure("add " + glued, st).y, oneLine * 1.5f);
+}
+
+// Ink of a rendering: the sum of its alpha.
+long InkOf(const TextPixels& px) {
+    long total = 0;
+    for (uint32_t p : px.argb)
+        total += p >> 24;
+    return total;
+}
+
+// The dots below Arabic letters, Thai marks below and stacked above, and Vietnamese stacked diacritics
+// come from faces taller than the Latin one that sets the lines: on a text's only line they are drawn
+// whole (as much ink as with empty lines around it to hold them), around a box that keeps its size.
+TEST(TextRenderer, InkBeyondTheLinesIsDrawnNotCut) {
+    FontLibrary fonts;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Arabic fi", ArabicShaper::Shape("في", ArabicShaper::Mode::Plain)},
+        {"Arabic next", ArabicShaper::Shape("التالي", ArabicShaper::Mode::Plain)},
+        {"Arabic cloud", ArabicShaper::Shape("الحفظ السحابي", ArabicShaper::Mode::Plain)},
+        {"Arabic tap anywhere", ArabicShaper::Shape("اضغط في أي مكان", ArabicShaper::Mode::Plain)},
+        {"Thai marks below and stacked above", "ปู่ ฎุ ญู ป่ั้"},
+        {"Vietnamese stacked diacritics", "Ễ Ệ Ằ Ẫ ỗ"},
+    };
+    for (const auto& c : cases)
+        for (int px : {30, 48}) {
+            TextStyle st;
+            st.pixelSize = px;
+            st.boxWidth = 2000;
+            const std::string what = std::string(c.name) + " at " + std::to_string(px);
+            const TextPixels alone = RenderText(fonts, c.text, st);
+            const TextPixels roomy = RenderText(fonts, " \n" + c.text + "\n ", st);
+            ASSERT_FALSE(alone.argb.empty()) << what;
+            EXPECT_NEAR(InkOf(alone), InkOf(roomy), InkOf(roomy) * 0.002) << what << ": cut off";
+            // The box the text is placed by is still its lines' (a one-line text sits where it did).
+            const std::optional<TextLayout> layout = LayOutText(fonts, c.text, st);
+            ASSERT_TRUE(layout) << what;
+            EXPECT_EQ(alone.height - alone.marginTop - alone.marginBottom, layout->boxHeight) << what;
+        }
 }
 
 TEST(SpriteCache, BakesColourAndKeepsShapes) {

@@ -89,3 +89,18 @@ TEST(ScheduleFileNotifications, MembersOfTheWrongKindCountAsAbsent) {
     EXPECT_EQ(list[0]["repeats"], false);
     EXPECT_EQ(list[1]["id"], "new");
 }
+
+// With the game's clock set to a day (--date), reminders fall due counted from that day, not the machine's.
+TEST(ScheduleFileNotifications, DueTimesCountFromTheGamesClock) {
+    Folder f;
+    const DateTime believed = *DateTime::FromCivil(2027, 1, 4, 10, 0, 0, 0, DateTimeKind::Local);
+    {
+        ScheduleFileNotifications n(f.path, [&] { return believed; });
+        n.Schedule(Reminder("a", 172800), nullptr);
+    }
+    const auto list = f.Reminders();
+    ASSERT_EQ(list.size(), 1u);
+    const auto due = DateTime::ParseIso8601(list[0]["due"].get<std::string>());
+    ASSERT_TRUE(due);
+    EXPECT_EQ(due->ToUnixSeconds(), believed.ToUnixSeconds() + 172800) << list;
+}

@@ -46,7 +46,7 @@ TEST(ExampleBlock, EachContentLanguageHasItsLetterFont) {
                           {CountryType::Korean, "koreanFont"},
                           {CountryType::Japanese, "japanFont"},
                           {CountryType::SimpleChniese, "chinaFont"},
-                          {CountryType::TraditionalChniese, "chinaFont"}};
+                          {CountryType::TraditionalChniese, "chinaTraditionalFont"}};
     for (const Case& c : cases) {
         GridScreen s(c.ct);
         s.Play(Filled(2, "A"), {"A"});

@@ -61,7 +61,7 @@ TEST_F(CoinPopups, TheHintPopupReadsItsPriceAndTheTheme) {
     auto* hint = PopupOf<HintPopup>(PopupType::HintPopup);
     StageTheme theme = GameColor::GetCurrTheme(rt());
     EXPECT_NE(hint->descText->text.find("60"), std::string::npos) << hint->descText->text;
-    EXPECT_EQ(hint->costText->text, "60 Coins");
+    EXPECT_EQ(hint->costText->text, "60\u00A0Coins");
     EXPECT_EQ(hint->noText->text, TextOf("close"));
     EXPECT_EQ(hint->buyButton->color, (*theme.buttons)[0]);
     EXPECT_EQ(hint->noButton->color, theme.bg);
@@ -110,7 +110,7 @@ TEST_F(CoinPopups, TheShopBuildsItsFreeCoinRowOncePerScreen) {
     EXPECT_EQ(row->myCellType, ShopCellType::Ad);
     EXPECT_EQ(row->myId, 0);
     EXPECT_EQ(row->cellIcon->sprite, row->adIcon);
-    EXPECT_EQ(row->productNameText->text, "Free 60 Coins");
+    EXPECT_EQ(row->productNameText->text, "Free 60\u00A0Coins");
     EXPECT_EQ(row->buyButtonText->text, TextOf("watch"));
     EXPECT_TRUE(row->watchAdsImage->object()->activeSelf());
     EXPECT_EQ(row->buyButtonText->rect().localPosition(), (Vec3{0, -15, 0})) << "below the video mark";
@@ -136,13 +136,13 @@ TEST_F(CoinPopups, TheShopIsTallerOffAndroid) {
 TEST_F(CoinPopups, TheFreeCoinButtonFollowsVideoAvailability) {
     Open();
     ShopCell* row = PopupOf<ShopPopup>(PopupType::ShopPopup)->cellList[0].get();
-    const Color grey = GameColor::hexToColor("#bab6b1");
+    const Color grey = GameColor::hexToColor("#969088");
     EXPECT_EQ(row->buyButtonImg->color, grey) << "no video ready: grey from the start";
     popups()->ShowPopup(PopupType::ShopPopup);
     EXPECT_EQ(row->buyButtonImg->color, (*GameColor::GetCurrTheme(rt()).buttons)[0])
         << "the theme's on opening";
     adManager()->SetCoinAdButtons(true);
-    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("75BCAF"));
+    EXPECT_EQ(row->buyButtonImg->color, GameColor::hexToColor("4D9E8F"));
     adManager()->SetCoinAdButtons(false);
     EXPECT_EQ(row->buyButtonImg->color, grey);
     EXPECT_EQ(row->buyButtonText->text, TextOf("watch")) << "the label stays";
@@ -209,7 +209,7 @@ TEST_F(CoinPopups, TheOffersShowTheirAmounts) {
     Open(InGame(0));
     auto* free = PopupOf<ShowAdPopup>(PopupType::ShowAdPopup);
     EXPECT_NE(free->showAdDesc->text.find("60"), std::string::npos) << free->showAdDesc->text;
-    EXPECT_EQ(free->watchImg->color, GameColor::hexToColor("#bab6b1"))
+    EXPECT_EQ(free->watchImg->color, GameColor::hexToColor("#969088"))
         << "its watch button follows availability";
     EXPECT_EQ(free->watchImgText->text, TextOf("watch"));
 }

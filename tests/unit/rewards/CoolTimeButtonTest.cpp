@@ -21,8 +21,8 @@ MadeButton MakeButton(const char* name, Color color, const char* label) {
     b.cool->InitCoolTimeButton(b.bg, b.label);
     return b;
 }
-const Color kGrey = GameColor::hexToColor("#bab6b1");
-const Color kTeal = GameColor::hexToColor("75BCAF");
+const Color kGrey = GameColor::hexToColor("#969088");
+const Color kTeal = GameColor::hexToColor("4D9E8F");
 using CoolTimeButtons = PopupScreenTest;
 } // namespace
 

@@ -11,7 +11,7 @@
 using namespace popuptest;
 
 namespace {
-const Color kGrey = GameColor::hexToColor("#bab6b1");
+const Color kGrey = GameColor::hexToColor("#969088");
 
 // Where a video is started from, and what it pays.
 struct Offer {
@@ -167,10 +167,10 @@ TEST_F(RewardedVideo, AvailabilityGreysTheButtonsAndKeepsTheirLabelsUntilAVideoI
         ads().SetAvailable(s.available);
         host->Step();
         EXPECT_TRUE(log.Contains(s.line));
-        EXPECT_EQ(row->buyButtonImg->color, s.grey ? kGrey : GameColor::hexToColor("75BCAF"));
+        EXPECT_EQ(row->buyButtonImg->color, s.grey ? kGrey : GameColor::hexToColor("4D9E8F"));
         EXPECT_EQ(row->buyButtonText->text, s.grey ? "elsewhere" : label)
             << "grey keeps the label; available again gives back the one it was made with";
-        EXPECT_EQ(cool->oriColor, GameColor::hexToColor("75BCAF"));
+        EXPECT_EQ(cool->oriColor, GameColor::hexToColor("4D9E8F"));
     }
     MaybeScreenshot(*host, "shop_free_coin_row");
     ads().SetAvailable(false);

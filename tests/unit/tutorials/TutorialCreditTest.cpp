@@ -232,7 +232,7 @@ TEST_F(TutorialCredit, TheExampleBoardsSpellTheContentLanguagesWordInItsFont) {
         {CountryType::Korean, "하", "koreanFont", {1, 4, 6}, "고양이"},
         {CountryType::Japanese, "あ", "japanFont", {1, 3, 6}, "さくら"},
         {CountryType::SimpleChniese, "天", "chinaFont", {1, 2, 5}, "图书馆"},
-        {CountryType::TraditionalChniese, "天", "chinaFont", {1, 2, 5}, "圖書館"},
+        {CountryType::TraditionalChniese, "天", "chinaTraditionalFont", {1, 2, 5}, "圖書館"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CountryTypeName(c.content));
@@ -326,7 +326,7 @@ TEST_F(TutorialCredit, TheButtonOfTheLanguageInUseIsTheDeeperOrange) {
         CreditPopup* credit = Credit();
         ASSERT_EQ(credit->buttons.size(), 5u);
         for (size_t i = 0; i < 5; ++i) {
-            const Color want = GameColor::hexToColor(int(i) + 1 == int(content) ? "E28100" : "FFA912");
+            const Color want = GameColor::hexToColor(int(i) + 1 == int(content) ? "AF6400" : "CC8200");
             EXPECT_EQ(credit->buttons[i]->colors.normalColor, want) << i;
             EXPECT_EQ(credit->buttons[i]->colors.highlightedColor, want) << i;
             EXPECT_EQ(credit->buttons[i]->colors.pressedColor, UiBuild::Hex("c46d00")) << "kept as laid out";
@@ -384,7 +384,7 @@ TEST_F(TutorialCredit, ALanguageButtonRestartsTheFlowInThatLanguageUnlessItIsInU
             host->Step(2);
             EXPECT_EQ(Tutorial()->t1Texts[0]->text, c.firstLetter);
             EXPECT_EQ(Credit()->buttons[size_t(int(c.to) - 1)]->colors.normalColor,
-                      GameColor::hexToColor("E28100"));
+                      GameColor::hexToColor("AF6400"));
         } else {
             EXPECT_TRUE(rec.stored.empty()) << "nothing stored";
             host->Step(5);

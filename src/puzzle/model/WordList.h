@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// A language's generator word list: one word per line, '#' comments and blank lines skipped, easiest first.
+// A language's word list, for the stage generator and the daily puzzle: one word per line, '#' comments and
+// blank lines skipped, easiest first.
 class WordList {
 public:
     // Parses the text; words are upper-cased with the rules of culture ("en-US"), later duplicates
@@ -12,8 +13,8 @@ public:
     // skipped and described in problems.
     static WordList Parse(std::string_view text, const std::string& sourceName, std::string_view culture);
 
-    // Reads and parses a file, upper-casing with culture; a missing file gives an empty list with one
-    // problem.
+    // Reads (a regular file of at most ContentFile::kWordListBytes) and parses a file, upper-casing with
+    // culture; a file that can't be read gives an empty list with one problem saying why.
     static WordList Load(const std::filesystem::path& path, std::string_view culture);
 
     // The words, in list order.

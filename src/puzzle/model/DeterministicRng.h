@@ -51,6 +51,17 @@ public:
             std::swap(items[i - 1], items[Below(i)]);
     }
 
+    // The value of one of `options` (value, weight), chosen with a chance in proportion to its weight;
+    // `total` is the sum of the weights and `options` must not be empty.
+    int32_t Weighted(const std::vector<std::pair<int32_t, double>>& options, double total) {
+        double pick = double(Below(1'000'000)) / 1'000'000.0 * total;
+        for (const auto& [value, weight] : options) {
+            if (pick < weight) return value;
+            pick -= weight;
+        }
+        return options.back().first;
+    }
+
     // Mixes numbers into one seed, so each language and stage gets a stream of its own.
     static uint64_t Mix(uint64_t a, uint64_t b) {
         uint64_t z = a ^ (b + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));

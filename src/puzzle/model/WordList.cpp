@@ -1,10 +1,10 @@
-#include "WordList.h"
+#include "puzzle/model/WordList.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "platform/text/CultureCase.h"
+#include "puzzle/model/ContentError.h"
+#include "puzzle/model/ContentFile.h"
 #include "puzzle/model/LetterText.h"
 #include "puzzle/model/StageMapParser.h"
 
@@ -32,13 +32,14 @@ WordList WordList::Parse(std::string_view text, const std::string& sourceName, s
 }
 
 WordList WordList::Load(const std::filesystem::path& path, std::string_view culture) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The game reads the lists too: a FIFO or a huge file in their place must not hang or flood it.
+    std::string text;
+    try {
+        text = ContentFile::Read(path, path.string(), ContentFile::kWordListBytes);
+    } catch (const ContentError& e) {
         WordList list;
-        list.problems.push_back(path.string() + ": can't be read");
+        list.problems.push_back(e.Describe());
         return list;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string(), culture);
+    return Parse(text, path.filename().string(), culture);
 }
