@@ -213,7 +213,7 @@ bool CloudServiceManager::IsCloudAhead(const std::string& key, std::string* deta
         if (!cloudDic) return false;
         for (const auto& [ct, r] : *cloudDic)
             for (const DailySolve& d : r.days)
-                if (auto date = CivilDate::Parse(d.date); date && !store_.Daily().IsSolved(ct, *date)) {
+                if (auto date = CalendarDate::Parse(d.date); date && !store_.Daily().IsSolved(ct, *date)) {
                     if (detail)
                         *detail = std::string("[QZ] CLOUD DAILY: ") + CountryTypeName(ct) + " " + d.date +
                                   " not on this device";

@@ -465,13 +465,14 @@ TEST(CloudSync, YesTakesTheCloudsDailiesAndTheBackupKeepsTheDevices) {
     ASSERT_TRUE(p.Asked());
     p.Tap("YesButton");
     const DailyStore& daily = p.Store().Daily();
-    EXPECT_EQ(daily.SolvedDates(CountryType::English),
-              (std::vector<CivilDate>{*CivilDate::Parse("2027-01-05"), *CivilDate::Parse("2027-01-06")}));
+    EXPECT_EQ(
+        daily.SolvedDates(CountryType::English),
+        (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-05"), *CalendarDate::Parse("2027-01-06")}));
     EXPECT_EQ(daily.SolvedDates(CountryType::Korean),
-              (std::vector<CivilDate>{*CivilDate::Parse("2027-01-06")}));
+              (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-06")}));
     EXPECT_EQ(daily.Of(CountryType::Japanese), device.at(CountryType::Japanese))
         << "a language the cloud did not carry keeps the device's days";
-    EXPECT_EQ(daily.Streak(CountryType::English, *CivilDate::Parse("2027-01-06")).current, 2);
+    EXPECT_EQ(daily.Streak(CountryType::English, *CalendarDate::Parse("2027-01-06")).current, 2);
     EXPECT_TRUE(p.Cloud().changingKeyList.empty());
 
     // The days the cloud replaced were kept.
@@ -493,7 +494,7 @@ TEST(CloudSync, NoPushesTheDevicesDailiesAndKeepsTheCloudsAside) {
     EXPECT_EQ(p.host->cloud().values["Daily"], deviceText);
     EXPECT_EQ(p.Cloud().changingKeyList, std::vector<std::string>{"Daily"});
     EXPECT_EQ(p.Store().Daily().SolvedDates(CountryType::English),
-              (std::vector<CivilDate>{*CivilDate::Parse("2027-01-04")}));
+              (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-04")}));
     // The cloud's day is not lost: its values were kept before the device's went over them.
     ASSERT_FALSE(p.Cloud().lastCloudBackup().empty());
     PosixFileSystem fs;

@@ -123,14 +123,14 @@ Json Dump(PlayerPrefsManager& store) {
                                                 : Json(nullptr)}};
     out["migrateDone"] = store.Save().Load<bool>("migrateDone").value_or(false);
     // The dailies with their streaks as of today by the store's clock.
-    const CivilDate today = store.Today();
+    const CalendarDate today = store.Today();
     Json daily = Json::parse(DailyJson::ToJson(store.Daily().Records()));
     for (auto& [name, rec] : daily.items()) {
         auto ct = CountryTypeFromName(name);
         if (!ct) continue;
         DailyStreak s = store.Daily().Streak(*ct, today);
         Json used = Json::array();
-        for (const CivilDate& d : s.freezesUsed)
+        for (const CalendarDate& d : s.freezesUsed)
             used.push_back(d.ToString());
         rec["streak"] = {
             {"today", today.ToString()},  {"current", s.current},           {"best", s.best},

@@ -14,7 +14,7 @@ std::string DailyStore::Tag(CountryType ct) { return CountryTypeName(ct); }
 std::string DailyStore::Problem(const DailyRecord& r) {
     if (r.days.size() > kMaxDays) return std::to_string(r.days.size()) + " days";
     for (const DailySolve& d : r.days) {
-        if (!CivilDate::Parse(d.date)) return "\"" + d.date + "\" is not a date";
+        if (!CalendarDate::Parse(d.date)) return "\"" + d.date + "\" is not a date";
         if (d.seconds < 0 || d.seconds > RecordChecks::kMaxCount || d.hints < 0 ||
             d.hints > RecordChecks::kMaxCount)
             return "counts of " + d.date + " out of range";
@@ -36,27 +36,27 @@ const DailyRecord& DailyStore::Of(CountryType ct) const {
     return it == records.end() ? none : it->second;
 }
 
-bool DailyStore::IsSolved(CountryType ct, CivilDate date) const {
+bool DailyStore::IsSolved(CountryType ct, CalendarDate date) const {
     const std::string key = date.ToString();
     const auto& days = Of(ct).days;
     return std::binary_search(days.begin(), days.end(), DailySolve{key},
                               [](const DailySolve& a, const DailySolve& b) { return a.date < b.date; });
 }
 
-std::vector<CivilDate> DailyStore::SolvedDates(CountryType ct) const {
-    std::vector<CivilDate> out;
+std::vector<CalendarDate> DailyStore::SolvedDates(CountryType ct) const {
+    std::vector<CalendarDate> out;
     for (const DailySolve& d : Of(ct).days)
-        if (auto date = CivilDate::Parse(d.date)) out.push_back(*date);
+        if (auto date = CalendarDate::Parse(d.date)) out.push_back(*date);
     return out;
 }
 
-DailyStreak DailyStore::Streak(CountryType ct, CivilDate today) const {
+DailyStreak DailyStore::Streak(CountryType ct, CalendarDate today) const {
     return DailyStreak::Of(SolvedDates(ct), today);
 }
 
 bool DailyStore::AddSolve(CountryType ct, const DailySolve& solve) {
     if (!IsContentLanguage(ct) || !Problem(DailyRecord{{solve}}).empty()) return false;
-    if (IsSolved(ct, *CivilDate::Parse(solve.date))) return true;
+    if (IsSolved(ct, *CalendarDate::Parse(solve.date))) return true;
     DailyRecord& r = records[ct];
     r.days.push_back(solve);
     r = Normalised(std::move(r));

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "base/CivilDate.h"
+#include "platform/storage/CalendarDate.h"
 #include "platform/storage/SaveFacility.h"
 #include "playerdata/records/DailyRecord.h"
 #include "playerdata/records/DailyStreak.h"
@@ -33,11 +33,11 @@ public:
     // The record of `ct` (empty when it has none).
     const DailyRecord& Of(CountryType ct) const;
     // True when `ct` has solved the daily of `date`.
-    bool IsSolved(CountryType ct, CivilDate date) const;
+    bool IsSolved(CountryType ct, CalendarDate date) const;
     // The solved dates of `ct`, oldest first.
-    std::vector<CivilDate> SolvedDates(CountryType ct) const;
+    std::vector<CalendarDate> SolvedDates(CountryType ct) const;
     // The streak of `ct` on `today`.
-    DailyStreak Streak(CountryType ct, CivilDate today) const;
+    DailyStreak Streak(CountryType ct, CalendarDate today) const;
 
     // Adds the solve of `solve.date` to `ct`'s record and saves; a date solved before keeps its first
     // solve and nothing is written. False when the solve is unusable or the file could not be written.

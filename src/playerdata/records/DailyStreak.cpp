@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-DailyStreak DailyStreak::Of(std::span<const CivilDate> solved, CivilDate today) {
+DailyStreak DailyStreak::Of(std::span<const CalendarDate> solved, CalendarDate today) {
     std::vector<int64_t> days;
     days.reserve(solved.size());
-    const int64_t todayN = today.DayNumber();
-    for (const CivilDate& d : solved)
-        if (d.DayNumber() <= todayN) days.push_back(d.DayNumber());
+    const int64_t todayN = today.ToDays();
+    for (const CalendarDate& d : solved)
+        if (d.ToDays() <= todayN) days.push_back(d.ToDays());
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
 
@@ -31,7 +31,7 @@ DailyStreak DailyStreak::Of(std::span<const CivilDate> solved, CivilDate today) 
         s.towardFreeze = 0;
         if (s.freezeHeld) {
             s.freezeHeld = false;
-            s.freezesUsed.push_back(CivilDate::FromDayNumber(n));
+            s.freezesUsed.push_back(CalendarDate::FromDays(n));
         } else {
             s.current = 0;
             // Nothing changes until the next solved day: skip the gap.

@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "base/CivilDate.h"
+#include "platform/storage/CalendarDate.h"
 
 // The streak of a daily record on a given day, worked out from the solved dates alone.
 //
@@ -17,16 +17,16 @@
 // - `today` not solved yet breaks nothing: the day is not over.
 // - Solved dates after `today` (a clock set back) are left out; the same date twice counts once.
 struct DailyStreak {
-    int current = 0;                    // solved days of the streak that reaches today
-    int best = 0;                       // the longest streak ever, counted the same way
-    bool freezeHeld = false;            // a freeze is waiting to cover the next missed day
-    int towardFreeze = 0;               // solved days counted towards the next freeze (0..6)
-    std::vector<CivilDate> freezesUsed; // the missed days a freeze covered, oldest first
-    bool solvedToday = false;           // today is among the solved dates
+    int current = 0;                       // solved days of the streak that reaches today
+    int best = 0;                          // the longest streak ever, counted the same way
+    bool freezeHeld = false;               // a freeze is waiting to cover the next missed day
+    int towardFreeze = 0;                  // solved days counted towards the next freeze (0..6)
+    std::vector<CalendarDate> freezesUsed; // the missed days a freeze covered, oldest first
+    bool solvedToday = false;              // today is among the solved dates
 
     // Days of play that earn a freeze.
     static constexpr int kDaysPerFreeze = 7;
 
     // The streak on `today` of a record whose solved dates are `solved` (any order, repeats allowed).
-    static DailyStreak Of(std::span<const CivilDate> solved, CivilDate today);
+    static DailyStreak Of(std::span<const CalendarDate> solved, CalendarDate today);
 };

@@ -60,7 +60,7 @@ bool PlayLog::Parse(std::string_view line, PlayLogEntry& out) {
     }
     if (f.size() != 8) return false;
     PlayLogEntry e;
-    auto date = CivilDate::Parse(f[0]);
+    auto date = CalendarDate::Parse(f[0]);
     auto lang = CountryTypeFromName(f[2]);
     if (!date || (f[1] != "level" && f[1] != "daily") || !lang || !IsContentLanguage(*lang)) return false;
     e.date = *date;
@@ -170,12 +170,12 @@ bool PlayLog::Append(const PlayLogEntry& e) {
     return true;
 }
 
-std::vector<int> PlayLog::ClearedPerDay(CountryType language, CivilDate today, int days) const {
+std::vector<int> PlayLog::ClearedPerDay(CountryType language, CalendarDate today, int days) const {
     std::vector<int> out(days > 0 ? static_cast<size_t>(days) : 0, 0);
-    const int64_t last = today.DayNumber();
+    const int64_t last = today.ToDays();
     for (const PlayLogEntry& e : entries) {
         if (e.language != language) continue;
-        int64_t back = last - e.date.DayNumber();
+        int64_t back = last - e.date.ToDays();
         if (back >= 0 && back < days) ++out[static_cast<size_t>(days - 1 - back)];
     }
     return out;

@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "base/CivilDate.h"
 #include "base/CountryType.h"
+#include "platform/storage/CalendarDate.h"
 #include "platform/storage/FileSystem.h"
 
 // What the play log remembers of one cleared level or solved daily.
 struct PlayLogEntry {
     enum class Kind { Level, Daily };
 
-    CivilDate date; // the player's local date of the clear
+    CalendarDate date; // the player's local date of the clear
     CountryType language = CountryType::English;
     Kind kind = Kind::Level;
     int32_t stage = 0; // zero-based; a daily's stage and level are 0
@@ -65,7 +65,7 @@ public:
     };
 
     // Entries of `language` per day for the `days` days ending with `today`, oldest day first.
-    std::vector<int> ClearedPerDay(CountryType language, CivilDate today, int days) const;
+    std::vector<int> ClearedPerDay(CountryType language, CalendarDate today, int days) const;
     // The sums over the kept entries of `language`.
     Totals TotalsOf(CountryType language) const;
 

@@ -18,15 +18,15 @@ PlayerPrefsManager::~PlayerPrefsManager() = default;
 
 DateTime PlayerPrefsManager::Now() const { return env.Now(); }
 
-CivilDate PlayerPrefsManager::Today() const {
+CalendarDate PlayerPrefsManager::Today() const {
     int y, mo, d, h, mi, sec;
     int64_t ticks;
     env.Now().ToCivil(y, mo, d, h, mi, sec, ticks);
-    return CivilDate{y, mo, d};
+    return CalendarDate{y, mo, d};
 }
 
 bool PlayerPrefsManager::RecordDailySolve(int seconds, int hints, int words) {
-    const CivilDate today = Today();
+    const CalendarDate today = Today();
     const CountryType ct = env.Current();
     bool ok = Daily().AddSolve(ct, DailySolve{today.ToString(), seconds, hints});
     PlayLogEntry e;

@@ -124,7 +124,7 @@ public:
     // The play log.
     PlayLog& Plays() { return playLog; }
     // The player's local date by the store's clock.
-    CivilDate Today() const;
+    CalendarDate Today() const;
     // Stores the current language's daily of today as solved (a day solved before keeps its first solve)
     // and logs it; false when either write failed.
     bool RecordDailySolve(int seconds, int hints, int words);

@@ -33,7 +33,7 @@ TEST(DailyStoreTest, SolvesOfEachLanguageComeBackAfterARestart) {
     EXPECT_EQ(en.days[2], (DailySolve{"2027-01-06", 66, 2}));
     EXPECT_EQ(store->Daily().Of(CountryType::Korean).days, (std::vector<DailySolve>{{"2027-01-06", 99, 2}}));
     EXPECT_TRUE(store->Daily().Of(CountryType::Japanese).days.empty());
-    DailyStreak s = store->Daily().Streak(CountryType::English, *CivilDate::Parse("2027-01-07"));
+    DailyStreak s = store->Daily().Streak(CountryType::English, *CalendarDate::Parse("2027-01-07"));
     EXPECT_EQ(s.current, 3);
     EXPECT_EQ(s.best, 3);
     EXPECT_EQ(store->Plays().Entries().size(), 5u) << "every solve is logged, the repeat too";

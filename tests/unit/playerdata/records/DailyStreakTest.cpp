@@ -8,13 +8,13 @@
 #include "playerdata/records/DailyStreak.h"
 
 namespace {
-CivilDate D(const char* text) { return *CivilDate::Parse(text); }
+CalendarDate D(const char* text) { return *CalendarDate::Parse(text); }
 
 // `first` and the `n - 1` days after it.
 std::vector<std::string> Run(const char* first, int n) {
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i)
-        out.push_back(D(first).AddDays(i).ToString());
+        out.push_back(CalendarDate::FromDays(D(first).ToDays() + i).ToString());
     return out;
 }
 
@@ -38,15 +38,15 @@ class DailyStreakTest : public ::testing::TestWithParam<StreakCase> {};
 
 TEST_P(DailyStreakTest, StreakOnTheDay) {
     const StreakCase& c = GetParam();
-    std::vector<CivilDate> dates;
+    std::vector<CalendarDate> dates;
     for (const std::string& s : c.solved)
-        dates.push_back(*CivilDate::Parse(s));
+        dates.push_back(*CalendarDate::Parse(s));
     DailyStreak s = DailyStreak::Of(dates, D(c.today));
     EXPECT_EQ(s.current, c.current);
     EXPECT_EQ(s.best, c.best);
     EXPECT_EQ(s.freezeHeld, c.freezeHeld);
     std::vector<std::string> used;
-    for (const CivilDate& d : s.freezesUsed)
+    for (const CalendarDate& d : s.freezesUsed)
         used.push_back(d.ToString());
     EXPECT_EQ(used, c.freezesUsed);
 }

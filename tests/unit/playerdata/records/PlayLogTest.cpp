@@ -11,7 +11,7 @@ using Model = MemoryFileSystem::Model;
 
 PlayLogEntry Clear(int stage, int level, const char* date = "2027-01-04") {
     PlayLogEntry e;
-    e.date = *CivilDate::Parse(date);
+    e.date = *CalendarDate::Parse(date);
     e.stage = stage;
     e.level = level;
     e.hints = level % 3;
@@ -133,9 +133,9 @@ TEST(PlayLogTest, ClearsPerDayAndTotalsCountOneLanguageAndTheLastDaysOnly) {
     PlayLogEntry korean = Clear(0, 2, "2027-01-01");
     korean.language = CountryType::Korean;
     log.Append(korean);
-    EXPECT_EQ(log.ClearedPerDay(CountryType::English, *CivilDate::Parse("2027-01-03"), 4),
+    EXPECT_EQ(log.ClearedPerDay(CountryType::English, *CalendarDate::Parse("2027-01-03"), 4),
               (std::vector<int>{2, 2, 0, 1}));
-    EXPECT_EQ(log.ClearedPerDay(CountryType::Korean, *CivilDate::Parse("2027-01-03"), 4),
+    EXPECT_EQ(log.ClearedPerDay(CountryType::Korean, *CalendarDate::Parse("2027-01-03"), 4),
               (std::vector<int>{0, 1, 0, 0}));
     PlayLog::Totals t = log.TotalsOf(CountryType::English);
     EXPECT_EQ(t.levels, 6);
