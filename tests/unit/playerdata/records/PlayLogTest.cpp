@@ -90,6 +90,34 @@ TEST(PlayLogTest, ATornLastLineIsDroppedAndTheNextLineStandsOnItsOwn) {
     EXPECT_EQ(log.Dropped(), 1u) << "only the torn line is lost";
 }
 
+TEST(PlayLogTest, ALineTheDiskRefusedCostsOnlyItself) {
+    // Each refusal at another step of the append: the open, the write, the syncs.
+    for (int fail = 0; fail < 4; ++fail) {
+        SCOPED_TRACE(fail);
+        LogCapture quiet;
+        MemoryFileSystem fs;
+        fs.MakeDirs("/d");
+        fs.Put("/d/playLog.txt", Lines(0, 0, 2));
+        {
+            PlayLog log(fs, "/d");
+            log.Load();
+            fs.FailAt(fail, EIO, false);
+            EXPECT_FALSE(log.Append(Clear(0, 2)));
+            EXPECT_EQ(log.Entries().size(), 3u) << "kept for this run";
+            fs.ClearFaults();
+            EXPECT_TRUE(log.Append(Clear(0, 3)));
+        }
+        PlayLog log(fs, "/d");
+        log.Load();
+        auto places = Places(log);
+        // The refused line is there only when its bytes went out before the refusal.
+        if (places.size() == 4u)
+            EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+        else
+            EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 3}}));
+    }
+}
+
 TEST(PlayLogTest, TheLogKeepsTheNewestLinesWithinItsBound) {
     LogCapture quiet;
     MemoryFileSystem fs;
