@@ -30,7 +30,7 @@ void AskCloudSyncPopup::OnPrssedYesButton() {
 void AskCloudSyncPopup::OnPressedNoButton() {
     GameContext& game = GameContext::Of(runtime());
     game.popups.PopHidePopup();
-    game.store.SaveUserInfoToCloud();
+    game.Get<CloudServiceManager>().KeepDeviceData();
 }
 
 Color AskCloudSyncPopup::BandColor() const { return (*GameColor::GetCurrTheme(runtime()).buttons)[0]; }

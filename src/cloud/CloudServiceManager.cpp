@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "playerdata/records/CloudBackup.h"
+#include "playerdata/records/DailyJson.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 
 namespace {
@@ -139,9 +140,7 @@ void CloudServiceManager::SaveToCloudStore(const std::string& key, const std::st
 bool CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const std::string& json) {
     // Only a cloud that is ahead (the question was asked and not taken) holds what the device lacks; while
     // it is being taken, the device's data is what the backup before it keeps.
-    if (recovering_ ||
-        std::find(changingKeyList.begin(), changingKeyList.end(), UserInfoKey) == changingKeyList.end())
-        return true;
+    if (recovering_ || changingKeyList.empty()) return true;
     auto current = cloud_.GetString(key);
     // Our own earlier write is nothing to keep.
     auto mine = written_.find(key);
@@ -149,7 +148,7 @@ bool CloudServiceManager::KeepCloudValuesBefore(const std::string& key, const st
     // The values others wrote; nothing new when every one of them is kept already.
     std::map<std::string, std::string> texts;
     bool fresh = false;
-    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey}) {
+    for (const char* k : {UserInfoKey, UserMiscInfoKey, CollectionInfoKey, DailyInfoKey}) {
         auto t = cloud_.GetString(k);
         auto own = written_.find(k);
         if (!t || (own != written_.end() && own->second == *t)) continue;
@@ -185,6 +184,46 @@ std::optional<UserMiscInfo> CloudServiceManager::GetCloudUserMiscInfo() {
     return reader_.UserMisc(*text);
 }
 
+std::optional<DailyDic> CloudServiceManager::GetCloudDailyDic() {
+    if (CloudInitState != CloudServiceInitState::Success) return std::nullopt;
+    auto text = cloud_.GetString(DailyInfoKey);
+    if (!text) return std::nullopt;
+    Log::Info("[QZ] CLOUD DAILY STRING: " + *text);
+    return DailyJson::FromJson(*text, reader_.problem);
+}
+
+bool CloudServiceManager::IsCloudAhead(const std::string& key, std::string* detail) {
+    if (key == UserInfoKey) {
+        auto cloudDic = GetCloudUserInfoDic();
+        if (!cloudDic) return false;
+        UserInfoDic& local = store_.GetUserInfoDic();
+        for (const auto& [ct, cloudInfo] : *cloudDic) {
+            auto it = local.find(ct);
+            const StageLevel localSL = it != local.end() && it->second ? it->second->lastSL : StageLevel{};
+            if (cloudInfo->lastSL > localSL) {
+                if (detail)
+                    *detail = "[QZ] CLOUD: " + cloudInfo->lastSL.ToString() + "Local: " + localSL.ToString();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (key == DailyInfoKey) {
+        auto cloudDic = GetCloudDailyDic();
+        if (!cloudDic) return false;
+        for (const auto& [ct, r] : *cloudDic)
+            for (const DailySolve& d : r.days)
+                if (auto date = CalendarDate::Parse(d.date); date && !store_.Daily().IsSolved(ct, *date)) {
+                    if (detail)
+                        *detail = std::string("[QZ] CLOUD DAILY: ") + CountryTypeName(ct) + " " + d.date +
+                                  " not on this device";
+                    return true;
+                }
+        return false;
+    }
+    return false;
+}
+
 std::optional<CollectionDic> CloudServiceManager::GetCloudCollectionInfoDic() {
     if (CloudInitState != CloudServiceInitState::Success) return std::nullopt;
     auto text = cloud_.GetString(CollectionInfoKey);
@@ -199,19 +238,12 @@ void CloudServiceManager::OnKeyValueStoreChanged(CloudChangeReason reason,
     if (!keys) return;
     for (const std::string& key : *keys) {
         Log::Info("[QZ] changed Key: " + key);
-        if (key != UserInfoKey) continue;
-        auto cloudDic = GetCloudUserInfoDic();
-        if (!cloudDic) continue;
-        UserInfoDic& local = store_.GetUserInfoDic();
-        for (const auto& [ct, cloudInfo] : *cloudDic) {
-            auto it = local.find(ct);
-            const StageLevel localSL = it != local.end() && it->second ? it->second->lastSL : StageLevel{};
-            if (cloudInfo->lastSL > localSL) {
-                Log::Info("[QZ] ADD CHANGE KEY!!!");
-                Log::Info("[QZ] CLOUD: " + cloudInfo->lastSL.ToString() + "Local: " + localSL.ToString());
-                changingKeyList.push_back(UserInfoKey);
-                break;
-            }
+        if (key != UserInfoKey && key != DailyInfoKey) continue;
+        std::string detail;
+        if (IsCloudAhead(key, &detail)) {
+            Log::Info("[QZ] ADD CHANGE KEY!!!");
+            Log::Info(detail);
+            changingKeyList.push_back(key);
         }
     }
     if (changingKeyList.empty()) Log::Info("[QZ] NOT CHANGED KEY T_T");
@@ -226,6 +258,11 @@ void CloudServiceManager::OnKeyValueStoreChanged(CloudChangeReason reason,
         GameContext::Of(rt_).popups.ShowPopup(PopupType::AskCloudSyncPopup);
 }
 
+void CloudServiceManager::KeepDeviceData() {
+    store_.Daily().Save(store_.Daily().Records());
+    store_.SaveUserInfoToCloud();
+}
+
 void CloudServiceManager::RecoverCloudData() {
     if (CloudInitState != CloudServiceInitState::Success) return;
     Log::Info("[QZ] START RECORVER CLOUD DATA!");
@@ -233,6 +270,24 @@ void CloudServiceManager::RecoverCloudData() {
     bool backedUp = false;
     recovering_ = true;
     for (const std::string& key : keys) {
+        if (key == DailyInfoKey) {
+            auto daily = GetCloudDailyDic();
+            if (!daily) {
+                Log::Info("[QZ] CLOUD DAILY IS NULL!!");
+                continue;
+            }
+            if (!backedUp) {
+                lastBackup_ = CloudBackup::Write(store_);
+                Log::Info("[QZ] LOCAL DATA BACKED UP: " + (lastBackup_.empty() ? "FAILED" : lastBackup_));
+                backedUp = true;
+            }
+            // Languages the cloud text did not carry usably keep their local dailies.
+            DailyDic merged = store_.Daily().Records();
+            for (const auto& [ct, r] : *daily)
+                merged[ct] = r;
+            store_.Daily().Save(merged);
+            continue;
+        }
         if (key != UserInfoKey) continue;
         auto records = GetCloudUserInfoDic();
         auto misc = GetCloudUserMiscInfo();

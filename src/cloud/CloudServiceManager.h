@@ -8,6 +8,7 @@
 
 #include "platform/services/CloudKeyValueStore.h"
 #include "playerdata/records/CloudJsonReader.h"
+#include "playerdata/records/DailyRecord.h"
 #include "playerdata/records/UserInfo.h"
 #include "playerdata/records/UserMiscInfo.h"
 
@@ -27,6 +28,8 @@ public:
     static constexpr const char* UserInfoKey = "UserInfo";
     static constexpr const char* UserMiscInfoKey = "UserMiscInfo";
     static constexpr const char* CollectionInfoKey = "Collection";
+    // The daily records; older installations never read it.
+    static constexpr const char* DailyInfoKey = "Daily";
     static constexpr const char* GooglePlayFailLoginKey = "GooglePlayFailLogin";
 
     // Works on `cloud` for the local store `store` of the run `rt`, whose screens ask the player about
@@ -59,8 +62,15 @@ public:
     std::optional<UserInfoDic> GetCloudUserInfoDic();
     std::optional<UserMiscInfo> GetCloudUserMiscInfo();
     std::optional<CollectionDic> GetCloudCollectionInfoDic();
+    std::optional<DailyDic> GetCloudDailyDic();
+    // True when the cloud's value of `key` holds progress the device lacks: a challenging level ahead
+    // ("UserInfo") or a solved daily the device does not have ("Daily"). The one rule of the question;
+    // `detail` (when given) receives the line that names what is ahead.
+    bool IsCloudAhead(const std::string& key, std::string* detail = nullptr);
     // Replaces the local data with the waiting cloud content (after a backup of the local data).
     void RecoverCloudData();
+    // The player kept the device's data (No): it goes over the cloud's, records and dailies.
+    void KeepDeviceData();
     // Leaves the question about newer cloud content to the stage select, which asks when it opens (the
     // content came while the start screens were up).
     void AskOnStageSelect() { askOnStageSelect_ = true; }

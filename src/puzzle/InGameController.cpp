@@ -85,6 +85,7 @@ void InGameController::StartGame() {
             CultureCase::ToUpperUtf8(GameUtil::GetFormatedTextValue("levelButton", here.levelIdx + 1, t),
                                      runtime().device.languageTag);
     isPlaying_ = true;
+    if (ResultScene* result = resultScene.get()) result->levelStartedAt = runtime().time.time;
 
     // The once-only notices of the languages whose puzzles work differently.
     PlayerPrefsManager& store = game.store;

@@ -1,5 +1,8 @@
 #include "result/ResultScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "crosspromotion/BannerVideo.h"
 #include "crosspromotion/CrossPromotionViews.h"
 #include "crosspromotion/NewCrossPromotionManager.h"
@@ -50,8 +53,9 @@ void ResultScene::StoreClear() {
     clearState = ClearStateOf(game.stageMaps, cleared.stageIdx, cleared.levelIdx);
     willGetClearCoin = false;
     clearStored_ = true;
-    if (!isLastStage) return;
     PlayerPrefsManager& store = game.store;
+    LogClear(cleared);
+    if (!isLastStage) return;
     std::shared_ptr<UserInfo> record = store.GetUserInfoByCurrCountry();
     if (!record) return;
     record->lastSL = clearState == ClearState::LevelClear ? StageLevel{cleared.stageIdx, cleared.levelIdx + 1}
@@ -60,6 +64,21 @@ void ResultScene::StoreClear() {
     record->coin = CoinArea::TakeGrant(runtime(), record->coin, Reward());
     willGetClearCoin = true;
     if (!store.SaveUserInfoToCloud()) Log::Info("[QZ] the clear is held until a save goes through");
+}
+
+void ResultScene::LogClear(StageLevel cleared) {
+    GameContext& game = GameContext::Of(runtime());
+    // Hints are kept only for the challenging level; a replayed level's hints are not counted anywhere.
+    int hints = 0;
+    if (GameUtil::IsLastStage(runtime()))
+        for (int32_t h : game.store.GetHint())
+            hints += h > 0 ? h : 0;
+    const double taken = runtime().time.time - levelStartedAt;
+    const int seconds = taken > 0 ? static_cast<int>(std::lround(std::min(taken, 1e8))) : 0;
+    const int words = static_cast<int>(game.stageMaps.GetAnswer(cleared.stageIdx, cleared.levelIdx).size());
+    // A line the disk refused costs statistics only; the store has logged why.
+    if (!game.store.RecordLevelClear(cleared, seconds, hints, words))
+        Log::Info("[QZ] the clear is not in the play log");
 }
 
 void ResultScene::InitResultScene() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StageLevel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/device/Device.h"
@@ -48,11 +49,14 @@ public:
     ClearState clearState = ClearState::LevelClear;
     // The clear's reward is stored and the coin area has not shown it yet.
     bool willGetClearCoin = false;
+    // When the level on show started (the runtime's clock), for the time the play log records.
+    double levelStartedAt = 0;
 
     // Once per in-game screen; on a desktop without a Quizlark page the install button is hidden.
     void PreInitResultScene();
-    // The moment the last answer is found: what was cleared, and for the challenging level the new
-    // progress, the emptied hints and the reward, stored in one save. The view
+    // The moment the last answer is found: what was cleared (a line of the play log for every clear),
+    // and for the challenging level the new progress, the emptied hints and the reward, stored in one
+    // save. The view
     // then shows what is stored and never pays or advances again.
     void StoreClear();
     // Shows the view for the level just cleared.
@@ -75,6 +79,8 @@ public:
 
 private:
     int Reward() const;
+    // Writes the play log's line of the level just cleared.
+    void LogClear(StageLevel cleared);
     // StoreClear ran for the level on show.
     bool clearStored_ = false;
 };

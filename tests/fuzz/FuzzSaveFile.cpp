@@ -25,6 +25,7 @@ public:
     std::string text;
 
     int CreateNew(const std::string&, int&) override { return EROFS; }
+    int OpenAppend(const std::string&, int&) override { return EROFS; }
     int Write(int, std::string_view) override { return EBADF; }
     int Fsync(int) override { return EBADF; }
     int Close(int) override { return EBADF; }

@@ -126,3 +126,37 @@ TEST(Autoplay, GetsPastTheDesktopQuitQuestion) {
     EXPECT_EQ(rt.exitCode, 0);
     EXPECT_EQ(rt.services.Get<PlayerPrefsManager>().GetLastStageLevel(), (StageLevel{0, levels}));
 }
+
+// Every clear of the running game is a line of the play log: three autoplayed levels, three lines on
+// disk, each with its level, its answers and the time it took; a later start reads them back.
+TEST(Autoplay, EachClearedLevelIsALineOfThePlayLog) {
+    TempDir dir;
+    const int levels = 3;
+    {
+        HeadlessHost host(PhoneOptions("en-US", dir.path), [](Runtime& rt) {
+            BootGame(rt);
+            StartAutoplay(rt, levels, false);
+        });
+        Runtime& rt = host.runtime();
+        RunUntilQuit(host, 120.f * float(levels));
+        EXPECT_TRUE(rt.quitRequested);
+        const auto& entries = rt.services.Get<PlayerPrefsManager>().Plays().Entries();
+        ASSERT_EQ(entries.size(), size_t(levels));
+        StageMapManager& maps = GameContext::Of(rt).stageMaps;
+        for (int i = 0; i < levels; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(entries[i].kind, PlayLogEntry::Kind::Level);
+            EXPECT_EQ(entries[i].language, CountryType::English);
+            EXPECT_EQ(entries[i].stage, 0);
+            EXPECT_EQ(entries[i].level, i);
+            EXPECT_EQ(entries[i].words, int(maps.GetAnswer(0, i).size()));
+            EXPECT_GT(entries[i].seconds, 0) << "tracing the answers takes time";
+        }
+    }
+    std::ifstream file(dir.path + "/playLog.txt");
+    std::string line;
+    int lines = 0;
+    while (std::getline(file, line))
+        ++lines;
+    EXPECT_EQ(lines, levels);
+}

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "playerdata/records/CloudBackup.h"
+#include "playerdata/records/DailyJson.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 #include "stageselect/CreditPopup.h"
@@ -403,4 +404,101 @@ TEST(CloudSync, CloudValuesThatCannotBeKeptAreNotSavedOver) {
     store.SetCoin(6);
     EXPECT_EQ(CloudBackup::List(store).size(), 1u);
     EXPECT_NE(host->cloud().values["UserInfo"], ahead);
+}
+
+namespace {
+// A cloud "Daily" text with these solved dates per language.
+std::string CloudDailies(const std::map<CountryType, std::vector<std::string>>& days) {
+    DailyDic dic;
+    for (const auto& [ct, dates] : days)
+        for (const std::string& d : dates)
+            dic[ct].days.push_back(DailySolve{d, 60, 0});
+    return DailyJson::ToJson(dic);
+}
+void SolveOnDevice(Phone& p, CountryType ct, const std::vector<std::string>& dates) {
+    for (const std::string& d : dates)
+        ASSERT_TRUE(p.Store().Daily().AddSolve(ct, DailySolve{d, 30, 1}));
+}
+void DailiesArrive(Phone& p, const std::string& text) {
+    p.host->cloud().values["Daily"] = text;
+    p.host->cloud().RaiseDataChanged(CloudChangeReason::ServerChange, {"Daily"});
+    p.host->StepSeconds(0.3f);
+}
+} // namespace
+
+// The dailies follow the records' rule: the question comes only when the cloud holds a solved day this
+// device lacks, since pushing the device's over it would lose that day.
+TEST(CloudSync, TheDailyQuestionComesOnlyWhenTheCloudHasADayTheDeviceLacks) {
+    const struct {
+        const char* name;
+        std::map<CountryType, std::vector<std::string>> cloud;
+        bool asked;
+    } cases[] = {
+        {"the same days", {{CountryType::English, {"2027-01-04", "2027-01-05"}}}, false},
+        {"fewer days", {{CountryType::English, {"2027-01-05"}}}, false},
+        {"a day more", {{CountryType::English, {"2027-01-04", "2027-01-05", "2027-01-06"}}}, true},
+        {"another day", {{CountryType::English, {"2027-01-03"}}}, true},
+        {"a language the device has not played", {{CountryType::Korean, {"2027-01-04"}}}, true},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phone p;
+        ASSERT_EQ(p.Cloud().CloudInitState, CloudServiceInitState::Success);
+        SolveOnDevice(p, CountryType::English, {"2027-01-04", "2027-01-05"});
+        LogCapture log;
+        DailiesArrive(p, CloudDailies(c.cloud));
+        EXPECT_EQ(p.Asked(), c.asked);
+        EXPECT_EQ(p.Cloud().changingKeyList,
+                  c.asked ? std::vector<std::string>{"Daily"} : std::vector<std::string>{});
+        EXPECT_EQ(log.Contains("[QZ] ADD CHANGE KEY!!!"), c.asked);
+    }
+}
+
+TEST(CloudSync, YesTakesTheCloudsDailiesAndTheBackupKeepsTheDevices) {
+    Phone p;
+    SolveOnDevice(p, CountryType::English, {"2027-01-04"});
+    SolveOnDevice(p, CountryType::Japanese, {"2027-01-02"});
+    const DailyDic device = p.Store().Daily().Records();
+    DailiesArrive(p, CloudDailies({{CountryType::English, {"2027-01-05", "2027-01-06"}},
+                                   {CountryType::Korean, {"2027-01-06"}}}));
+    ASSERT_TRUE(p.Asked());
+    p.Tap("YesButton");
+    const DailyStore& daily = p.Store().Daily();
+    EXPECT_EQ(
+        daily.SolvedDates(CountryType::English),
+        (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-05"), *CalendarDate::Parse("2027-01-06")}));
+    EXPECT_EQ(daily.SolvedDates(CountryType::Korean),
+              (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-06")}));
+    EXPECT_EQ(daily.Of(CountryType::Japanese), device.at(CountryType::Japanese))
+        << "a language the cloud did not carry keeps the device's days";
+    EXPECT_EQ(daily.Streak(CountryType::English, *CalendarDate::Parse("2027-01-06")).current, 2);
+    EXPECT_TRUE(p.Cloud().changingKeyList.empty());
+
+    // The days the cloud replaced were kept.
+    std::string why;
+    ASSERT_FALSE(p.Cloud().lastBackup().empty());
+    ASSERT_TRUE(CloudBackup::Restore(p.Store(), p.Cloud().lastBackup(), why)) << why;
+    EXPECT_EQ(p.Store().Daily().Of(CountryType::English), device.at(CountryType::English));
+}
+
+TEST(CloudSync, NoPushesTheDevicesDailiesAndKeepsTheCloudsAside) {
+    Phone p;
+    SolveOnDevice(p, CountryType::English, {"2027-01-04"});
+    const std::string cloudText = CloudDailies({{CountryType::English, {"2027-01-05"}}});
+    DailiesArrive(p, cloudText);
+    ASSERT_TRUE(p.Asked());
+    p.host->cloud().writes.clear();
+    p.Tap("NoButton");
+    const std::string deviceText = DailyJson::ToJson(p.Store().Daily().Records());
+    EXPECT_EQ(p.host->cloud().values["Daily"], deviceText);
+    EXPECT_EQ(p.Cloud().changingKeyList, std::vector<std::string>{"Daily"});
+    EXPECT_EQ(p.Store().Daily().SolvedDates(CountryType::English),
+              (std::vector<CalendarDate>{*CalendarDate::Parse("2027-01-04")}));
+    // The cloud's day is not lost: its values were kept before the device's went over them.
+    ASSERT_FALSE(p.Cloud().lastCloudBackup().empty());
+    PosixFileSystem fs;
+    std::string kept;
+    ASSERT_EQ(fs.ReadWholeFile(p.Store().baseFilePath + "/" + p.Cloud().lastCloudBackup(), kept, 1 << 20), 0);
+    EXPECT_NE(kept.find("2027-01-05"), std::string::npos);
 }

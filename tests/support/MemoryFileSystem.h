@@ -38,6 +38,15 @@ public:
         handles[handle] = ino;
         return 0;
     }
+    int OpenAppend(const std::string& path, int& handle) override {
+        auto it = dir.find(path);
+        if (it == dir.end()) return dirs.count(path) ? EISDIR : ENOENT;
+        if (int e = Fault()) return e;
+        // Opening changes nothing on disk; the writes that follow land on the file's own data.
+        handle = nextHandle++;
+        handles[handle] = it->second;
+        return 0;
+    }
     int Write(int handle, std::string_view data) override {
         if (!handles.count(handle)) return EBADF;
         if (int e = Fault()) return e;

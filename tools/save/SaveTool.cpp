@@ -20,6 +20,7 @@
 #include "platform/storage/StorageError.h"
 #include "platform/storage/TempFile.h"
 #include "playerdata/records/CloudBackup.h"
+#include "playerdata/records/DailyJson.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 #include "puzzle/model/CollectingManager.h"
@@ -121,6 +122,39 @@ Json Dump(PlayerPrefsManager& store) {
                                                 ? Json(store.Prefs().GetInt("GooglePlayFailLogin", 0))
                                                 : Json(nullptr)}};
     out["migrateDone"] = store.Save().Load<bool>("migrateDone").value_or(false);
+    // The dailies with their streaks as of today by the store's clock.
+    const CalendarDate today = store.Today();
+    Json daily = Json::parse(DailyJson::ToJson(store.Daily().Records()));
+    for (auto& [name, rec] : daily.items()) {
+        auto ct = CountryTypeFromName(name);
+        if (!ct) continue;
+        DailyStreak s = store.Daily().Streak(*ct, today);
+        Json used = Json::array();
+        for (const CalendarDate& d : s.freezesUsed)
+            used.push_back(d.ToString());
+        rec["streak"] = {
+            {"today", today.ToString()},  {"current", s.current},           {"best", s.best},
+            {"freezeHeld", s.freezeHeld}, {"towardFreeze", s.towardFreeze}, {"freezesUsed", used}};
+    }
+    out["daily"] = daily;
+    Json lines = Json::array();
+    for (const PlayLogEntry& e : store.Plays().Entries()) {
+        std::string line = PlayLog::Line(e);
+        lines.push_back(line.substr(0, line.rfind(" #")));
+    }
+    Json perLanguage = Json::object();
+    for (CountryType ct : kContentLanguages) {
+        PlayLog::Totals t = store.Plays().TotalsOf(ct);
+        if (t.levels + t.dailies == 0) continue;
+        perLanguage[CountryTypeName(ct)] = {
+            {"levels", t.levels},   {"dailies", t.dailies},
+            {"words", t.words},     {"hints", t.hints},
+            {"seconds", t.seconds}, {"clearedPerDay30", store.Plays().ClearedPerDay(ct, today, 30)}};
+    }
+    out["playLog"] = {{"kept", store.Plays().Entries().size()},
+                      {"dropped", store.Plays().Dropped()},
+                      {"languages", perLanguage},
+                      {"lines", lines}};
     return out;
 }
 

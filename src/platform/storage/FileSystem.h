@@ -18,6 +18,9 @@ public:
     // Creates `path` for writing; EEXIST when anything (a file, a link, a folder) is already there, so
     // a planted link is never followed.
     virtual int CreateNew(const std::string& path, int& handle) = 0;
+    // Opens the regular file `path` to write at its end; ENOENT when nothing is there, and a link is
+    // never followed (ELOOP).
+    virtual int OpenAppend(const std::string& path, int& handle) = 0;
     // Writes all of `data` at the end of the open file.
     virtual int Write(int handle, std::string_view data) = 0;
     // Makes the file's data durable. After a failure the handle must only be closed, never synced again.

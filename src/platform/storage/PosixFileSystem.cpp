@@ -18,6 +18,22 @@ int PosixFileSystem::CreateNew(const std::string& path, int& handle) {
     return 0;
 }
 
+int PosixFileSystem::OpenAppend(const std::string& path, int& handle) {
+    int fd;
+    do {
+        // Non-blocking: a FIFO planted at the path must not hang the open; it is refused below.
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return RegularFile::kNotRegular;
+    }
+    handle = fd;
+    return 0;
+}
+
 int PosixFileSystem::Write(int handle, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(handle, data.data(), data.size());

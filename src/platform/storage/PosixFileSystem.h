@@ -7,6 +7,8 @@ public:
     // See FileSystem.
     int CreateNew(const std::string& path, int& handle) override;
     // See FileSystem.
+    int OpenAppend(const std::string& path, int& handle) override;
+    // See FileSystem.
     int Write(int handle, std::string_view data) override;
     // See FileSystem.
     int Fsync(int handle) override;

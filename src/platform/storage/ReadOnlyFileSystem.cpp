@@ -4,6 +4,8 @@
 
 int ReadOnlyFileSystem::CreateNew(const std::string&, int&) { return EROFS; }
 
+int ReadOnlyFileSystem::OpenAppend(const std::string&, int&) { return EROFS; }
+
 int ReadOnlyFileSystem::Write(int, std::string_view) { return EBADF; }
 
 int ReadOnlyFileSystem::Fsync(int) { return EBADF; }

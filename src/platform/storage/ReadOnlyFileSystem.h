@@ -11,6 +11,8 @@ public:
 
     // Refused: EROFS.
     int CreateNew(const std::string& path, int& handle) override;
+    // Refused: EROFS.
+    int OpenAppend(const std::string& path, int& handle) override;
     // Refused: no handle is ever open here, so EBADF.
     int Write(int handle, std::string_view data) override;
     // Refused: EBADF.

@@ -6,6 +6,7 @@
 #include "platform/storage/DateTime.h"
 #include "platform/storage/JsonFileStore.h"
 #include "playerdata/records/CloudJsonReader.h"
+#include "playerdata/records/DailyJson.h"
 #include "playerdata/records/PlayerPrefsManager.h"
 #include "playerdata/records/RecordJson.h"
 
@@ -56,6 +57,7 @@ std::string CloudBackup::Write(PlayerPrefsManager& store) {
     doc["UserInfo"] = RecordJson::UserInfoDicToJson(store.GetUserInfoDic());
     doc["UserMiscInfo"] = RecordJson::UserMiscInfoToJson(store.GetUserMiscInfo());
     doc["Collection"] = RecordJson::CollectionToJson(store.GetCollectingDic());
+    doc["Daily"] = DailyJson::ToJson(store.Daily().Records());
     return WriteNext(store, std::move(doc));
 }
 
@@ -64,7 +66,7 @@ std::string CloudBackup::WriteCloud(PlayerPrefsManager& store,
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["savedAt"] = store.Now().ToIso8601();
     doc["source"] = "cloud";
-    for (const char* key : {"UserInfo", "UserMiscInfo", "Collection"})
+    for (const char* key : {"UserInfo", "UserMiscInfo", "Collection", "Daily"})
         if (auto it = texts.find(key); it != texts.end()) doc[key] = it->second;
     return WriteNext(store, std::move(doc));
 }
@@ -99,7 +101,10 @@ bool CloudBackup::Restore(PlayerPrefsManager& store, const std::string& name, st
     auto records = reader.UserInfo(text("UserInfo"));
     auto misc = reader.UserMisc(text("UserMiscInfo"));
     auto collection = reader.Collection(text("Collection"));
-    if (!records && !misc && !collection) return false;
+    // Backups of earlier builds have no dailies: the device's stay.
+    const std::string dailyText = text("Daily");
+    auto daily = dailyText.empty() ? std::nullopt : DailyJson::FromJson(dailyText, reader.problem);
+    if (!records && !misc && !collection && !daily) return false;
     if (records) {
         // Languages the backup lacks keep what the device has.
         UserInfoDic merged;
@@ -116,5 +121,11 @@ bool CloudBackup::Restore(PlayerPrefsManager& store, const std::string& name, st
         store.SaveColletingDic(merged);
     }
     if (misc) store.SetUserMiscInfo(*misc);
+    if (daily) {
+        DailyDic merged = store.Daily().Records();
+        for (const auto& [ct, r] : *daily)
+            merged[ct] = r;
+        store.Daily().Save(merged);
+    }
     return true;
 }

@@ -6,12 +6,13 @@
 NewPlayerPrefsManager::NewPlayerPrefsManager(LegacyFiles& legacy, SaveFacility& save, SaveWatch& watch,
                                              const PlayerPrefsEnv& env)
     : save(save), legacy(legacy), progress(save, watch, env), collection(save, watch, env),
-      counters(save, watch), migration(save, watch, legacy, progress, collection, counters, env) {}
+      counters(save, watch), daily(save, watch, env),
+      migration(save, watch, legacy, progress, collection, counters, env) {}
 
 void NewPlayerPrefsManager::Start() {
     // Every file is read before anything is written: one the system will not read throws StorageError
     // here, with the folder as it was.
-    for (const std::string& file : {migrateDoneName, userInfoName, collectionName, adinfoName})
+    for (const std::string& file : {migrateDoneName, userInfoName, collectionName, adinfoName, dailyName})
         save.Exists(file);
     bool flagThere = save.Exists(migrateDoneName);
     auto done = flagThere ? save.Load<bool>(migrateDoneName) : std::nullopt;
@@ -25,6 +26,8 @@ void NewPlayerPrefsManager::Start() {
         Log::Info("[QZ] MIGRATE~~");
         migration.Run();
     }
+    // Dailies are newer than every legacy form: no migration has any, and an older install has no file.
+    daily.Load();
     // The migration splits shared records before writing; this stays for records handed in any other way.
     if (migration.SplitSharedRecords(progress.Records())) progress.Save(progress.Records());
 }

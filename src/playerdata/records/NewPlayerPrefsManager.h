@@ -4,6 +4,7 @@
 #include "platform/storage/SaveFacility.h"
 #include "playerdata/records/AdCounterStore.h"
 #include "playerdata/records/CollectionStore.h"
+#include "playerdata/records/DailyStore.h"
 #include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
 #include "playerdata/records/ProgressStore.h"
@@ -23,6 +24,7 @@ public:
     const std::string collectionName = CollectionStore::kFile;
     const std::string adinfoName = AdCounterStore::kFile;
     const std::string migrateDoneName = RecordMigration::kDoneFlag;
+    const std::string dailyName = DailyStore::kFile;
 
     // Start-up: the normal load when "migrateDone" is true and the three files are there, else the
     // migration; then records still sharing one object are split and saved.
@@ -36,6 +38,8 @@ public:
     CollectionStore& Collection() { return collection; }
     // The rewarded-video counters.
     AdCounterStore& Counters() { return counters; }
+    // The daily records.
+    DailyStore& Daily() { return daily; }
 
     // The save tag, in the records' file, of the categories of a language whose reward is stored.
     static std::string CollectingPaidTag(CountryType ct) { return ProgressStore::PaidTag(ct); }
@@ -49,6 +53,7 @@ private:
     ProgressStore progress;
     CollectionStore collection;
     AdCounterStore counters;
+    DailyStore daily;
     RecordMigration migration;
     bool migratedAtStart = false;
 };

@@ -7,8 +7,9 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
     : baseFilePath(std::move(dataDir)), env(std::move(env)), folder(fs, baseFilePath, settings, this->env),
       watch(folder.Save(), folder.Prefs(), this->env), legacy(fs, baseFilePath, this->env),
       settingsStore(folder.Secure(), watch, this->env), newPrefsMgr(legacy, folder.Save(), watch, this->env),
-      reminders(this->env) {
+      reminders(this->env), playLog(fs, baseFilePath) {
     newPrefsMgr.Start();
+    playLog.Load();
     // No later start-up step reads the legacy files again.
     legacy.Forget();
 }
@@ -16,6 +17,39 @@ PlayerPrefsManager::PlayerPrefsManager(FileSystem& fs, std::string dataDir, cons
 PlayerPrefsManager::~PlayerPrefsManager() = default;
 
 DateTime PlayerPrefsManager::Now() const { return env.Now(); }
+
+CalendarDate PlayerPrefsManager::Today() const {
+    int y, mo, d, h, mi, sec;
+    int64_t ticks;
+    env.Now().ToCivil(y, mo, d, h, mi, sec, ticks);
+    return CalendarDate{y, mo, d};
+}
+
+bool PlayerPrefsManager::RecordDailySolve(int seconds, int hints, int words) {
+    const CalendarDate today = Today();
+    const CountryType ct = env.Current();
+    bool ok = Daily().AddSolve(ct, DailySolve{today.ToString(), seconds, hints});
+    PlayLogEntry e;
+    e.date = today;
+    e.language = ct;
+    e.kind = PlayLogEntry::Kind::Daily;
+    e.hints = hints;
+    e.seconds = seconds;
+    e.words = words;
+    return playLog.Append(e) && ok;
+}
+
+bool PlayerPrefsManager::RecordLevelClear(StageLevel level, int seconds, int hints, int words) {
+    PlayLogEntry e;
+    e.date = Today();
+    e.language = env.Current();
+    e.stage = level.stageIdx;
+    e.level = level.levelIdx;
+    e.hints = hints;
+    e.seconds = seconds;
+    e.words = words;
+    return playLog.Append(e);
+}
 
 // ---- records ----
 
@@ -184,9 +218,11 @@ std::vector<JsonFileStore::Problem> PlayerPrefsManager::VerifyFiles() {
     auto add = [&out](std::vector<JsonFileStore::Problem> found) {
         out.insert(out.end(), found.begin(), found.end());
     };
-    for (const std::string& file : {newPrefsMgr.userInfoName, newPrefsMgr.collectionName,
-                                    newPrefsMgr.adinfoName, newPrefsMgr.migrateDoneName})
+    for (const std::string& file :
+         {newPrefsMgr.userInfoName, newPrefsMgr.collectionName, newPrefsMgr.adinfoName,
+          newPrefsMgr.migrateDoneName, newPrefsMgr.dailyName})
         add(Save().Verify(file));
+    // A play log with unusable lines still reads; the dump shows how many were dropped.
     add(Prefs().Verify());
     // The legacy files count only while a start would still read them.
     if (!newPrefsMgr.IsMigrated()) add(legacy.Problems());

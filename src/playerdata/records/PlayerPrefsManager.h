@@ -12,6 +12,7 @@
 #include "playerdata/records/DataFolder.h"
 #include "playerdata/records/LegacyFiles.h"
 #include "playerdata/records/NewPlayerPrefsManager.h"
+#include "playerdata/records/PlayLog.h"
 #include "playerdata/records/PlayerPrefsEnv.h"
 #include "playerdata/records/ReminderHook.h"
 #include "playerdata/records/SaveWatch.h"
@@ -117,6 +118,19 @@ public:
     // Applies a settings record (cloud recovery) through the setters.
     void SetUserMiscInfo(const UserMiscInfo& newUserMiscInfo);
 
+    // ---- daily records and play log ----
+    // The daily records of every content language.
+    DailyStore& Daily() { return newPrefsMgr.Daily(); }
+    // The play log.
+    PlayLog& Plays() { return playLog; }
+    // The player's local date by the store's clock.
+    CalendarDate Today() const;
+    // Stores the current language's daily of today as solved (a day solved before keeps its first solve)
+    // and logs it; false when either write failed.
+    bool RecordDailySolve(int seconds, int hints, int words);
+    // Logs a cleared level of the current language on today's date; false when the line was not written.
+    bool RecordLevelClear(StageLevel level, int seconds, int hints, int words);
+
     // ---- saving ----
     // After every write: retries what the disk refused before, and tells the player once (SaveFailed)
     // when data is held only in memory; told again only after all of it reached the disk meanwhile.
@@ -182,4 +196,5 @@ private:
     SettingsStore settingsStore;
     NewPlayerPrefsManager newPrefsMgr;
     ReminderHook reminders;
+    PlayLog playLog;
 };

@@ -2,6 +2,7 @@
 
 #include "playerdata/records/AdVideoInfo.h"
 #include "playerdata/records/Category.h"
+#include "playerdata/records/DailyRecord.h"
 #include "playerdata/records/UserInfo.h"
 
 void RegisterRecordLayouts(SaveFacility& facility) {
@@ -20,4 +21,9 @@ void RegisterRecordLayouts(SaveFacility& facility) {
                                 .Member("isFirstShowAd", &AdVideoInfo::isFirstShowAd)
                                 .Member("todayAdCount", &AdVideoInfo::todayAdCount)
                                 .Member("resetTime", &AdVideoInfo::resetTime));
+    facility.RegisterRecord(RecordLayout<DailySolve>()
+                                .Member("date", &DailySolve::date)
+                                .Member("seconds", &DailySolve::seconds)
+                                .Member("hints", &DailySolve::hints));
+    facility.RegisterRecord(RecordLayout<DailyRecord>().Member("days", &DailyRecord::days));
 }

@@ -66,3 +66,31 @@ TEST(PosixFileSystemTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(RegularFile::Why(RegularFile::kNotRegular, 1), "not a regular file");
     fsys::remove_all(root);
 }
+
+TEST(PosixFileSystemTest, AppendsGoToTheEndOfRegularFilesOnly) {
+    namespace fsys = std::filesystem;
+    std::string root = (fsys::temp_directory_path() / ("bv-append-" + std::to_string(::getpid()))).string();
+    PosixFileSystem fs;
+    ASSERT_EQ(fs.MakeDirs(root), 0);
+    int h = -1;
+    EXPECT_EQ(fs.OpenAppend(root + "/none", h), ENOENT);
+    ASSERT_EQ(fs.CreateNew(root + "/log", h), 0);
+    ASSERT_EQ(fs.Write(h, "one\n"), 0);
+    fs.Close(h);
+    ASSERT_EQ(fs.OpenAppend(root + "/log", h), 0);
+    ASSERT_EQ(fs.Write(h, "two\n"), 0);
+    EXPECT_EQ(fs.Fsync(h), 0);
+    fs.Close(h);
+    std::string out;
+    ASSERT_EQ(fs.ReadWholeFile(root + "/log", out, 100), 0);
+    EXPECT_EQ(out, "one\ntwo\n");
+    // A planted link is not followed and a FIFO never hangs the open.
+    fsys::create_symlink(root + "/log", root + "/link");
+    EXPECT_EQ(fs.OpenAppend(root + "/link", h), ELOOP);
+    ASSERT_EQ(::mkfifo((root + "/fifo").c_str(), 0600), 0);
+    EXPECT_NE(fs.OpenAppend(root + "/fifo", h), 0);
+    EXPECT_EQ(fs.OpenAppend(root, h), EISDIR);
+    ASSERT_EQ(fs.ReadWholeFile(root + "/log", out, 100), 0);
+    EXPECT_EQ(out, "one\ntwo\n");
+    fsys::remove_all(root);
+}

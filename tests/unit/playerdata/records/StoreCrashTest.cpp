@@ -17,6 +17,7 @@ struct Seen {
     bool sound = true;
     size_t words = 0;
     int adCount = 0;
+    size_t dailyDays = 0;
     bool operator==(const Seen&) const = default;
 };
 
@@ -30,6 +31,7 @@ Seen Look(PlayerPrefsManager& s) {
     for (const auto& c : s.GetCollecting())
         v.words += c.elementList.size();
     v.adCount = s.GetAdVideoInfo().todayAdCount;
+    v.dailyDays = s.Daily().Of(CountryType::English).days.size();
     return v;
 }
 
@@ -60,6 +62,14 @@ const std::vector<Step>& Script() {
          },
          [](Seen& v) { v.adCount = 5; }},
         {[](auto& s) { s.ClearHint(); }, [](Seen& v) { v.hints = {}; }},
+        {[](auto& s) {
+             s.Daily().AddSolve(CountryType::English, DailySolve{"2025-06-01", 75, 1});
+         },
+         [](Seen& v) { v.dailyDays = 1; }},
+        {[](auto& s) {
+             s.Daily().AddSolve(CountryType::English, DailySolve{"2025-06-02", 64, 0});
+         },
+         [](Seen& v) { v.dailyDays = 2; }},
         {[](auto& s) { s.SetCoin(1003); }, [](Seen& v) { v.coin = 1003; }},
     };
     return steps;
