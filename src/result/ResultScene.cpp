@@ -111,9 +111,12 @@ void ResultScene::InitResultScene() {
         if (Text* t = nextLevelValue.get()) t->text = std::to_string(cleared.levelIdx + 2);
         if (Animator* a = ani.get()) a->Play("LevelClear");
     } else {
-        if (Text* t = nextLevelText.get()) t->text = "NEXT STAGE";
+        // Read in the player's own language: a fixed English caption and "Unknown" were all most
+        // players saw after a stage.
+        if (Text* t = nextLevelText.get()) t->text = GameUtil::GetTextValue("nextStage", t);
         if (Text* t = nextLevelValue.get())
-            t->text = clearState == ClearState::StageClear ? std::to_string(cleared.stageIdx + 2) : "Unknown";
+            t->text = clearState == ClearState::StageClear ? std::to_string(cleared.stageIdx + 2)
+                                                           : GameUtil::GetTextValue("comingSoon", t);
         if (Animator* a = ani.get()) a->Play("StageClear");
     }
     if (Text* t = clearCostText.get()) t->text = isLastStage ? std::to_string(Reward()) : "0";

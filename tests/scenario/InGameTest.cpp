@@ -46,6 +46,32 @@ TEST(InGame, ClearingTheChallengingLevelPaysThreeAndTheNextLevelStartsHere) {
     EXPECT_EQ(Coins(g), before + 3) << "paid once";
 }
 
+// After a stage's last level the caption and the value read in the player's language, the last
+// stage's too (they were a fixed "NEXT STAGE" and "Unknown").
+TEST(InGame, TheNextStageReadsInThePlayersLanguage) {
+    const struct {
+        const char* lang;
+        bool lastStage;
+        const char* caption;
+        const char* value;
+    } cases[] = {
+        {"fr", false, "Étape suivante", "2"},
+        {"ko-KR", true, "다음 스테이지", "곧 공개"},
+        {"ja", true, "次のステージ", "近日公開"},
+    };
+    for (const auto& c : cases) {
+        InGame g(c.lang);
+        g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
+        const int stage = c.lastStage ? g.Game().stageMaps.GetStageCnt(g.Store().GetCountryType()) - 1 : 0;
+        const int last = g.Game().stageMaps.GetStageLevelCount(stage) - 1;
+        g.Store().SetLastStageLevel(stage, last);
+        g.Open({stage, last});
+        ASSERT_TRUE(g.Clear()) << c.lang;
+        EXPECT_EQ(g.Result()->nextLevelText->text, c.caption) << c.lang;
+        EXPECT_EQ(g.Result()->nextLevelValue->text, c.value) << c.lang;
+    }
+}
+
 TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     InGame g;
     g.Store().SetTutorialStep(int(TutorialStep::AllClear), false);
@@ -55,7 +81,7 @@ TEST(InGame, TheLastLevelOfAStagePaysTwentyAndAnnouncesTheNextStage) {
     g.Open({0, last});
     ASSERT_TRUE(g.Clear());
     EXPECT_EQ(g.Result()->clearState, ClearState::StageClear);
-    EXPECT_EQ(g.Result()->nextLevelText->text, "NEXT STAGE");
+    EXPECT_EQ(g.Result()->nextLevelText->text, "Next Stage");
     EXPECT_EQ(g.Result()->nextLevelValue->text, "2");
     EXPECT_EQ(g.Store().GetLastStageLevel(), (StageLevel{1, 0}));
     g.host->StepSeconds(1.2f);
