@@ -18,7 +18,7 @@
 namespace PopupLook {
 
 inline const Color kInk = UiBuild::Hex("4a3f35");     // body text
-inline const Color kSoftInk = UiBuild::Hex("9a8f84"); // secondary text
+inline const Color kSoftInk = UiBuild::Hex("7f7469"); // secondary text, 4.5 : 1 on the panel
 inline const Color kCream = UiBuild::Hex("f7f1e8");   // wells on the white panel
 inline constexpr float kPanelRadius = 40;
 inline constexpr float kBandHeight = 112;
