@@ -110,7 +110,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     ctl->freeBtn = freeCoin;
     // The reward as a badge on the button's corner.
     Image* badge =
-        ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {wide.x / 2 - 26, 44});
+        ImageAt(freeCoin->object(), "CostBadge", "", Hex("d0471e"), {78, 38}, {wide.x / 2 - 26, 44});
     badge->rounded = 19;
     badge->raycastTarget = false;
     ctl->adCostText = TextAt(badge->object(), "Cost", "", 26, kWhite, {72, 34});
