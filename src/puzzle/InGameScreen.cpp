@@ -51,7 +51,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     ctl->stageText->object()->rect().SetFixed({0.5f, 1}, {titleWidth, 90}, {0, -kBarCentre});
     ctl->stageText->wrap = false;
     ctl->stageText->bestFit = true;
-    ctl->stageText->minSize = 26;
+    ctl->stageText->minSize = 20;
 
     // The letters of the trace, above the grid.
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
