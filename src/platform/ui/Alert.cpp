@@ -35,6 +35,8 @@ float TextHeight(Runtime& rt, const std::string& s, const std::string& font, flo
         style.font = font;
         style.pixelSize = int(size);
         style.boxWidth = int(width);
+        // Broken as the shown text breaks: Thai breaks by its own rules.
+        style.language = Text::InterfaceLanguage(rt.device.systemLanguage);
         // Thai marks and Arabic dots ink beyond the lines' box: the centred box grows by the
         // larger reach on both sides, so none of it leaves the box.
         const TextInk ink = rt.text->Inspect(s, style);
