@@ -24,7 +24,7 @@ public:
     std::string openSprite, closeSprite;
 
     // The see-more button and its underline take this colour.
-    static constexpr Color kSeeMoreColor{0xbf / 255.f, 0x7a / 255.f, 0, 1};
+    static constexpr Color kSeeMoreColor{0x99 / 255.f, 0x62 / 255.f, 0, 1};
     // An incomplete category's icon tint.
     static constexpr Color kIncompleteTint{1, 1, 1, 0.5f};
 

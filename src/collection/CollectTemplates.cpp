@@ -51,7 +51,10 @@ Object* BuildCollectCell(Object* parent) {
     cell->seeMoreButton = button;
     cell->seeMoreText = TextAt(more->object(), "SeeMoreText", "", 26, CollectCell::kSeeMoreColor, {140, 44},
                                {-88, 2}, TextAnchor::MiddleRight);
+    // One line that shrinks: "Selengkapnya" and "Tümünü gör" are wider than the link's room.
+    cell->seeMoreText->wrap = false;
     cell->seeMoreText->bestFit = true;
+    cell->seeMoreText->minSize = 16;
     Image* line = ImageAt(more->object(), "UnderLine", "", Color::White(), {118, 3}, {-99, -20});
     line->rounded = 1.5f;
     line->raycastTarget = false;

@@ -5,6 +5,7 @@
 #include "crosspromotion/CrossVideo.h"
 #include "crosspromotion/NewCrossPromotionUtil.h"
 #include "frame/GameColor.h"
+#include "frame/GameUtil.h"
 #include "frame/UiBuild.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -54,6 +55,10 @@ std::unique_ptr<VideoPlayer> MakePlayer(Runtime& rt) {
 
 CrossViews BuildCrossViews(Runtime& rt) {
     Object* root = CanvasRoot("CrossPromotionViews", kCrossViewsOrder);
+    // Laid out for a phone's height: a tablet's shorter canvas matches height, as the screens do, so
+    // the app's name and the play button stay on the screen.
+    if (auto* scaler = root->GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight = GameUtil::GetScaleMatch(rt.device);
     CrossViews v;
 
     // The video sits under the picture: when both show, the picture is on top and closes first.

@@ -23,7 +23,7 @@ using namespace UiBuild;
 namespace {
 // Orange theme, the first screens' colours.
 const Color kBg = Hex("ffb41d");
-const Color kButton = Hex("ff850b");
+const Color kButton = Hex("e77300");
 const Color kDark = Hex("5a3306");
 
 std::vector<std::string> LogoSprites() {

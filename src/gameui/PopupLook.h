@@ -18,7 +18,7 @@
 namespace PopupLook {
 
 inline const Color kInk = UiBuild::Hex("4a3f35");     // body text
-inline const Color kSoftInk = UiBuild::Hex("9a8f84"); // secondary text
+inline const Color kSoftInk = UiBuild::Hex("7f7469"); // secondary text, 4.5 : 1 on the panel
 inline const Color kCream = UiBuild::Hex("f7f1e8");   // wells on the white panel
 inline constexpr float kPanelRadius = 40;
 inline constexpr float kBandHeight = 112;
@@ -168,9 +168,10 @@ inline void BadgeTitle(BasePopup* popup, const std::string& icon, const std::str
     ring->effectColor = {0, 0, 0, 0.12f};
     ring->effectDistance = {0, -4};
     Decor(badge->object(), "Icon", icon, Color::White(), {76, 76});
-    Text* title = UiBuild::TextAt(panel, "Title", "", kTitleSize, bg, {540, 80});
+    // Tall enough for the dots below an Arabic title's line.
+    Text* title = UiBuild::TextAt(panel, "Title", "", kTitleSize, bg, {540, 88});
     title->wrap = false;
-    AtTop(title->object(), -100);
+    AtTop(title->object(), -104);
     popup->titleText = title;
     popup->titleTextKey = titleKey;
 }

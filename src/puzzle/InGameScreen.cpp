@@ -51,7 +51,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     ctl->stageText->object()->rect().SetFixed({0.5f, 1}, {titleWidth, 90}, {0, -kBarCentre});
     ctl->stageText->wrap = false;
     ctl->stageText->bestFit = true;
-    ctl->stageText->minSize = 26;
+    ctl->stageText->minSize = 20;
 
     // The letters of the trace, above the grid.
     Text* trace = TextAt(view, "TraceText", "", 54, kWhite, {640, 80}, {0, 480});
@@ -110,7 +110,7 @@ Object* BuildPlayingView(Object* root, InGameController* ctl) {
     ctl->freeBtn = freeCoin;
     // The reward as a badge on the button's corner.
     Image* badge =
-        ImageAt(freeCoin->object(), "CostBadge", "", Hex("e05328"), {78, 38}, {wide.x / 2 - 26, 44});
+        ImageAt(freeCoin->object(), "CostBadge", "", Hex("d0471e"), {78, 38}, {wide.x / 2 - 26, 44});
     badge->rounded = 19;
     badge->raycastTarget = false;
     ctl->adCostText = TextAt(badge->object(), "Cost", "", 26, kWhite, {72, 34});

@@ -30,7 +30,7 @@ Object* BuildCreditPopup(Object* parent) {
     CloseCross(p->object(), [p] { p->OnPressedClose(); });
 
     p->langaugeText = TextAt(p->object(), "LanguageHeading", "", 40, ThemeBg(p->runtime()), {560, 56});
-    AtTop(p->langaugeText->object(), -150);
+    AtTop(p->langaugeText->object(), -180);
     // The language buttons in value order, each labelled in its own language.
     const struct {
         const char* key;
@@ -43,7 +43,7 @@ Object* BuildCreditPopup(Object* parent) {
                  {"TraditionalChniese", "繁體中文", "chinaTraditionalFont"}};
     for (int i = 0; i < 5; ++i) {
         const std::string key = langs[i].key;
-        Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 345.f - 90.f * float(i / 2)} : Vec2{0, 165};
+        Vec2 pos = i < 4 ? Vec2{i % 2 == 0 ? -140.f : 140.f, 330.f - 90.f * float(i / 2)} : Vec2{0, 150};
         Button* b = Pill(
             p->object(), "Language_" + key, Color::White(), {260, 80}, pos,
             [p, key] { p->OnPressedCountryButton(key); }, 34);
@@ -54,8 +54,8 @@ Object* BuildCreditPopup(Object* parent) {
         p->buttons.push_back(b);
     }
 
-    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(p->runtime()), {560, 56}, {0, 78});
-    Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -60});
+    p->creditText = TextAt(p->object(), "CreditHeading", "", 40, ThemeBg(p->runtime()), {560, 56}, {0, 66});
+    Image* well = Decor(p->object(), "CreditWell", "", kCream, {560, 190}, {0, -70});
     well->rounded = 30;
     p->creditPeopleText = Body(well->object(), "People", {520, 180}, {}, 26);
     p->creditPeopleText->lineSpacing = 1.05f;

@@ -35,7 +35,18 @@ float TextHeight(Runtime& rt, const std::string& s, const std::string& font, flo
         style.font = font;
         style.pixelSize = int(size);
         style.boxWidth = int(width);
-        return rt.text->Measure(s, style).y;
+        // Broken as the shown text breaks: Thai breaks by its own rules.
+        style.language = Text::InterfaceLanguage(rt.device.systemLanguage);
+        // Thai marks and Arabic dots ink beyond the lines' box: the centred box grows by the
+        // larger reach on both sides, so none of it leaves the box.
+        const TextInk ink = rt.text->Inspect(s, style);
+        const float boxTop = float(ink.marginTop), boxBottom = boxTop + float(ink.boxHeight);
+        float reach = 0;
+        for (const TextInk::Line& line : ink.lines) {
+            if (line.ink.h <= 0) continue;
+            reach = std::max({reach, boxTop - line.ink.y, line.ink.y + line.ink.h - boxBottom});
+        }
+        return rt.text->Measure(s, style).y + 2 * std::ceil(reach);
     }
     float perLine = std::max(1.f, width / (size * 0.55f));
     return std::ceil(float(s.size()) / perLine) * size * 1.3f;

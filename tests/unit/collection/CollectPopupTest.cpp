@@ -152,9 +152,9 @@ TEST_F(Collect, RowsShowIconsAndCountsOfTheirCategory) {
         EXPECT_EQ(cell->iconImg->sprite, c.complete ? icons[c.row] : grey[c.row]);
         EXPECT_EQ(cell->iconImg->color, c.complete ? Color::White() : Color(1, 1, 1, 0.5f));
         EXPECT_EQ(cell->seeMoreText->text, "See more");
-        EXPECT_EQ(cell->underLine->color, GameColor::hexToColor("bf7a00"));
+        EXPECT_EQ(cell->underLine->color, GameColor::hexToColor("996200"));
         EXPECT_EQ(cell->object()->Find("SeeMoreButton")->GetComponent<Image>()->color,
-                  GameColor::hexToColor("bf7a00"))
+                  GameColor::hexToColor("996200"))
             << "the chevron";
     }
     // Counts follow the store at the next show.
