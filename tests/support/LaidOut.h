@@ -16,27 +16,9 @@ namespace laidout {
 
 // The style a text draws with, best fit applied, as the text element itself works it out.
 inline TextStyle DrawnStyle(Runtime& rt, const Text& t) {
-    const Rect r = t.rect().PixelRect();
-    const float scale = t.rect().WorldMatrix().ScaleY();
-    TextStyle st;
-    st.font = t.font;
-    st.alignment = t.alignment;
-    st.wrap = t.wrap;
-    st.richText = t.richText;
-    st.lineSpacing = t.lineSpacing;
-    st.boxWidth = t.wrap ? int(r.w) : 0;
-    st.pixelSize = std::max(1, int(std::lround(t.fontSize * scale)));
-    st.pixelsPerUnit = scale;
-    if (t.bestFit && rt.text) {
-        const int minPx = std::max(1, int(std::lround(t.minSize * scale)));
-        while (st.pixelSize > minPx) {
-            const Vec2 need = rt.text->Measure(t.text, st);
-            if (need.x <= r.w + 1 && need.y <= r.h + 1) break;
-            st.pixelSize = std::max(minPx, int(st.pixelSize * 0.92f));
-            st.pixelsPerUnit = t.fontSize > 0 ? float(st.pixelSize) / t.fontSize : scale;
-        }
-    }
-    return st;
+    DrawContext ctx;
+    ctx.text = rt.text;
+    return t.DrawnStyle(ctx);
 }
 
 // Where the text's lines lie, placed in its box by its alignment.

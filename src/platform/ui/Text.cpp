@@ -43,7 +43,11 @@ const char* Text::InterfaceLanguage(SystemLanguage lang) {
 
 std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const {
     if (text.empty() || color.a * tint.a * ctx.alpha <= 0.002f) return std::nullopt;
-    Rect r = ScreenRect(ctx);
+    return std::make_pair(DrawnStyle(ctx), ScreenRect(ctx));
+}
+
+TextStyle Text::DrawnStyle(DrawContext& ctx) const {
+    const Rect r = ScreenRect(ctx);
     float scale = rect().WorldMatrix().ScaleY();
     TextStyle st;
     st.font = font;
@@ -65,7 +69,7 @@ std::optional<std::pair<TextStyle, Rect>> Text::StyleNow(DrawContext& ctx) const
             st.pixelsPerUnit = fontSize > 0 ? float(st.pixelSize) / fontSize : scale;
         }
     }
-    return std::make_pair(std::move(st), r);
+    return st;
 }
 
 Vec2 Text::ImageOrigin(const TextStyle& st, const Rect& r, float w, float h) const {

@@ -36,6 +36,9 @@ public:
     // The language of the interface texts on a phone set to `lang` (English where the game has no
     // texts of that language, and for the unspecified Chinese).
     static const char* InterfaceLanguage(SystemLanguage lang);
+    // The style the text draws with in `ctx` (best fit applied, in the language it is laid out by),
+    // whether or not it shows this frame.
+    TextStyle DrawnStyle(DrawContext& ctx) const;
 
 private:
     // The style the text draws with this frame (best fit applied) and its rectangle; nullopt when
